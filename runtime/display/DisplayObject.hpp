@@ -1,0 +1,158 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "runtime/core/Ptr.hpp"
+#include "runtime/display/BitmapFilter.hpp"
+#include "runtime/display/BlendMode.hpp"
+#include "runtime/event/EventDispatcher.hpp"
+#include "runtime/geom/ColorTransform.hpp"
+#include "runtime/geom/Matrix.hpp"
+#include "runtime/geom/Rectangle.hpp"
+
+namespace rt {
+
+class Container;
+class Stage;
+
+/// A node of the display list: a transform (x, y, scale, rotation in degrees) in its parent's space,
+/// alpha, visibility, colour transform, mask, filters and blend mode. Made with rt::make; a parent owns
+/// its children and the parent link is weak. Events dispatched on it travel through its ancestors.
+///
+///     auto s = rt::make<rt::Shape>();
+///     s->setX(100);
+///     stage->addChild(s);
+///     s->getBounds(stage.get());   // its bounds in stage points
+class DisplayObject : public EventDispatcher {
+    RT_OBJECT(DisplayObject, EventDispatcher)
+
+public:
+    DisplayObject();
+    ~DisplayObject() override;
+    static void describe(ClassBuilder<DisplayObject>& b);
+
+    // ---- transform, in the parent's space
+    [[nodiscard]] double x() const { return _x; }
+    [[nodiscard]] double y() const { return _y; }
+    [[nodiscard]] double scaleX() const { return _scaleX; }
+    [[nodiscard]] double scaleY() const { return _scaleY; }
+    /// Degrees clockwise, kept in -180..180.
+    [[nodiscard]] double rotation() const { return _rotation; }
+    virtual void setX(double v);
+    virtual void setY(double v);
+    void setScaleX(double v);
+    void setScaleY(double v);
+    void setRotation(double degrees);
+    /// The width and height of the bounds in the parent's space; setting one rescales the object.
+    [[nodiscard]] double width() const;
+    [[nodiscard]] double height() const;
+    void setWidth(double w);
+    void setHeight(double h);
+    /// The local transform; setting it (skews included) updates x, y, scale and rotation.
+    [[nodiscard]] const Matrix& matrix() const { return _matrix; }
+    void setMatrix(const Matrix& m);
+    /// The transform from this object's space to the stage's (to the topmost ancestor off the stage).
+    [[nodiscard]] Matrix concatenatedMatrix() const;
+    /// True once code set the transform: the timeline then no longer moves this object.
+    [[nodiscard]] bool transformSetByCode() const { return _transformSetByCode; }
+    /// The timeline's own placement: sets the transform without marking it as set by code.
+    void setTimelineMatrix(const Matrix& m);
+
+    // ---- looks
+    [[nodiscard]] double alpha() const { return _alpha; }
+    void setAlpha(double a) { _alpha = a; invalidate(); }
+    [[nodiscard]] bool visible() const { return _visible; }
+    void setVisible(bool v) { _visible = v; invalidate(); }
+    [[nodiscard]] const ColorTransform& colorTransform() const { return _colorTransform; }
+    void setColorTransform(const ColorTransform& ct) { _colorTransform = ct; invalidate(); }
+    [[nodiscard]] BlendMode blendMode() const { return _blendMode; }
+    void setBlendMode(BlendMode m) { _blendMode = m; invalidate(); }
+    /// Copies of the filters; change them and set them back to take effect.
+    [[nodiscard]] FilterList filters() const { return cloneFilters(_filters); }
+    void setFilters(const FilterList& list) { _filters = cloneFilters(list); invalidate(); }
+    /// The filters themselves, for the renderer.
+    [[nodiscard]] const FilterList& filterList() const { return _filters; }
+    /// A display object whose painted area masks this one (weak: the mask's own parent, if any, owns it).
+    [[nodiscard]] Ptr<DisplayObject> mask() const { return _mask.lock(); }
+    void setMask(const Ptr<DisplayObject>& m);
+    [[nodiscard]] bool cacheAsBitmap() const { return _cacheAsBitmap; }
+    void setCacheAsBitmap(bool v) { _cacheAsBitmap = v; }
+
+    // ---- identity and place in the tree
+    /// The name; unnamed objects get "instanceN".
+    [[nodiscard]] const std::string& name() const { return _name; }
+    void setName(std::string n) { _name = std::move(n); }
+    [[nodiscard]] Ptr<Container> parent() const { return _parent.lock(); }
+    /// The stage when this object is on it, else null.
+    [[nodiscard]] Ptr<Stage> stage() const;
+    /// The topmost ancestor (this object when it has no parent). On the stage it is the main object of
+    /// the top-level package, as a loaded package's root is for its own objects.
+    [[nodiscard]] Ptr<DisplayObject> root() const;
+    /// True for the objects that a root() walk stops at (package roots, the stage's main object).
+    [[nodiscard]] bool isRoot() const { return _isRoot; }
+    void setIsRoot(bool v) { _isRoot = v; }
+
+    // ---- input flags
+    [[nodiscard]] bool mouseEnabled() const { return _mouseEnabled; }
+    void setMouseEnabled(bool v) { _mouseEnabled = v; }
+
+    // ---- geometry
+    /// The bounds in `targetSpace` (null: this object's own space), filters and strokes excluded.
+    [[nodiscard]] Rectangle getBounds(const DisplayObject* targetSpace) const;
+    /// As getBounds; the runtime draws no stroke outside a shape's geometry, so the two agree.
+    [[nodiscard]] Rectangle getRect(const DisplayObject* targetSpace) const { return getBounds(targetSpace); }
+    [[nodiscard]] Point localToGlobal(const Point& p) const { return concatenatedMatrix().apply(p); }
+    [[nodiscard]] Point globalToLocal(const Point& p) const { return concatenatedMatrix().inverted().apply(p); }
+    /// True when the stage point (x, y) lies in the bounds, or with `shapeFlag` on the painted shape.
+    [[nodiscard]] bool hitTestPoint(double x, double y, bool shapeFlag = false) const;
+    /// True when the stage bounds of the two objects overlap.
+    [[nodiscard]] bool hitTestObject(const DisplayObject& other) const;
+    /// The bounds of the object's own content in its own space (not its children's).
+    [[nodiscard]] virtual Rectangle contentBounds() const { return {}; }
+    /// True when the local point lies on the object's own painted content (not its children's).
+    [[nodiscard]] virtual bool hitContent(const Point& local) const { return contentBounds().contains(local.x, local.y); }
+    /// True when the local point lies on this object or, for containers, on a visible child.
+    [[nodiscard]] virtual bool hitShape(const Point& local) const;
+
+    /// Marks the object's looks as changed, so the next frame is drawn.
+    void invalidate();
+
+protected:
+    [[nodiscard]] Ptr<EventDispatcher> eventParent() const override;
+    /// The bounds of this object (its content and, for containers, its children) through `m`.
+    [[nodiscard]] virtual Rectangle boundsThrough(const Matrix& m) const;
+    void listenersChanged(std::string_view type) override;
+
+private:
+    friend class Container;
+    void rebuildMatrix();
+    void markSetByCode() { _transformSetByCode = true; }
+
+    double _x = 0, _y = 0, _scaleX = 1, _scaleY = 1, _rotation = 0;
+    Matrix _matrix;
+    double _alpha = 1;
+    bool _visible = true;
+    bool _mouseEnabled = true;
+    bool _cacheAsBitmap = false;
+    bool _transformSetByCode = false;
+    bool _isRoot = false;
+    bool _inFrameBroadcast = false;
+    ColorTransform _colorTransform;
+    BlendMode _blendMode = BlendMode::Normal;
+    FilterList _filters;
+    std::weak_ptr<DisplayObject> _mask;
+    std::string _name;
+    std::weak_ptr<Container> _parent;
+};
+
+/// The display objects that listen for enter-frame or exit-frame notices, on the stage or not (weak).
+/// The stage's frame walks it.
+class FrameBroadcast {
+public:
+    [[nodiscard]] static std::vector<std::weak_ptr<DisplayObject>>& listeners();
+};
+
+/// A monotonically growing counter of changes to anything drawn; the frame skips drawing when unchanged.
+[[nodiscard]] std::uint64_t displayRevision();
+
+}  // namespace rt
