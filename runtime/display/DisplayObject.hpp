@@ -14,6 +14,8 @@ namespace rt {
 
 class Container;
 class Stage;
+/// The renderer's state while it draws (defined in the internal header display/DrawContext.hpp).
+struct DrawContext;
 
 /// A node of the display list: a transform (x, y, scale, rotation in degrees) in its parent's space,
 /// alpha, visibility, colour transform, mask, filters and blend mode. Made with rt::make; a parent owns
@@ -113,6 +115,10 @@ public:
     [[nodiscard]] virtual bool hitContent(const Point& local) const { return contentBounds().contains(local.x, local.y); }
     /// True when the local point lies on this object or, for containers, on a visible child.
     [[nodiscard]] virtual bool hitShape(const Point& local) const;
+
+    /// Draws the object's own content (not its children) in its own space; the renderer has set up the
+    /// transform, clip, alpha and colour transform. Nothing by default.
+    virtual void drawContent(DrawContext& context) const { (void)context; }
 
     /// Marks the object's looks as changed, so the next frame is drawn.
     void invalidate();
