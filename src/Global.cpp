@@ -55,7 +55,10 @@ void Global::setBaseContainer(rt::Ptr<rt::Container> container) {
 }
 
 void Global::setModuleName(const std::string& name) {
-    if (_moduleName.empty()) _moduleName = name;
+    if (!_moduleName.empty() || name.empty()) return;
+    // A host sets the name, and it becomes part of file addresses.
+    if (Func::refuseUnsafeName("module name", name)) return;
+    _moduleName = name;
 }
 
 void Global::setMainDomain(rt::Ptr<rt::ClassDomain> domain) {

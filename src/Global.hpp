@@ -146,6 +146,7 @@ public:
     [[nodiscard]] static const rt::Ptr<rt::Container>& baseContainer() { return _baseContainer; }
     static void setBaseContainer(rt::Ptr<rt::Container> container);
     [[nodiscard]] static const std::string& moduleName() { return _moduleName; }
+    /// A name that is not safe in a file address (see `Func::refuseUnsafeName`) is refused.
     static void setModuleName(const std::string& name);
     /// Empties the module name so that it can be set again.
     static void clearModuleName() { _moduleName.clear(); }
