@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "src/load/LoadHub.hpp"
+#include "src/utils/Tween.hpp"
 
 namespace lorvane::display {
 
@@ -41,13 +41,23 @@ void ProgressBar::tweenToComplete(const rt::Value& callback) {
     double seconds = 2 * (1 - _loadProgress);
     if (seconds <= 0) seconds = 0.5;
     std::weak_ptr<ProgressBar> self = std::static_pointer_cast<ProgressBar>(shared_from_this());
-    load::LoadHub::tweenTo(shared_from_this(), seconds, "loadProgress", 1, nullptr, [self, callback] {
+    auto done = rt::Callback::from([self, callback] {
         if (auto bar = self.lock()) bar->tweenToComplete2(callback);
     });
+    utils::Tween::to(rt::Value(shared_from_this()), seconds,
+                     rt::Value::dict({{"loadProgress", 1}, {"onComplete", done}}));
 }
 
 void ProgressBar::tweenToComplete2(const rt::Value& callback) {
-    load::LoadHub::delayedCall(0.3, [callback] { load::LoadHub::runFunc(callback); });
+    rt::Callback func;
+    rt::Value params;
+    if (callback.isCallback()) {
+        func = callback.asCallback();
+    } else if (callback.isDict() && callback.asDict().get("func").isCallback()) {
+        func = callback.asDict().get("func").asCallback();
+        params = callback.asDict().get("params");
+    }
+    if (func) utils::Tween::delayedCall(0.3, func, params);
 }
 
 }  // namespace lorvane::display

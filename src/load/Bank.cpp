@@ -4,15 +4,24 @@
 #include "runtime/core/Trace.hpp"
 #include "runtime/event/IOErrorEvent.hpp"
 #include "runtime/event/ProgressEvent.hpp"
+#include "runtime/event/SecurityErrorEvent.hpp"
 #include "runtime/event/TimerEvent.hpp"
 #include "src/data/symbols/Loading.hpp"
 #include "src/display/LoadingScreen.hpp"
 #include "src/display/ProgressBar.hpp"
 #include "src/load/BankLoadType.hpp"
 #include "src/load/LoadHub.hpp"
+#include "src/load/URLLoader.hpp"
 
 namespace lorvane::load {
 namespace {
+
+/// The kinds that exist so far, registered under their class names unless a test put its own there.
+void registerKinds() {
+    if (!ILoader::hasKind(BankLoadType::DATA)) ILoader::registerKind(BankLoadType::DATA, [] {
+        return rt::Ptr<ILoader>(rt::make<URLLoader>());
+    });
+}
 
 constexpr const char* ITEM_ATTRIBUTES[] = {"multi_lang", "src", "extension"};
 
@@ -31,6 +40,7 @@ Bank::Bank(const std::string& loadType, const std::string& extension, std::strin
            rt::Value callFuncErr, std::shared_ptr<rt::Dict> bank)
     : _urlBase(std::move(urlBase)), _callFunc(std::move(callFunc)), _callFuncErr(std::move(callFuncErr)),
       _bank(bank ? std::move(bank) : std::make_shared<rt::Dict>()) {
+    registerKinds();
     if (!loadType.empty()) setLoadType(loadType);
     if (!extension.empty()) setExtension(extension);
     _length = static_cast<unsigned>(_bank->size());
@@ -175,6 +185,9 @@ void Bank::loadItem(const XmlNode& item) {
     loader->addEventListener(rt::Event::COMPLETE, rt::Callback::from([self, raw] {
         if (auto bank = self.lock()) bank->onComplete(*raw);
     }));
+    loader->addEventListener(rt::SecurityErrorEvent::SECURITY_ERROR, rt::Callback::from([self, raw] {
+        if (auto bank = self.lock()) bank->onSecurityError(*raw);
+    }));
 
     std::string address = getURLRequest(item);
     loader->setUrl(address);
@@ -182,10 +195,13 @@ void Bank::loadItem(const XmlNode& item) {
     else loader->setDataFormat(_dataFormat);
     if (_loadType == BankLoadType::DISPLAY_OBJECT && !rawBytes) loader->setClassDomain(_applicationDomain);
 
-    if (!loader->load(address)) {
-        trace("A SecurityError has occurred when loading item.");
-        onError(*loader);
-    }
+    if (!loader->load(address)) onSecurityError(*loader);
+}
+
+void Bank::onSecurityError(ILoader& loader) {
+    if (_released) return;
+    trace("A SecurityError has occurred when loading item.");
+    onError(loader);
 }
 
 void Bank::onProgress(ILoader& loader, double loaded, double total) {

@@ -96,6 +96,7 @@ private:
     void loadItem(const XmlNode& item);
     void onProgress(ILoader& loader, double loaded, double total);
     void onError(ILoader& loader);
+    void onSecurityError(ILoader& loader);
     void onComplete(ILoader& loader);
     void runCallFunc();
     void setLoadingProgress();

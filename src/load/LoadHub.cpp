@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "runtime/core/Trace.hpp"
-#include "runtime/time/Loop.hpp"
 #include "src/display/LoadingScreen.hpp"
 #include "src/load/Bank.hpp"
 #include "src/load/BankType.hpp"
@@ -167,50 +166,6 @@ rt::Ptr<rt::DisplayObject> LoadHub::getMask(unsigned color, double alpha) {
     return rt::make<StageShade>(color, alpha);
 }
 
-void LoadHub::tweenTo(rt::Ptr<rt::Object> target, double seconds, const std::string& property, double to,
-                      std::function<void()> onUpdate, std::function<void()> onComplete) {
-    if (tweenToHook) {
-        tweenToHook(std::move(target), seconds, property, to, std::move(onUpdate), std::move(onComplete));
-        return;
-    }
-    struct Run {
-        std::weak_ptr<rt::Object> target;
-        std::string property;
-        double from, to, stepMs;
-        int steps, done = 0;
-        std::function<void()> onUpdate, onComplete;
-    };
-    auto& loop = rt::Loop::main();
-    auto run = std::make_shared<Run>();
-    run->target = target;
-    run->property = property;
-    run->from = target->get(property).toNumber();
-    run->to = to;
-    run->steps = std::max(1, static_cast<int>(std::ceil(seconds * 1000 / loop.frameInterval())));
-    run->stepMs = seconds * 1000 / run->steps;
-    run->onUpdate = std::move(onUpdate);
-    run->onComplete = std::move(onComplete);
-    auto step = std::make_shared<std::function<void()>>();
-    *step = [run, weakStep = std::weak_ptr<std::function<void()>>(step)] {
-        auto object = run->target.lock();
-        if (!object) return;
-        ++run->done;
-        object->set(run->property, run->from + (run->to - run->from) * run->done / run->steps);
-        if (run->onUpdate) run->onUpdate();
-        if (run->done < run->steps) {
-            if (auto next = weakStep.lock()) rt::Loop::main().schedule(run->stepMs, [next] { (*next)(); });
-        } else if (run->onComplete) {
-            run->onComplete();
-        }
-    };
-    loop.schedule(run->stepMs, [step] { (*step)(); });
-}
-
-void LoadHub::delayedCall(double seconds, std::function<void()> fn) {
-    if (delayedCallHook) delayedCallHook(seconds, std::move(fn));
-    else rt::Loop::main().schedule(seconds * 1000, std::move(fn));
-}
-
 void LoadHub::playAnimation(const rt::Ptr<rt::DisplayObject>& clip) {
     if (playAnimationHook) playAnimationHook(clip);
     else playNested(clip);
@@ -253,8 +208,6 @@ void LoadHub::resetRun() {
     newMainDomainInstanceHook = nullptr;
     trackingSettingsHook = nullptr;
     getMaskHook = nullptr;
-    tweenToHook = nullptr;
-    delayedCallHook = nullptr;
     playAnimationHook = nullptr;
     slideControlHook = nullptr;
     makeLoadEventHook = nullptr;

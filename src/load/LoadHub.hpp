@@ -110,16 +110,6 @@ struct LoadHub {
     /// The full-stage shade in a colour and alpha, which takes the pointer input.
     [[nodiscard]] static rt::Ptr<rt::DisplayObject> getMask(unsigned color, double alpha);
     static inline std::function<rt::Ptr<rt::DisplayObject>(unsigned, double)> getMaskHook;
-    /// Moves the number `property` of `target` to `to` over `seconds`, calling `onUpdate` after each
-    /// step and `onComplete` at the end. The default steps linearly once per frame interval.
-    using TweenFn = std::function<void(rt::Ptr<rt::Object> target, double seconds, const std::string& property,
-                                       double to, std::function<void()> onUpdate, std::function<void()> onComplete)>;
-    static void tweenTo(rt::Ptr<rt::Object> target, double seconds, const std::string& property, double to,
-                        std::function<void()> onUpdate, std::function<void()> onComplete);
-    static inline TweenFn tweenToHook;
-    /// Calls `fn` `seconds` from now.
-    static void delayedCall(double seconds, std::function<void()> fn);
-    static inline std::function<void(double, std::function<void()>)> delayedCallHook;
     /// Plays a clip from its first frame with every clip nested in it. The default calls the
     /// "gotoAndPlay" member of each object inside that has one.
     static void playAnimation(const rt::Ptr<rt::DisplayObject>& clip);
