@@ -28,7 +28,7 @@ public:
     }
 
     std::string code;
-    std::string level = status;
+    std::string level = "status";
 };
 
 }  // namespace rt
