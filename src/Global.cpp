@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/core/Error.hpp"
+#include "runtime/display/DropShadowFilter.hpp"
 #include "runtime/time/Loop.hpp"
 #include "src/TrackingData.hpp"
 #include "src/load/SlideObject.hpp"
@@ -50,6 +51,8 @@ LORVANE_SLOT(slideInformationSlot)
 LORVANE_SLOT(softKeyboardSlot)
 #undef LORVANE_SLOT
 
+rt::FilterList Global::DRAG_ITEM_FILTERS() { return {rt::make<rt::DropShadowFilter>(3, 45, 0x000000, 1, 5, 5, 0.75)}; }
+
 void Global::setBaseContainer(rt::Ptr<rt::Container> container) {
     if (!_baseContainer) _baseContainer = std::move(container);
 }
@@ -84,7 +87,7 @@ void Global::setModule(const rt::Ptr<rt::DisplayObject>& root) {
 
 void Global::setIdSldObj(int index) {
     if (!_module) throw rt::Error("Global.idSldObj needs a module root.");
-    if (auto speeches = _module->get("speeches").asObject(); speeches && speeches->has("clean"))
+    if (auto speeches = _module->get("speeches").as<rt::Object>(); speeches && speeches->has("clean"))
         speeches->call("clean");
     _idSldObj = index;
 }

@@ -10,6 +10,7 @@
 #include "runtime/core/Object.hpp"
 #include "runtime/core/Ptr.hpp"
 #include "runtime/core/Value.hpp"
+#include "runtime/display/BitmapFilter.hpp"
 #include "runtime/display/Container.hpp"
 #include "runtime/geom/Point.hpp"
 
@@ -115,6 +116,9 @@ public:
     /// Seconds for a hand move across the stage width (3 / 800 s per point).
     static constexpr double HAND_MOVE_SPEED = 3;
     static constexpr double DRAG_ITEM_ALPHA = 0.7;
+    /// The filters added to an item while it is dragged: one drop shadow (distance 3, angle 45, black,
+    /// alpha 1, blur 5 x 5, strength 0.75). New copies on every call.
+    [[nodiscard]] static rt::FilterList DRAG_ITEM_FILTERS();
     /// Milliseconds before the first repeat prompt, then between prompts.
     static constexpr int REPEAT_FIRST_DURATION = 5000;
     static constexpr int REPEAT_DURATION = 11000;

@@ -6,6 +6,7 @@
 
 #include "runtime/core/Error.hpp"
 #include "runtime/display/Clip.hpp"
+#include "runtime/display/ColorMatrixFilter.hpp"
 #include "runtime/display/Graphics.hpp"
 #include "runtime/load/ClassDomain.hpp"
 #include "src/Config.hpp"
@@ -164,7 +165,7 @@ rt::Ptr<rt::Object> Func::getBankSound(const std::string& name) {
     if (!Global::bank) return nullptr;
     auto audio = Global::bank->find(load::BankType::AUDIO);
     if (audio == Global::bank->end() || !audio->second) return nullptr;
-    auto sound = audio->second->getItem(name).asObject();
+    auto sound = audio->second->getItem(name).as<rt::Object>();
     return sound && isA(*sound, "Sound") ? sound : nullptr;
 }
 
@@ -429,6 +430,56 @@ rt::DisplayObject& Func::limitToRectangle(rt::DisplayObject& object, rt::Point m
     object.setX(x);
     object.setY(y);
     return object;
+}
+
+// ---- grey looks
+
+namespace {
+
+constexpr const char* OLD_FILTERS = "oldFilters";
+
+rt::List filterValues(const rt::FilterList& filters) {
+    rt::List values;
+    for (const auto& f : filters) values.emplace_back(f);
+    return values;
+}
+
+rt::FilterList filtersOf(const rt::Value& values) {
+    rt::FilterList filters;
+    if (values.isList())
+        for (const auto& v : values.asList())
+            if (auto f = v.as<rt::BitmapFilter>()) filters.push_back(f);
+    return filters;
+}
+
+}  // namespace
+
+void Func::setGrey(const rt::Ptr<rt::DisplayObject>& object, double level, bool keepFilters) {
+    if (!object) return;
+    auto grey = rt::make<rt::ColorMatrixFilter>(rt::ColorMatrixFilter::Matrix4x5{
+        level, level, level, 0, 0, level, level, level, 0, 0, level, level, level, 0, 0, 0, 0, 0, 1, 0});
+    // Only the looks from before the first greying are kept: greying twice must not make the grey the
+    // look to restore.
+    rt::Dict& fields = object->fields();
+    if (!fields.has(OLD_FILTERS)) fields.set(OLD_FILTERS, rt::Value::list(filterValues(object->filters())));
+    rt::FilterList filters = keepFilters ? filtersOf(fields.get(OLD_FILTERS)) : rt::FilterList{};
+    filters.push_back(grey);
+    object->setFilters(filters);
+}
+
+void Func::removeGrey(const rt::Ptr<rt::DisplayObject>& object, const std::optional<rt::FilterList>& filters) {
+    if (!object) return;
+    rt::Dict& fields = object->fields();
+    if (filters) {
+        object->setFilters(*filters);
+    } else if (fields.has(OLD_FILTERS)) {
+        object->setFilters(filtersOf(fields.get(OLD_FILTERS)));
+    } else {
+        rt::FilterList current = object->filters();
+        if (!current.empty()) current.pop_back();
+        object->setFilters(current);
+    }
+    fields.remove(OLD_FILTERS);
 }
 
 // ---- tracking wrappers
