@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "runtime/app/Application.hpp"
 #include "runtime/core/Error.hpp"
 #include "runtime/display/Clip.hpp"
 #include "runtime/display/ColorMatrixFilter.hpp"
@@ -385,6 +386,7 @@ void Func::handleExit(const rt::Value&) {
         Debug::traceX(Debug::milestone("Exit directly..."));
         try {
             if (exitHooks.closeApplication) exitHooks.closeApplication();
+            else rt::Application::current().requestClose();
         } catch (const std::exception& e) {
             Debug::traceX(e.what());
         }

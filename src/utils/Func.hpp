@@ -145,7 +145,7 @@ public:
         std::function<bool()> insideMenuApp;
         /// The menu app's `resetLoader`: shows the menu again.
         std::function<void()> resetLoader;
-        /// Asks the runtime to close the application (it may throw).
+        /// Asks the runtime to close the application (it may throw); unset: the runtime's close request.
         std::function<void()> closeApplication;
     };
     static inline ExitHooks exitHooks;

@@ -247,6 +247,25 @@ TEST_F(FuncTest, BankTextGivesNothingForAMissingChildAndFailsOnBrokenItems) {
         EXPECT_EQ(Func::getSlideCounterItem(xml(("<s counter=\"" + std::string(text) + "\"/>").c_str()), "counter"), n);
 }
 
+// Stands in for the runtime's sound class, which the audio bank stores.
+class Sound : public rt::EventDispatcher {
+    RT_OBJECT(Sound, rt::EventDispatcher)
+};
+
+TEST_F(FuncTest, BankSoundComesFromTheModulesAudioBank) {
+    EXPECT_FALSE(Func::getBankSound("click"));  // no banks
+    auto audio = rt::make<load::Bank>();
+    auto click = rt::make<Sound>();
+    audio->setItem("click", click);
+    audio->setItem("text", "not a sound");
+    audio->setItem("dispatcher", rt::make<rt::EventDispatcher>());
+    Global::bank = std::make_shared<load::BankTable>();
+    EXPECT_FALSE(Func::getBankSound("click"));  // no audio bank
+    (*Global::bank)["audio"] = audio;
+    EXPECT_EQ(Func::getBankSound("click"), click);
+    for (const char* name : {"text", "dispatcher", "missing"}) EXPECT_FALSE(Func::getBankSound(name)) << name;
+}
+
 TEST_F(FuncTest, ModuleNameIsTheFileNameOfTheLoadingPackage) {
     struct Case {
         const char* url;
@@ -301,6 +320,11 @@ TEST_F(FuncTest, ExitFollowsTheHostingMode) {
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(exits, 0);
     EXPECT_EQ(Global::moduleName(), "NO_02_01");
+
+    Func::exitHooks.insideMenuApp = nullptr;
+    Func::exitHooks.closeApplication = nullptr;  // the runtime's own close request
+    Func::handleExit();
+    EXPECT_TRUE(rt::Application::current().closeRequested());
 
     // Loaded by a host: the clean-up, "finishedExit", then the reset.
     Func::exitHooks.insideMenuApp = nullptr;
