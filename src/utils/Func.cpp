@@ -21,6 +21,7 @@
 #include "src/load/BankType.hpp"
 #include "src/load/SlideObject.hpp"
 #include "src/utils/Debug.hpp"
+#include "src/utils/HitTest.hpp"
 
 namespace lorvane::utils {
 namespace {
@@ -405,9 +406,8 @@ rt::Rectangle Func::getRealBounds(const rt::DisplayObject& object, const rt::Dis
     if (!space) space = Global::module().get();
     const rt::Rectangle box = object.getBounds(space);
     if (box.width == 0 || box.height == 0) return box;
-    const rt::Point registration = object.localToGlobal({0, 0});
-    return {-std::floor(registration.x - box.x), -std::floor(registration.y - box.y), std::trunc(box.width),
-            std::trunc(box.height)};
+    const rt::Matrix draw = HitTest::getDrawMatrix(object, box);
+    return {-std::floor(draw.tx), -std::floor(draw.ty), std::trunc(box.width), std::trunc(box.height)};
 }
 
 rt::Rectangle Func::getObjListRealBounds(const std::vector<rt::Ptr<rt::DisplayObject>>& objects,

@@ -266,6 +266,44 @@ TEST_F(FuncTest, BankSoundComesFromTheModulesAudioBank) {
     for (const char* name : {"text", "dispatcher", "missing"}) EXPECT_FALSE(Func::getBankSound(name)) << name;
 }
 
+TEST_F(FuncTest, AnimationsComeFromTheClassDomainTheirHostWasLoadedInto) {
+    auto domain = rt::make<rt::ClassDomain>();
+    auto define = [&](const std::string& name, bool container) {
+        rt::Definition d;
+        d.kind = rt::Definition::Kind::Symbol;
+        d.name = name;
+        d.make = [container](const std::shared_ptr<const rt::Origin>& origin) -> rt::Ptr<rt::Object> {
+            rt::Ptr<rt::Object> made = container ? rt::Ptr<rt::Object>(rt::make<rt::Clip>())
+                                                 : rt::Ptr<rt::Object>(rt::make<rt::EventDispatcher>());
+            made->setOrigin(origin);
+            return made;
+        };
+        domain->define(d);
+    };
+    define("com.lorvane.data.symbols.Star", true);
+    define("com.lorvane.data.symbols.NotShown", false);
+    auto package = rt::make<rt::Container>();
+    package->setOrigin(std::make_shared<rt::Origin>(rt::Origin{domain, "Data/Symbols/Star.pkg", {}}));
+    auto bank = rt::make<load::Bank>();
+    bank->setItem("Star_B001", package);
+    bank->setItem("text", "<x/>");
+
+    auto star = Func::getBankAnimation(bank, "Star_B001", "com.lorvane.data.symbols.Star");
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->name(), "Star_B001");
+    EXPECT_NE(star, package);
+    EXPECT_EQ(Func::getBankAnimation(bank, "Star_B001"), package);  // no class: the item itself
+    EXPECT_FALSE(Func::getBankAnimation(bank, "text"));
+    EXPECT_FALSE(Func::getBankAnimation(bank, "missing", "com.lorvane.data.symbols.Star"));
+    EXPECT_FALSE(Func::getBankAnimation(nullptr, "Star_B001"));
+
+    traces.clear();
+    EXPECT_FALSE(Func::getAnimationByName(package, "x", "com.lorvane.data.symbols.Moon"));
+    EXPECT_EQ(traces, std::vector<std::string>{"<Warning> - \"com.lorvane.data.symbols.Moon\" is not found in "
+                                               "[object Container]'s application domain!"});
+    EXPECT_THROW((void)Func::getAnimationByName(package, "x", "com.lorvane.data.symbols.NotShown"), rt::Error);
+}
+
 TEST_F(FuncTest, ModuleNameIsTheFileNameOfTheLoadingPackage) {
     struct Case {
         const char* url;
