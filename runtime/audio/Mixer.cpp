@@ -18,6 +18,19 @@ constexpr std::size_t CHUNK_FRAMES = 1024;
 constexpr StreamFrame HISTORY_FRAMES = 8192;  // a power of two, more than the lookahead plus a window
 // A fed sound is asked ahead of the mixing by this much, so its end is known before it is heard.
 constexpr StreamFrame FED_AHEAD = 2 * Sound::MIN_FED_FRAMES;
+
+/// Adds `frames` stereo frames of `src` into `dst` with a gain per side, raising the peaks.
+void addScaled(const float* src, float* dst, std::size_t frames, float gl, float gr, float& peakL, float& peakR) {
+    for (std::size_t k = 0; k < frames; ++k) {
+        const float l = src[2 * k] * gl;
+        const float r = src[2 * k + 1] * gr;
+        dst[2 * k] += l;
+        dst[2 * k + 1] += r;
+        peakL = std::max(peakL, std::fabs(l));
+        peakR = std::max(peakR, std::fabs(r));
+    }
+}
+
 }  // namespace
 
 Mixer& Mixer::instance() {
@@ -115,13 +128,30 @@ Ptr<SoundChannel> Mixer::play(const Ptr<Sound>& sound, double startMs, int loops
     return channel;
 }
 
+void Mixer::catchUp() {
+    followClock();
+    renderTo(device().framesPlayed() + device().lookahead());
+}
+
+void Mixer::setMasterTransform(const SoundTransform& t) {
+    catchUp();
+    _master = t;
+}
+
+void Mixer::setChannelTransform(SoundChannel& channel, const SoundTransform& t) {
+    catchUp();
+    channel._transform = t;
+}
+
 void Mixer::stop(SoundChannel& channel) {
+    catchUp();
     channel._finalPosition = channel.positionAt(playedFrame());
     channel._done = true;
     std::erase_if(_channels, [&](const Ptr<SoundChannel>& c) { return c.get() == &channel; });
 }
 
 void Mixer::stopAll() {
+    catchUp();
     const StreamFrame played = playedFrame();
     for (auto& channel : _channels) {
         channel->_finalPosition = channel->positionAt(played);
@@ -256,32 +286,14 @@ void Mixer::render(float* out, std::size_t frames) {
             while (i < frames && c->_mixed < total) {
                 const std::int64_t inPass = c->_mixed % c->_passFrames;
                 const std::size_t run = std::size_t(std::min<std::int64_t>(std::int64_t(frames - i), c->_passFrames - inPass));
-                const float* src = pcm + (c->_offset + inPass) * MIXER_CHANNELS;
-                float* dst = out + i * MIXER_CHANNELS;
-                for (std::size_t k = 0; k < run; ++k) {
-                    const float l = src[2 * k] * gl;
-                    const float r = src[2 * k + 1] * gr;
-                    dst[2 * k] += l;
-                    dst[2 * k + 1] += r;
-                    peakL = std::max(peakL, std::fabs(l));
-                    peakR = std::max(peakR, std::fabs(r));
-                }
+                addScaled(pcm + (c->_offset + inPass) * MIXER_CHANNELS, out + i * MIXER_CHANNELS, run, gl, gr, peakL, peakR);
                 i += run;
                 c->_mixed += std::int64_t(run);
             }
         } else {
             const std::size_t available = (c->_queue.size() - c->_queueRead) / MIXER_CHANNELS;
             const std::size_t run = std::min(frames - i, available);
-            const float* src = c->_queue.data() + c->_queueRead;
-            float* dst = out + i * MIXER_CHANNELS;
-            for (std::size_t k = 0; k < run; ++k) {
-                const float l = src[2 * k] * gl;
-                const float r = src[2 * k + 1] * gr;
-                dst[2 * k] += l;
-                dst[2 * k + 1] += r;
-                peakL = std::max(peakL, std::fabs(l));
-                peakR = std::max(peakR, std::fabs(r));
-            }
+            addScaled(c->_queue.data() + c->_queueRead, out + i * MIXER_CHANNELS, run, gl, gr, peakL, peakR);
             c->_queueRead += run * MIXER_CHANNELS;
             c->_mixed += std::int64_t(run);
         }
@@ -327,6 +339,7 @@ void Mixer::deliverMicrophone() {
 }
 
 void Mixer::computeSpectrum(std::array<float, 2 * SPECTRUM_BINS>& out) {
+    catchUp();
     const StreamFrame end = std::min(playedFrame(), _writeHead);
     std::vector<float> window(std::size_t(Spectrum::WINDOW) * MIXER_CHANNELS, 0.0f);
     for (int i = 0; i < Spectrum::WINDOW; ++i) {

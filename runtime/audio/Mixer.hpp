@@ -45,7 +45,8 @@ public:
     void stopAll();
 
     [[nodiscard]] const SoundTransform& masterTransform() const { return _master; }
-    void setMasterTransform(const SoundTransform& t) { _master = t; }
+    void setMasterTransform(const SoundTransform& t);
+    void setChannelTransform(SoundChannel& channel, const SoundTransform& t);
 
     /// The stream frame heard now.
     [[nodiscard]] StreamFrame playedFrame() const;
@@ -64,6 +65,9 @@ private:
     void arm(double delayMs);
     void restartStream();
     void followClock();
+    /// Mixes up to what the device needs now, so that a change applies from this very moment. Asks no
+    /// sound for frames: the fed ones are kept ahead by more than a service period.
+    void catchUp();
     void topUpFed(StreamFrame frames);
     void renderTo(StreamFrame target);
     void render(float* out, std::size_t frames);

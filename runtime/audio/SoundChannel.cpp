@@ -30,6 +30,11 @@ double SoundChannel::positionAt(StreamFrame played) const {
     return audio::framesToMs(double(_offset + elapsed % _passFrames));
 }
 
+void SoundChannel::setSoundTransform(const SoundTransform& transform) {
+    if (_done) _transform = transform;
+    else audio::Mixer::instance().setChannelTransform(*this, transform);
+}
+
 void SoundChannel::stop() {
     if (_done) return;
     audio::Mixer::instance().stop(*this);

@@ -35,7 +35,7 @@ public:
     [[nodiscard]] double position() const;
     [[nodiscard]] SoundTransform soundTransform() const { return _transform; }
     /// Takes effect for the samples mixed from now on.
-    void setSoundTransform(const SoundTransform& transform) { _transform = transform; }
+    void setSoundTransform(const SoundTransform& transform);
     /// The highest level (0 to 1, after this channel's volume and pan) of each side in the latest mixed block.
     [[nodiscard]] double leftPeak() const { return _leftPeak; }
     [[nodiscard]] double rightPeak() const { return _rightPeak; }
