@@ -27,7 +27,7 @@ public:
         return e;
     }
 
-    std::string code = "";
+    std::string code;
     std::string level = "status";
 };
 
