@@ -164,7 +164,7 @@ rt::Ptr<rt::Object> Func::getBankSound(const std::string& name) {
     if (!Global::bank) return nullptr;
     auto audio = Global::bank->find(load::BankType::AUDIO);
     if (audio == Global::bank->end() || !audio->second) return nullptr;
-    auto sound = audio->second->getItem(name).asObject();
+    auto sound = audio->second->getItem(name).as<rt::Object>();
     return sound && isA(*sound, "Sound") ? sound : nullptr;
 }
 

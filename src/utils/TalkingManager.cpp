@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "runtime/event/Event.hpp"
+#include "runtime/time/Loop.hpp"
 #include "src/Global.hpp"
 #include "src/media/Audio.hpp"
 
@@ -33,8 +34,17 @@ rt::Ptr<rt::Clip> talkerMouth() {
 }
 
 bool currentLoudness(rt::SoundMixer::SpectrumArray& buffer, float& loudness) {
+    // What is heard does not change within a frame: every character of the stage shares one reading.
+    static double readAt = -1;
+    static float lastLoudness = 0;
+    const double now = rt::Loop::main().now();
+    if (now == readAt) {
+        loudness = lastLoudness;
+        return true;
+    }
     if (!rt::SoundMixer::computeSpectrum(buffer)) return false;
-    loudness = std::accumulate(buffer.begin(), buffer.begin() + rt::SoundMixer::SPECTRUM_BINS, 0.0f);
+    readAt = now;
+    lastLoudness = loudness = std::accumulate(buffer.begin(), buffer.begin() + rt::SoundMixer::SPECTRUM_BINS, 0.0f);
     return true;
 }
 

@@ -66,7 +66,8 @@ private:
 [[nodiscard]] rt::Ptr<rt::Clip> talkerMouth();
 
 /// The loudness of what is heard now: the sum of the left channel's 256 spectrum magnitudes; false when
-/// the spectrum can not be read.
+/// the spectrum can not be read. Read once per moment of the clock and shared by every caller; `buffer`
+/// holds the spectrum only when this call read it.
 [[nodiscard]] bool currentLoudness(rt::SoundMixer::SpectrumArray& buffer, float& loudness);
 
 }  // namespace lorvane::utils
