@@ -22,22 +22,10 @@ BlinkLimits& BlinkEyes::limits() {
     return shared;
 }
 
-void BlinkEyes::setMaxOpenTime(double s) {
-    limits().maxOpen = s;
-    _counter.setMaxOpenFrames(BlinkLimits::frames(s, fps()));
-}
-void BlinkEyes::setMinOpenTime(double s) {
-    limits().minOpen = s;
-    _counter.setMinOpenFrames(BlinkLimits::frames(s, fps()));
-}
-void BlinkEyes::setMaxCloseTime(double s) {
-    limits().maxClose = s;
-    _counter.setMaxCloseFrames(BlinkLimits::frames(s, fps()));
-}
-void BlinkEyes::setMinCloseTime(double s) {
-    limits().minClose = s;
-    _counter.setMinCloseFrames(BlinkLimits::frames(s, fps()));
-}
+void BlinkEyes::setMaxOpenTime(double s) { _counter.setLimit(limits(), &BlinkLimits::maxOpen, s, fps()); }
+void BlinkEyes::setMinOpenTime(double s) { _counter.setLimit(limits(), &BlinkLimits::minOpen, s, fps()); }
+void BlinkEyes::setMaxCloseTime(double s) { _counter.setLimit(limits(), &BlinkLimits::maxClose, s, fps()); }
+void BlinkEyes::setMinCloseTime(double s) { _counter.setLimit(limits(), &BlinkLimits::minClose, s, fps()); }
 
 void BlinkEyes::onCreate() {
     Clip::onCreate();

@@ -19,6 +19,18 @@ int BlinkCounter::draw(int min, int max) const {
     return static_cast<int>(Random::uniform() * (max - min + 1)) + min;
 }
 
+int& BlinkCounter::framesFor(double BlinkLimits::*limit) {
+    if (limit == &BlinkLimits::minOpen) return _minOpen;
+    if (limit == &BlinkLimits::maxOpen) return _maxOpen;
+    if (limit == &BlinkLimits::minClose) return _minClose;
+    return _maxClose;
+}
+
+void BlinkCounter::setLimit(BlinkLimits& shared, double BlinkLimits::*limit, double seconds, double fps) {
+    shared.*limit = seconds;
+    framesFor(limit) = BlinkLimits::frames(seconds, fps);
+}
+
 bool BlinkCounter::tick() {
     if (++_counter < _target) return false;
     _open = !_open;

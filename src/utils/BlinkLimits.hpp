@@ -28,13 +28,12 @@ public:
     [[nodiscard]] bool beforeFirstFlip() const { return !_flipped; }
     [[nodiscard]] int target() const { return _target; }
 
-    void setMinOpenFrames(int f) { _minOpen = f; }
-    void setMaxOpenFrames(int f) { _maxOpen = f; }
-    void setMinCloseFrames(int f) { _minClose = f; }
-    void setMaxCloseFrames(int f) { _maxClose = f; }
+    /// Sets one of the `shared` limits in seconds and this counter's own limit in frames at `fps`.
+    void setLimit(BlinkLimits& shared, double BlinkLimits::*limit, double seconds, double fps);
 
 private:
     [[nodiscard]] int draw(int min, int max) const;
+    [[nodiscard]] int& framesFor(double BlinkLimits::*limit);
     int _minOpen = 30, _maxOpen = 150, _minClose = 3, _maxClose = 9;
     bool _open = true;
     bool _flipped = false;

@@ -19,22 +19,10 @@ BlinkLimits& BlinkingManager::limits() {
 
 double BlinkingManager::fps() const { return rt::Loop::main().frameRate(); }
 
-void BlinkingManager::setMaxOpenTime(double s) {
-    limits().maxOpen = s;
-    _counter.setMaxOpenFrames(BlinkLimits::frames(s, fps()));
-}
-void BlinkingManager::setMinOpenTime(double s) {
-    limits().minOpen = s;
-    _counter.setMinOpenFrames(BlinkLimits::frames(s, fps()));
-}
-void BlinkingManager::setMaxCloseTime(double s) {
-    limits().maxClose = s;
-    _counter.setMaxCloseFrames(BlinkLimits::frames(s, fps()));
-}
-void BlinkingManager::setMinCloseTime(double s) {
-    limits().minClose = s;
-    _counter.setMinCloseFrames(BlinkLimits::frames(s, fps()));
-}
+void BlinkingManager::setMaxOpenTime(double s) { _counter.setLimit(limits(), &BlinkLimits::maxOpen, s, fps()); }
+void BlinkingManager::setMinOpenTime(double s) { _counter.setLimit(limits(), &BlinkLimits::minOpen, s, fps()); }
+void BlinkingManager::setMaxCloseTime(double s) { _counter.setLimit(limits(), &BlinkLimits::maxClose, s, fps()); }
+void BlinkingManager::setMinCloseTime(double s) { _counter.setLimit(limits(), &BlinkLimits::minClose, s, fps()); }
 
 void BlinkingManager::init(const rt::Ptr<rt::Clip>& character) {
     if (!character) return;
