@@ -1,0 +1,503 @@
+#include "src/utils/Func.hpp"
+
+#include <cctype>
+#include <cmath>
+#include <iterator>
+
+#include "runtime/core/Error.hpp"
+#include "runtime/display/Clip.hpp"
+#include "runtime/display/Graphics.hpp"
+#include "runtime/load/ClassDomain.hpp"
+#include "src/Config.hpp"
+#include "src/Global.hpp"
+#include "src/TrackingData.hpp"
+#include "src/TrackingDataItem.hpp"
+#include "src/XMLElement.hpp"
+#include "src/events/LoadEvent.hpp"
+#include "src/events/ModuleEvent.hpp"
+#include "src/load/BankType.hpp"
+#include "src/load/SlideObject.hpp"
+#include "src/utils/Debug.hpp"
+
+namespace lorvane::utils {
+namespace {
+
+std::string textOf(const rt::Ptr<rt::DisplayObject>& object) { return rt::Value(object).toString(); }
+
+/// The stored item of a bank by name; undefined for anything that is not a bank.
+bool bankItem(const rt::Value& bank, const std::string& name, rt::Value& item) {
+    auto object = bank.asObject();
+    if (!bank.isObject() || !object->has("getItem")) return false;
+    item = object->call("getItem", {name});
+    return true;
+}
+
+std::string percentDecode(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The slide the learner is on, when the slide list holds one at the current index.
+load::SlideObject* currentSlide() {
+    auto& slides = Global::moduleSlide();
+    const int at = Global::idSldObj();
+    if (at < 0 || at >= static_cast<int>(slides.size()) || !slides[static_cast<std::size_t>(at)]) return nullptr;
+    return slides[static_cast<std::size_t>(at)].get();
+}
+
+}  // namespace
+
+bool Func::isA(const rt::Object& object, std::string_view className) {
+    for (const rt::ClassInfo* info = &object.classInfo(); info; info = info->parent())
+        if (info->name() == className) return true;
+    return false;
+}
+
+// ---- callbacks
+
+void Func::runFunc(const rt::Value& callback) {
+    if (callback.isCallback()) {
+        callback.asCallback()();
+        return;
+    }
+    if (!callback.isDict()) return;
+    const rt::Dict& record = callback.asDict();
+    const rt::Value& func = record.get("func");
+    if (!func.isCallback()) return;
+    const rt::Value& params = record.get("params");
+    func.asCallback()(params.isList() ? params.asList() : rt::Args{});
+}
+
+// ---- shade
+
+rt::Ptr<rt::Container> Func::getMask(std::uint32_t color, double alpha, rt::Point size, double x, double y) {
+    auto fill = [&](rt::Container& c) {
+        c.graphics().beginFill(color, 1);
+        c.graphics().drawRect(0, 0, size.x, size.y);
+        c.graphics().endFill();
+        c.setX(x);
+        c.setY(y);
+    };
+    auto mask = rt::make<rt::Container>();
+    fill(*mask);
+    mask->setAlpha(alpha);
+    auto inner = rt::make<rt::Container>();
+    fill(*inner);
+    inner->setAlpha(0);
+    mask->addChild(inner);
+    return mask;
+}
+
+rt::Ptr<rt::Container> Func::addShade(double alpha, const rt::Ptr<rt::DisplayObject>& before, bool separate,
+                                      std::uint32_t color, rt::Point size, double x, double y) {
+    auto mask = getMask(color, alpha, size, x, y);
+    addShadeFlag = true;
+    if (separate) {
+        addModuleItem(mask, before);
+        return mask;
+    }
+    // The first call's looks hold for the shared shade until gc.
+    if (!_shade) _shade = mask;
+    addModuleItem(_shade, before);
+    return _shade;
+}
+
+rt::Ptr<rt::Container> Func::removeShade(const rt::Ptr<rt::Container>& shade) {
+    addShadeFlag = false;
+    const auto& target = shade ? shade : _shade;
+    if (target) removeModuleItem(target);
+    return shade;
+}
+
+void Func::gc() {
+    removeShade();
+    _shade.reset();
+}
+
+// ---- bank getters
+
+std::shared_ptr<pugi::xml_document> Func::getBankText(const rt::Value& bank, const std::string& name,
+                                                      std::string_view child) {
+    rt::Value item;
+    if (!bankItem(bank, name, item)) return nullptr;
+    auto document = std::make_shared<pugi::xml_document>();
+    if (!item.isNil()) {
+        const std::string text = item.toString();
+        auto parsed = document->load_string(text.c_str());
+        if (!parsed) throw rt::Error("The item [" + name + "] is not well-formed XML: " + parsed.description());
+    }
+    if (child.empty()) return document;
+
+    const std::string childName(child);
+    auto root = document->document_element();
+    auto found = root.child(childName.c_str());
+    // A missing child is an ordinary answer (an optional list the script leaves out), not an error.
+    if (!found) return nullptr;
+    if (found.next_sibling(childName.c_str()))
+        throw rt::Error("The item [" + name + "] has more than one <" + childName + "> element.");
+    auto copy = std::make_shared<pugi::xml_document>();
+    copy->append_copy(found);
+    return copy;
+}
+
+rt::Ptr<rt::Container> Func::getBankAnimation(const rt::Value& bank, const std::string& name,
+                                              std::string_view className) {
+    rt::Value item;
+    if (!bankItem(bank, name, item)) return nullptr;
+    auto host = item.as<rt::Container>();
+    rt::Ptr<rt::Container> result = className.empty() ? host : getAnimationByName(host, name, className);
+    if (result) result->setName(name);
+    return result;
+}
+
+rt::Ptr<rt::Container> Func::getAnimationByName(const rt::Ptr<rt::DisplayObject>& host, const std::string& name,
+                                                std::string_view className) {
+    if (!host) return nullptr;
+    auto domain = rt::ClassDomain::domainOf(*host);
+    if (!domain) domain = rt::ClassDomain::main();
+    if (!domain->hasDefinition(className)) {
+        Debug::traceX("<Warning> - \"" + std::string(className) + "\" is not found in " + textOf(host) +
+                      "'s application domain!");
+        return nullptr;
+    }
+    auto object = domain->instantiate(className);
+    auto container = std::dynamic_pointer_cast<rt::Container>(object);
+    if (!container) throw rt::Error("The class \"" + std::string(className) + "\" is not a display container.");
+    container->setName(name);
+    return container;
+}
+
+rt::Ptr<rt::Object> Func::getBankSound(const std::string& name) {
+    if (!Global::bank) return nullptr;
+    rt::Value item;
+    if (!bankItem(Global::bank->get(load::BankType::AUDIO), name, item)) return nullptr;
+    auto sound = item.asObject();
+    return item.isObject() && isA(*sound, "Sound") ? sound : nullptr;
+}
+
+// ---- display list
+
+rt::Ptr<rt::DisplayObject> Func::addItem(const rt::Ptr<rt::Container>& container,
+                                         const rt::Ptr<rt::DisplayObject>& object,
+                                         const rt::Ptr<rt::DisplayObject>& before, const std::string& label) {
+    if (!container || !object || container->contains(object.get())) return object;
+    const std::string what = label.empty() ? textOf(object) : "\"" + label + "\"";
+    Debug::traceX("Add " + what + " to " + textOf(container) + "...");
+    if (before && before->parent() == container)
+        container->addChildAt(object, container->getChildIndex(before.get()));
+    else
+        container->addChild(object);
+    return object;
+}
+
+rt::Ptr<rt::DisplayObject> Func::removeItem(const rt::Ptr<rt::Container>& container,
+                                            const rt::Ptr<rt::DisplayObject>& object, const std::string& label) {
+    if (!container || !object || object->parent() != container) return object;
+    const std::string what = label.empty() ? textOf(object) : "\"" + label + "\"";
+    Debug::traceX("Remove " + what + " from " + textOf(container) + "...");
+    container->removeChild(object);
+    return object;
+}
+
+rt::Ptr<rt::DisplayObject> Func::addModuleItem(const rt::Ptr<rt::DisplayObject>& object,
+                                               const rt::Ptr<rt::DisplayObject>& before, const std::string& label) {
+    return addItem(Global::module(), object, before, label);
+}
+
+rt::Ptr<rt::DisplayObject> Func::removeModuleItem(const rt::Ptr<rt::DisplayObject>& object, const std::string& label) {
+    return removeItem(Global::module(), object, label);
+}
+
+rt::Ptr<rt::DisplayObject> Func::addBaseContainerItem(const rt::Ptr<rt::DisplayObject>& object,
+                                                      const rt::Ptr<rt::DisplayObject>& before,
+                                                      const std::string& label) {
+    return addItem(Global::baseContainer(), object, before, label);
+}
+
+rt::Ptr<rt::DisplayObject> Func::removeBaseContainerItem(const rt::Ptr<rt::DisplayObject>& object,
+                                                         const std::string& label) {
+    return removeItem(Global::baseContainer(), object, label);
+}
+
+std::vector<rt::Ptr<rt::DisplayObject>> Func::clearChildren(const rt::Ptr<rt::Container>& container) {
+    std::vector<rt::Ptr<rt::DisplayObject>> removed;
+    if (!container) return removed;
+    removed = container->children();
+    for (int i = container->numChildren() - 1; i >= 0; --i) container->removeChildAt(i);
+    return removed;
+}
+
+// ---- clips
+
+bool Func::isClip(const rt::Object& object) { return dynamic_cast<const rt::Clip*>(&object) != nullptr; }
+
+void Func::playAnimation(const rt::Ptr<rt::DisplayObject>& object, const rt::Value& frame) {
+    auto clip = std::dynamic_pointer_cast<rt::Clip>(object);
+    if (!clip) return;
+    Debug::traceX("Play animation [" + clip->name() + "] from frame [" + frame.toString() + "].");
+    clip->gotoAndPlay(frame);
+    if (clip->numChildren() > 0) doContainer(clip, frame, 1);
+}
+
+void Func::stopAnimation(const rt::Ptr<rt::DisplayObject>& object, const rt::Value& frame) {
+    auto clip = std::dynamic_pointer_cast<rt::Clip>(object);
+    if (!clip) return;
+    Debug::traceX("Stop animation [" + clip->name() + "] to frame [" + frame.toString() + "].");
+    clip->gotoAndStop(frame);
+    if (clip->numChildren() > 0) doContainer(clip, frame, 0);
+}
+
+void Func::doContainer(const rt::Ptr<rt::DisplayObject>& object, const rt::Value& frame, int mode) {
+    auto container = std::dynamic_pointer_cast<rt::Container>(object);
+    if (!container) return;
+    // A copy: going to a frame may build or drop timeline children.
+    const auto children = container->children();
+    for (const auto& child : children) {
+        auto clip = std::dynamic_pointer_cast<rt::Clip>(child);
+        if (!clip) continue;
+        if (mode == 0) clip->gotoAndStop(frame);
+        else if (mode == 1) clip->gotoAndPlay(frame);
+        doContainer(clip, frame, mode);
+    }
+}
+
+// ---- XML and records
+
+rt::Value Func::getXMLObj(const std::string& name, const std::string& type, const rt::Value& options) {
+    auto record = rt::Value::dict({{XMLElement::NODE_FLOW, XMLElement::NODE_FLOW},
+                                   {XMLElement::ATTR_TYPE, type},
+                                   {XMLElement::ATTR_NAME, name}});
+    if (!options.isDict()) return record;
+    const rt::Dict& given = options.asDict();
+    for (const char* flag : {XMLElement::ATTR_HIDE_BEFORE, XMLElement::ATTR_HIDE_AFTER, XMLElement::ATTR_PLAY})
+        if (given.has(flag)) record.asDict().set(flag, given.get(flag).toBool());
+    for (const char* key : {XMLElement::ATTR_SHOWSTATICSPEECH, XMLElement::ATTR_SHOWAUDIOREPLAY})
+        if (given.has(key)) record.asDict().set(key, given.get(key));
+    return record;
+}
+
+pugi::xml_node Func::putTogetherXML(const rt::Value& record, pugi::xml_node target, bool toBegin, int index) {
+    if (!record.isDict() || !record.asDict().has(XMLElement::NODE_FLOW) || !target) return target;
+    pugi::xml_node at;
+    if (toBegin) {
+        int position = 0;
+        for (auto flow : target.children(XMLElement::NODE_FLOW))
+            if (position++ == index) {
+                at = flow;
+                break;
+            }
+    }
+    pugi::xml_node element = at ? target.insert_child_before(XMLElement::NODE_FLOW, at)
+                                : target.append_child(XMLElement::NODE_FLOW);
+    for (const auto& [key, value] : record.asDict())
+        if (key != XMLElement::NODE_FLOW) element.append_attribute(key.c_str()).set_value(value.toString().c_str());
+    return target;
+}
+
+pugi::xml_node Func::mergeXMLItem(const pugi::xml_node& xmlFrom, pugi::xml_node xmlTo, bool replaceSame) {
+    if (!xmlFrom || !xmlFrom.first_child()) return xmlTo;
+    for (const auto& item : xmlFrom.children()) {
+        if (item.type() != pugi::node_element) continue;
+        const char* id = item.attribute(XMLElement::ATTR_ID).value();
+        pugi::xml_node same = xmlTo.find_child_by_attribute(XMLElement::ATTR_ID, id);
+        if (!same) {
+            xmlTo.append_copy(item);
+        } else if (replaceSame) {
+            pugi::xml_node text;
+            for (auto node : same.children())
+                if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+                    text = node;
+                    break;
+                }
+            if (!text) text = same.append_child(pugi::node_pcdata);
+            text.set_value(item.text().get());
+        }
+    }
+    return xmlTo;
+}
+
+void Func::mergeObjectProperty(const rt::Dict* from, rt::Dict* to) {
+    if (!from || !to) return;
+    for (const auto& [key, value] : *from) to->set(key, value);
+}
+
+std::string Func::getXMLAttr(const pugi::xml_node& node, const char* attribute) {
+    return node.attribute(attribute).value();
+}
+
+int Func::getSlideCounterItem(const pugi::xml_node& node, const char* attribute) {
+    const std::string text = getXMLAttr(node, attribute);
+    return text.empty() ? 0 : rt::Value(text).toInt();
+}
+
+int Func::getSlideCounter() {
+    if (!Global::bank) return 0;
+    auto script = getBankText(Global::bank->get(load::BankType::SCRIPT), Global::moduleName());
+    if (!script) return 0;
+    return getSlideCounterItem(script->document_element().child(XMLElement::NODE_SLIDE), XMLElement::ATTR_COUNTER);
+}
+
+bool Func::getBoolean(std::string_view text) {
+    std::string lower(text);
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "true";
+}
+
+// ---- loading and hosting
+
+bool Func::asynchronousLoadingCheck() {
+    const auto loaded = static_cast<long long>(Global::numSlideLoaded);
+    if (Config::asynchronousLoading) return loaded == 1;
+    return loaded == static_cast<long long>(Global::moduleSlide().size()) - 1;
+}
+
+std::string Func::getModuleName(const rt::Object* object, int length) {
+    const std::string url = object ? rt::ClassDomain::urlOf(*object) : std::string();
+    if (url.empty()) return "";
+    const std::string address = percentDecode(url);
+    std::size_t cut = address.rfind('/');
+    if (cut == std::string::npos) cut = address.rfind('\\');
+    const std::string segment = cut == std::string::npos ? address : address.substr(cut + 1);
+    std::string name;
+    if (length == -1) {
+        // Only a dot of the file name itself starts the extension.
+        const std::size_t dot = segment.rfind('.');
+        name = dot == std::string::npos ? segment : segment.substr(0, dot);
+    } else {
+        name = segment.substr(0, static_cast<std::size_t>(std::max(length, 0)));
+    }
+    Debug::traceX("The module name is:", name);
+    return name;
+}
+
+bool Func::isSafeFileName(std::string_view name) {
+    if (name.empty()) return false;
+    for (unsigned char c : name)
+        if (!std::isalnum(c) && c != '_' && c != '-') return false;
+    return true;
+}
+
+bool Func::refuseUnsafeName(std::string_view what, std::string_view name) {
+    if (isSafeFileName(name)) return false;
+    Debug::traceX("<Warning> - The " + std::string(what) + " \"" + std::string(name) +
+                  "\" is refused: a file name takes only letters, digits, \"_\" and \"-\".");
+    Global::loadSuccess = false;
+    if (const auto& base = Global::baseContainer())
+        base->dispatchEvent(rt::make<events::LoadEvent>(events::LoadEvent::LOAD_ERROR));
+    return true;
+}
+
+void Func::handleExit(const rt::Value&) {
+    if (exitHooks.insideMenuApp && exitHooks.insideMenuApp()) {
+        Debug::traceX(Debug::milestone("Exit by run on RarudErevev..."));
+        Global::gc();
+        if (exitHooks.resetLoader) exitHooks.resetLoader();
+        return;
+    }
+    if (Global::runStandalone) {
+        Debug::traceX(Debug::milestone("Exit directly..."));
+        try {
+            if (exitHooks.closeApplication) exitHooks.closeApplication();
+        } catch (const std::exception& e) {
+            Debug::traceX(e.what());
+        }
+        return;
+    }
+    Debug::traceX(Debug::milestone("Exit from Menu System..."));
+    Global::gc();
+    if (const auto& base = Global::baseContainer())
+        base->dispatchEvent(rt::make<events::ModuleEvent>(events::ModuleEvent::EXIT));
+    Global::resetVar();
+}
+
+// ---- geometry
+
+rt::Rectangle Func::getRealBounds(const rt::DisplayObject& object, const rt::DisplayObject* space) {
+    if (!space) space = Global::module().get();
+    const rt::Rectangle box = object.getBounds(space);
+    if (box.width == 0 || box.height == 0) return box;
+    const rt::Point registration = object.localToGlobal({0, 0});
+    return {-std::floor(registration.x - box.x), -std::floor(registration.y - box.y), std::trunc(box.width),
+            std::trunc(box.height)};
+}
+
+rt::Rectangle Func::getObjListRealBounds(const std::vector<rt::Ptr<rt::DisplayObject>>& objects,
+                                         const rt::DisplayObject* space) {
+    rt::Rectangle all;
+    bool first = true;
+    for (const auto& object : objects) {
+        if (!object) continue;
+        const rt::Rectangle box = object->getBounds(space);
+        all = first ? box : all.unite(box);
+        first = false;
+    }
+    return all;
+}
+
+rt::DisplayObject& Func::limitToRectangle(rt::DisplayObject& object, rt::Point min, rt::Point max) {
+    double x = object.x(), y = object.y();
+    if (x < min.x) x = min.x;
+    if (x > max.x) x = max.x;
+    if (y < min.y) y = min.y;
+    if (y > max.y) y = max.y;
+    object.setX(x);
+    object.setY(y);
+    return object;
+}
+
+// ---- tracking wrappers
+
+namespace {
+
+// The wrappers' common rule: without a record nothing happens; otherwise the record is called (its own
+// answer is not passed on) and the call is announced, refused values included.
+template <class Call>
+bool callRecord(bool announce, Call&& call) {
+    const auto& record = Global::moduleTracker();
+    if (!record) return false;
+    call(*record);
+    if (const auto& base = Global::baseContainer(); announce && base)
+        base->dispatchEvent(rt::make<events::ModuleEvent>(events::ModuleEvent::TRACKING_CHANGE));
+    return true;
+}
+
+}  // namespace
+
+bool Func::setTrackingItem(std::string_view name, const rt::Value& value, bool announce) {
+    return callRecord(announce, [&](TrackingData& r) { r.setTrackingItem(name, value); });
+}
+
+bool Func::incrementTrackingItem(std::string_view name, const rt::Value& amount, bool announce) {
+    return callRecord(announce, [&](TrackingData& r) { r.incrementTrackingItem(name, amount); });
+}
+
+bool Func::setTrackingScreenItem(std::string_view key, const rt::Value& value, bool announce) {
+    auto* slide = currentSlide();
+    if (!slide) return false;
+    std::string label = getXMLAttr(slide->node(), XMLElement::ATTR_SCREEN_LABEL);
+    if (label.empty()) label = TrackingDataItem::NO_LABEL;
+    return callRecord(announce, [&](TrackingData& r) { r.setTrackingScreenItem(label, key, value); });
+}
+
+bool Func::incrementTrackingScreenItem(std::string_view key, const rt::Value& amount, bool announce) {
+    auto* slide = currentSlide();
+    if (!slide) return false;
+    const std::string label = getXMLAttr(slide->node(), XMLElement::ATTR_SCREEN_LABEL);
+    if (label.empty()) return false;
+    return callRecord(announce, [&](TrackingData& r) { r.incrementTrackingScreenItem(label, key, amount); });
+}
+
+void Func::resetTrackingItems() {
+    if (const auto& record = Global::moduleTracker()) record->resetTrackingItems();
+}
+
+}  // namespace lorvane::utils
