@@ -1,12 +1,11 @@
 #include "src/Config.hpp"
 
-#include <pugixml.hpp>
-
 #include <cctype>
 #include <cstring>
 #include <variant>
 
 #include "src/XMLElement.hpp"
+#include "src/load/Bank.hpp"
 #include "src/load/BankType.hpp"
 #include "src/utils/Debug.hpp"
 #include "src/utils/Func.hpp"
@@ -32,13 +31,12 @@ void store(const std::variant<bool*, std::string*>& field, const char* text) {
     else **std::get_if<std::string*>(&field) = text;
 }
 
-void applyChildren(const pugi::xml_node& element, const Setting* begin, const Setting* end) {
+void applyChildren(const load::XmlNode& element, const Setting* begin, const Setting* end) {
     for (const auto& child : element.children()) {
-        if (child.type() != pugi::node_element) continue;
-        const char* id = child.attribute(XMLElement::ATTR_ID).value();
+        const std::string id = child.attribute(XMLElement::ATTR_ID);
         for (const Setting* s = begin; s != end; ++s) {
-            if (std::strcmp(s->id, id) != 0) continue;
-            store(s->field, child.text().get());
+            if (id != s->id) continue;
+            store(s->field, child.text().c_str());
             break;
         }
     }
@@ -70,13 +68,12 @@ std::string Config::languageSeparator() {
 
 void Config::assign() {
     if (!bank) return;
-    const rt::Value& script = bank->get(load::BankType::SCRIPT);
-    auto document = utils::Func::getBankText(script, CONFIG_FILE_NAME);
-    if (!document || !document->document_element()) return;
-    assign(document->document_element());
+    auto script = bank->find(load::BankType::SCRIPT);
+    if (script == bank->end()) return;
+    if (auto file = utils::Func::getBankText(script->second, CONFIG_FILE_NAME)) assign(file);
 }
 
-void Config::assign(const pugi::xml_node& root) {
+void Config::assign(const load::XmlNode& root) {
     Debug::traceX("Assign values from Config file...");
     const Setting settings[] = {
         {"languageCode", &Config::languageCode},
@@ -111,8 +108,8 @@ void Config::assign(const pugi::xml_node& root) {
         {"titleSuffix", &Config::titleSuffix},
         {"defaultBottomCounter", &Config::defaultBottomCounter},
     };
-    for (const auto& config : root.children(XMLElement::NODE_CONFIG))
-        applyChildren(config, std::begin(settings), std::end(settings));
+    for (const auto& config : root.children())
+        if (config.name() == XMLElement::NODE_CONFIG) applyChildren(config, std::begin(settings), std::end(settings));
 
     if (!debug) debug = std::make_shared<ConfigDebug>();
     const Setting switches[] = {
@@ -121,8 +118,8 @@ void Config::assign(const pugi::xml_node& root) {
         {"traceToScreen", &debug->traceToScreen},
         {"slideInformation", &debug->slideInformation},
     };
-    for (const auto& element : root.children(XMLElement::NODE_DEBUG))
-        applyChildren(element, std::begin(switches), std::end(switches));
+    for (const auto& element : root.children())
+        if (element.name() == XMLElement::NODE_DEBUG) applyChildren(element, std::begin(switches), std::end(switches));
 }
 
 }  // namespace lorvane

@@ -1,15 +1,21 @@
 #pragma once
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "runtime/core/Ptr.hpp"
 #include "runtime/core/Value.hpp"
 #include "src/ConfigDebug.hpp"
 
-namespace pugi {
-class xml_node;
-}
+#include "src/load/XmlNode.hpp"
 
 namespace lorvane {
+
+namespace load {
+class Bank;
+using BankTable = std::map<std::string, rt::Ptr<Bank>, std::less<>>;
+}  // namespace load
 
 /// The app's settings, with built-in defaults that the config file ("Config.ssf") replaces once per run
 /// through `assign`. Every setting is a plain static field read directly by its users; nothing resets
@@ -85,7 +91,7 @@ public:
 
     // ---- not settings
     /// The configuration banks by bank type; none until the first load, then kept for the whole run.
-    static inline std::shared_ptr<rt::Dict> bank;
+    static inline std::shared_ptr<load::BankTable> bank;
     /// The debug switches, made at start-up.
     static inline std::shared_ptr<ConfigDebug> debug = std::make_shared<ConfigDebug>();
 
@@ -94,7 +100,7 @@ public:
     /// Applies a config file's root element: every `config` child, then every `debug` child, each
     /// setting named by its `id` taking the text converted to the setting's type (yes-no: "true" in any
     /// case; else the text as it stands). A later duplicate wins; unknown ids are ignored.
-    static void assign(const pugi::xml_node& root);
+    static void assign(const load::XmlNode& root);
 
 private:
     static inline std::string _languageSeparator;

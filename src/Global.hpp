@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +23,11 @@ namespace lorvane {
 class TrackingData;
 class WorkFlow;
 namespace load {
+class Bank;
 class LoadingScreen;
 class SlideObject;
+/// Banks by bank type (`BankType`); declared with the banks as well.
+using BankTable = std::map<std::string, rt::Ptr<Bank>, std::less<>>;
 }  // namespace load
 namespace media {
 class Audio;
@@ -120,9 +124,9 @@ public:
     /// change.
     static inline rt::Ptr<rt::Clip> currentMouthTarget;
     /// Banks shared by all modules, by bank type; made once by the load sequence, kept for the run.
-    static inline std::shared_ptr<rt::Dict> bankCommon;
+    static inline std::shared_ptr<load::BankTable> bankCommon;
     /// The running module's banks, by bank type; made anew for each module.
-    static inline std::shared_ptr<rt::Dict> bank;
+    static inline std::shared_ptr<load::BankTable> bank;
     /// False once any file of the module failed to load; sticky until `resetVar`.
     static inline bool loadSuccess = true;
     /// Total milliseconds the app spent deactivated; `getTimer` subtracts it.

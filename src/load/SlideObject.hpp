@@ -1,37 +1,43 @@
 #pragma once
-#include <memory>
 #include <string>
+#include <vector>
 
-#include <pugixml.hpp>
-
-#include "runtime/core/Value.hpp"
+#include "runtime/core/Object.hpp"
+#include "runtime/core/Ptr.hpp"
+#include "src/load/XmlNode.hpp"
 
 namespace lorvane::load {
 
-/// One slide of the module script: its element name, its element (whose children are the work items),
-/// the files to load for it and whether they are in. The script's document must outlive it; the
-/// constructor can keep it alive.
-class SlideObject final {
+/// One slide of the module script: its element, the packages to load for it and whether they are in.
+/// `buildList` makes the module's slide list from the script, with the generated summary and write
+/// slides and the generated work items.
+///
+///     auto slides = SlideObject::buildList(script);   // intro, show, sum, go
+///     slides[0]->data();                              // the intro's animation and game items
+class SlideObject final : public rt::Object {
+    RT_OBJECT(SlideObject, rt::Object)
+
 public:
-    /// Builds `name` and the load list `data` from the slide's element.
-    explicit SlideObject(pugi::xml_node node, bool loaded = false,
-                         std::shared_ptr<const pugi::xml_document> document = nullptr);
+    explicit SlideObject(XmlNode node, bool loaded = false);
 
-    /// The element name: "intro", "show", "go", "sum", "write"...
+    /// The slide element's name ("intro", "show", "go", "sum", "write" ...).
     [[nodiscard]] const std::string& name() const { return _name; }
-    [[nodiscard]] pugi::xml_node node() const { return _node; }
-    /// The load list: an item object (`item`, `src`, `type`, optional `multi_lang`) per animation or game
-    /// work item, an object holding only `type` per speech item.
-    [[nodiscard]] const rt::List& data() const { return _data; }
-
+    /// The slide element; its children are the work items, generated ones included.
+    [[nodiscard]] const XmlNode& node() const { return _node; }
+    /// The load list: one item object per "animation" or "game" work item (with `item`, `src`,
+    /// `type` and `multi_lang` when given), an object with only `type` per "speech" item.
+    [[nodiscard]] const rt::Value& data() const { return _data; }
     /// True once the slide's files are in.
-    bool loaded;
+    bool loaded = false;
+
+    /// The slide list of a module script (its root element): the script's slides, the summary slide
+    /// before the last one, the write slide at the end, and the generated items.
+    [[nodiscard]] static std::vector<rt::Ptr<SlideObject>> buildList(const XmlNode& script);
 
 private:
-    std::shared_ptr<const pugi::xml_document> _document;
-    pugi::xml_node _node;
     std::string _name;
-    rt::List _data;
+    XmlNode _node;
+    rt::Value _data;
 };
 
 }  // namespace lorvane::load

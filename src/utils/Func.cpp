@@ -15,6 +15,7 @@
 #include "src/XMLElement.hpp"
 #include "src/events/LoadEvent.hpp"
 #include "src/events/ModuleEvent.hpp"
+#include "src/load/Bank.hpp"
 #include "src/load/BankType.hpp"
 #include "src/load/SlideObject.hpp"
 #include "src/utils/Debug.hpp"
@@ -23,14 +24,6 @@ namespace lorvane::utils {
 namespace {
 
 std::string textOf(const rt::Ptr<rt::DisplayObject>& object) { return rt::Value(object).toString(); }
-
-/// The stored item of a bank by name; undefined for anything that is not a bank.
-bool bankItem(const rt::Value& bank, const std::string& name, rt::Value& item) {
-    auto object = bank.asObject();
-    if (!bank.isObject() || !object->has("getItem")) return false;
-    item = object->call("getItem", {name});
-    return true;
-}
 
 std::string percentDecode(const std::string& text) {
     std::string out;
@@ -125,35 +118,26 @@ void Func::gc() {
 
 // ---- bank getters
 
-std::shared_ptr<pugi::xml_document> Func::getBankText(const rt::Value& bank, const std::string& name,
-                                                      std::string_view child) {
-    rt::Value item;
-    if (!bankItem(bank, name, item)) return nullptr;
-    auto document = std::make_shared<pugi::xml_document>();
-    if (!item.isNil()) {
-        const std::string text = item.toString();
-        auto parsed = document->load_string(text.c_str());
-        if (!parsed) throw rt::Error("The item [" + name + "] is not well-formed XML: " + parsed.description());
-    }
-    if (child.empty()) return document;
+load::XmlNode Func::getBankText(const rt::Ptr<load::Bank>& bank, const std::string& name, std::string_view child) {
+    if (!bank) return {};
+    const rt::Value item = bank->getItem(name);
+    if (item.isNil()) return {};
+    std::string error;
+    load::XmlNode root = load::XmlNode::parse(item.toString(), error);
+    if (!root) throw rt::Error("The item [" + name + "] is not well-formed XML: " + error);
+    if (child.empty()) return root;
 
-    const std::string childName(child);
-    auto root = document->document_element();
-    auto found = root.child(childName.c_str());
     // A missing child is an ordinary answer (an optional list the script leaves out), not an error.
-    if (!found) return nullptr;
-    if (found.next_sibling(childName.c_str()))
-        throw rt::Error("The item [" + name + "] has more than one <" + childName + "> element.");
-    auto copy = std::make_shared<pugi::xml_document>();
-    copy->append_copy(found);
-    return copy;
+    const std::size_t found = root.count(child);
+    if (found == 0) return {};
+    if (found > 1) throw rt::Error("The item [" + name + "] has more than one <" + std::string(child) + "> element.");
+    return load::XmlNode::element("copy").appendCopy(root.child(child));
 }
 
-rt::Ptr<rt::Container> Func::getBankAnimation(const rt::Value& bank, const std::string& name,
+rt::Ptr<rt::Container> Func::getBankAnimation(const rt::Ptr<load::Bank>& bank, const std::string& name,
                                               std::string_view className) {
-    rt::Value item;
-    if (!bankItem(bank, name, item)) return nullptr;
-    auto host = item.as<rt::Container>();
+    if (!bank) return nullptr;
+    auto host = bank->getItem(name).as<rt::Container>();
     rt::Ptr<rt::Container> result = className.empty() ? host : getAnimationByName(host, name, className);
     if (result) result->setName(name);
     return result;
@@ -178,10 +162,10 @@ rt::Ptr<rt::Container> Func::getAnimationByName(const rt::Ptr<rt::DisplayObject>
 
 rt::Ptr<rt::Object> Func::getBankSound(const std::string& name) {
     if (!Global::bank) return nullptr;
-    rt::Value item;
-    if (!bankItem(Global::bank->get(load::BankType::AUDIO), name, item)) return nullptr;
-    auto sound = item.asObject();
-    return item.isObject() && isA(*sound, "Sound") ? sound : nullptr;
+    auto audio = Global::bank->find(load::BankType::AUDIO);
+    if (audio == Global::bank->end() || !audio->second) return nullptr;
+    auto sound = audio->second->getItem(name).asObject();
+    return sound && isA(*sound, "Sound") ? sound : nullptr;
 }
 
 // ---- display list
@@ -285,42 +269,36 @@ rt::Value Func::getXMLObj(const std::string& name, const std::string& type, cons
     return record;
 }
 
-pugi::xml_node Func::putTogetherXML(const rt::Value& record, pugi::xml_node target, bool toBegin, int index) {
+load::XmlNode Func::putTogetherXML(const rt::Value& record, load::XmlNode target, bool toBegin, int index) {
     if (!record.isDict() || !record.asDict().has(XMLElement::NODE_FLOW) || !target) return target;
-    pugi::xml_node at;
+    load::XmlNode at;
     if (toBegin) {
         int position = 0;
-        for (auto flow : target.children(XMLElement::NODE_FLOW))
-            if (position++ == index) {
-                at = flow;
+        for (const auto& child : target.children())
+            if (child.name() == XMLElement::NODE_FLOW && position++ == index) {
+                at = child;
                 break;
             }
     }
-    pugi::xml_node element = at ? target.insert_child_before(XMLElement::NODE_FLOW, at)
-                                : target.append_child(XMLElement::NODE_FLOW);
+    load::XmlNode element = at ? target.insertChildBefore(XMLElement::NODE_FLOW, at) : target.appendChild(XMLElement::NODE_FLOW);
     for (const auto& [key, value] : record.asDict())
-        if (key != XMLElement::NODE_FLOW) element.append_attribute(key.c_str()).set_value(value.toString().c_str());
+        if (key != XMLElement::NODE_FLOW) element.setAttribute(key, value.toString());
     return target;
 }
 
-pugi::xml_node Func::mergeXMLItem(const pugi::xml_node& xmlFrom, pugi::xml_node xmlTo, bool replaceSame) {
-    if (!xmlFrom || !xmlFrom.first_child()) return xmlTo;
+load::XmlNode Func::mergeXMLItem(const load::XmlNode& xmlFrom, load::XmlNode xmlTo, bool replaceSame) {
+    if (!xmlFrom || !xmlTo) return xmlTo;
+    const auto existing = xmlTo.children();
     for (const auto& item : xmlFrom.children()) {
-        if (item.type() != pugi::node_element) continue;
-        const char* id = item.attribute(XMLElement::ATTR_ID).value();
-        pugi::xml_node same = xmlTo.find_child_by_attribute(XMLElement::ATTR_ID, id);
-        if (!same) {
-            xmlTo.append_copy(item);
-        } else if (replaceSame) {
-            pugi::xml_node text;
-            for (auto node : same.children())
-                if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
-                    text = node;
-                    break;
-                }
-            if (!text) text = same.append_child(pugi::node_pcdata);
-            text.set_value(item.text().get());
-        }
+        const std::string id = item.attribute(XMLElement::ATTR_ID);
+        load::XmlNode same;
+        for (const auto& candidate : existing)
+            if (candidate.attribute(XMLElement::ATTR_ID) == id) {
+                same = candidate;
+                break;
+            }
+        if (!same) xmlTo.appendCopy(item);
+        else if (replaceSame) same.setText(item.text());
     }
     return xmlTo;
 }
@@ -330,20 +308,19 @@ void Func::mergeObjectProperty(const rt::Dict* from, rt::Dict* to) {
     for (const auto& [key, value] : *from) to->set(key, value);
 }
 
-std::string Func::getXMLAttr(const pugi::xml_node& node, const char* attribute) {
-    return node.attribute(attribute).value();
-}
+std::string Func::getXMLAttr(const load::XmlNode& node, std::string_view attribute) { return node.attribute(attribute); }
 
-int Func::getSlideCounterItem(const pugi::xml_node& node, const char* attribute) {
+int Func::getSlideCounterItem(const load::XmlNode& node, std::string_view attribute) {
     const std::string text = getXMLAttr(node, attribute);
     return text.empty() ? 0 : rt::Value(text).toInt();
 }
 
 int Func::getSlideCounter() {
     if (!Global::bank) return 0;
-    auto script = getBankText(Global::bank->get(load::BankType::SCRIPT), Global::moduleName());
-    if (!script) return 0;
-    return getSlideCounterItem(script->document_element().child(XMLElement::NODE_SLIDE), XMLElement::ATTR_COUNTER);
+    auto script = Global::bank->find(load::BankType::SCRIPT);
+    if (script == Global::bank->end()) return 0;
+    return getSlideCounterItem(getBankText(script->second, Global::moduleName()).child(XMLElement::NODE_SLIDE),
+                               XMLElement::ATTR_COUNTER);
 }
 
 bool Func::getBoolean(std::string_view text) {

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "runtime/core/Object.hpp"
 #include "runtime/core/Ptr.hpp"
 #include "runtime/core/Value.hpp"
@@ -18,6 +16,11 @@
 #include "runtime/display/Container.hpp"
 #include "runtime/geom/Point.hpp"
 #include "runtime/geom/Rectangle.hpp"
+#include "src/load/XmlNode.hpp"
+
+namespace lorvane::load {
+class Bank;
+}
 
 namespace lorvane::utils {
 
@@ -57,15 +60,15 @@ public:
     /// Removes the shared shade and forgets it (the global clean-up).
     static void gc();
 
-    // ---- bank getters (a bank is an object with a `getItem(name)` member)
-    /// The stored item parsed as XML: the whole document, or with `child` a copy of the root's one child
-    /// element of that name. Null for no bank and for a missing child; several children of that name, or
-    /// text that is not well-formed XML, are an rt::Error.
-    [[nodiscard]] static std::shared_ptr<pugi::xml_document> getBankText(const rt::Value& bank, const std::string& name,
-                                                                         std::string_view child = {});
+    // ---- bank getters
+    /// The stored item parsed as XML: its root element, or with `child` a copy of the root's one child
+    /// element of that name. An empty node for no bank, a missing item and a missing child; several
+    /// children of that name, or text that is not well-formed XML, are an rt::Error.
+    [[nodiscard]] static load::XmlNode getBankText(const rt::Ptr<load::Bank>& bank, const std::string& name,
+                                                   std::string_view child = {});
     /// The stored package item (a display container) itself, or with a class name a new instance of
     /// that class from the item's class domain; named after the item.
-    [[nodiscard]] static rt::Ptr<rt::Container> getBankAnimation(const rt::Value& bank, const std::string& name,
+    [[nodiscard]] static rt::Ptr<rt::Container> getBankAnimation(const rt::Ptr<load::Bank>& bank, const std::string& name,
                                                                  std::string_view className = {});
     /// A new instance of `className`, named `name`, from the class domain `host` was loaded into; null
     /// with a "<Warning> - " trace when the class is missing.
@@ -106,17 +109,17 @@ public:
                                              const rt::Value& options = {});
     /// Adds the record as a `flow` element to `target`: appended, or with `toBegin` inserted before the
     /// target's `flow` child at `index` (appended when there is none). Returns the target.
-    static pugi::xml_node putTogetherXML(const rt::Value& record, pugi::xml_node target, bool toBegin = false,
-                                         int index = 0);
+    static load::XmlNode putTogetherXML(const rt::Value& record, load::XmlNode target, bool toBegin = false,
+                                        int index = 0);
     /// Merges the children of `xmlFrom` into `xmlTo` by their `id`: new ones are appended, known ones
     /// take the text of `xmlFrom` when `replaceSame` (keeping their own attributes). Returns `xmlTo`.
-    static pugi::xml_node mergeXMLItem(const pugi::xml_node& xmlFrom, pugi::xml_node xmlTo, bool replaceSame = true);
+    static load::XmlNode mergeXMLItem(const load::XmlNode& xmlFrom, load::XmlNode xmlTo, bool replaceSame = true);
     /// Copies every key of `from` into `to`; nothing when either is null.
     static void mergeObjectProperty(const rt::Dict* from, rt::Dict* to);
     /// The attribute's text, "" when absent.
-    [[nodiscard]] static std::string getXMLAttr(const pugi::xml_node& node, const char* attribute);
+    [[nodiscard]] static std::string getXMLAttr(const load::XmlNode& node, std::string_view attribute);
     /// The attribute as an integer: 0 for "" or no number, a fraction cut towards 0.
-    [[nodiscard]] static int getSlideCounterItem(const pugi::xml_node& node, const char* attribute);
+    [[nodiscard]] static int getSlideCounterItem(const load::XmlNode& node, std::string_view attribute);
     /// `counter` of the module script's `slide` element.
     [[nodiscard]] static int getSlideCounter();
     /// True when the text, in lower case, is "true".

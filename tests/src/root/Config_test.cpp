@@ -1,9 +1,8 @@
 #include "src/Config.hpp"
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
-#include "runtime/core/Object.hpp"
+#include "src/load/Bank.hpp"
 #include "tests/src/HubFixture.hpp"
 
 namespace lorvane {
@@ -11,21 +10,11 @@ namespace {
 
 using ConfigTest = testing::HubTest;
 
-// A bank as the load code keeps it: items by name through `getItem`.
-class FakeBank : public rt::Object {
-    RT_OBJECT(FakeBank, rt::Object)
-
-public:
-    static void describe(rt::ClassBuilder<FakeBank>& b) {
-        b.method("getItem", [](FakeBank& bank, const rt::Args& a) { return bank.items.get(a.at(0).toString()); });
-    }
-    rt::Dict items;
-};
-
 void assignText(const char* text) {
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string(text));
-    Config::assign(doc.document_element());
+    std::string error;
+    auto root = load::XmlNode::parse(text, error);
+    ASSERT_TRUE(root) << error;
+    Config::assign(root);
 }
 
 TEST_F(ConfigTest, AssignConvertsByTheSettingsTypeAndTheLaterDuplicateWins) {
@@ -81,14 +70,14 @@ TEST_F(ConfigTest, LanguageSeparatorIsReadPercentEncodedWithATrace) {
 TEST_F(ConfigTest, AssignReadsTheConfigFileFromTheConfigBankOnly) {
     Config::gamePath = "before";
     Config::assign();  // no bank yet
-    auto bank = rt::make<FakeBank>();
-    Config::bank = std::make_shared<rt::Dict>();
-    Config::bank->set("script", bank);
+    auto bank = rt::make<load::Bank>();
+    Config::bank = std::make_shared<load::BankTable>();
+    (*Config::bank)["script"] = bank;
     Config::assign();  // the bank holds no config file
     EXPECT_EQ(Config::gamePath, "before");
     EXPECT_FALSE(traced("Assign values from Config file..."));
 
-    bank->items.set("Config", R"(<c><config><s id="gamePath">Games</s></config></c>)");
+    bank->setItem("Config", R"(<c><config><s id="gamePath">Games</s></config></c>)");
     Config::assign();
     EXPECT_EQ(Config::gamePath, "Games");
     Config::bank.reset();

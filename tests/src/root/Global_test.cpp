@@ -6,6 +6,7 @@
 #include "runtime/load/ClassDomain.hpp"
 #include "src/TrackingData.hpp"
 #include "src/events/LoadEvent.hpp"
+#include "src/load/Bank.hpp"
 #include "src/load/SlideObject.hpp"
 #include "tests/src/HubFixture.hpp"
 
@@ -93,14 +94,14 @@ TEST_F(GlobalTest, ResetForgetsTheModuleAndKeepsWhatLivesForTheRun) {
     auto talking = Global::talkingManager<Part>();
     EXPECT_EQ(Global::controlPanel<Part>(), panel);
 
-    Global::bank = std::make_shared<rt::Dict>();
-    Global::bankCommon = std::make_shared<rt::Dict>();
+    Global::bank = std::make_shared<load::BankTable>();
+    Global::bankCommon = std::make_shared<load::BankTable>();
     Global::loadSuccess = false;
     Global::numSlideLoaded = 3;
     Global::disableTime = 40;
     Global::isLoadCommonAnimation = true;
     Global::avatar = "Bear";
-    Global::moduleSlide().push_back(std::make_shared<load::SlideObject>(pugi::xml_node()));
+    Global::moduleSlide().push_back(rt::make<load::SlideObject>(load::XmlNode::element("intro")));
     Global::initialize();
     ASSERT_TRUE(Global::moduleTracker());
 
