@@ -26,7 +26,7 @@ public:
         return e;
     }
 
-    std::string text = ;
+    std::string text;
 };
 
 }  // namespace rt
