@@ -420,12 +420,10 @@ void TextField::scrollToCaret() {
     if (line < 1) return;
     if (line < scrollV()) setScrollV(line);
     while (line > bottomScrollV() && scrollV() < maxScrollV()) setScrollV(scrollV() + 1);
-    if (auto box = layout().charBox(_caret)) {
-        double visible = _width - 2 * GUTTER;
-        double x = box->x - GUTTER;
-        if (x < scrollH()) setScrollH(x);
-        else if (x + 1 > scrollH() + visible) setScrollH(x + 1 - visible);
-    }
+    double visible = _width - 2 * GUTTER;
+    double x = layout().caretBox(_caret).x - GUTTER;
+    if (x < scrollH()) setScrollH(x);
+    else if (x + 1 > scrollH() + visible) setScrollH(x + 1 - visible);
 }
 
 // ---- caret, selection and editing
@@ -533,8 +531,7 @@ bool TextField::editKey(unsigned keyCode, bool ctrl, bool shift) {
         int l = layout().lineOfChar(_caret);
         int target = l + direction;
         if (l < 0 || target < 0 || target >= numLines()) return direction < 0 ? 0 : length();
-        auto box = layout().charBox(_caret);
-        double x = box ? box->x : layout().lines()[static_cast<std::size_t>(l)].left();
+        double x = layout().caretBox(_caret).x;
         const auto& line = layout().lines()[static_cast<std::size_t>(target)];
         return layout().caretAt(x, line.top + line.ascent / 2);
     };

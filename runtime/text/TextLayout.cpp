@@ -224,6 +224,13 @@ std::optional<Rectangle> TextLayout::charBox(int index) const {
     return Rectangle{line.shift + x, line.top, std::abs(pos.width) / PS, line.ascent + line.descent};
 }
 
+Rectangle TextLayout::caretBox(int index) const {
+    if (auto box = charBox(index)) return {box->x, box->y, 0, box->height};
+    if (_lines.empty()) return {GUTTER, GUTTER, 0, 0};
+    const Line& line = _lines.back();
+    return {line.left() + line.width, line.top, 0, line.ascent + line.descent};
+}
+
 int TextLayout::lineAtY(double y) const {
     for (std::size_t k = 0; k < _lines.size(); ++k)
         if (y >= _lines[k].top && y < _lines[k].top + std::max(_lines[k].height(), _lines[k].ascent + _lines[k].descent))
@@ -311,18 +318,11 @@ void TextLayout::draw(cairo_t* cr, const StyledText& text, const Look& look, dou
     }
 
     if (look.caret >= 0) {
-        double cx = GUTTER, cy = GUTTER, ch = 12;
-        int l = lineOfChar(look.caret);
-        if (auto box = charBox(look.caret)) {
-            cx = box->x, cy = box->y, ch = box->height;
-        } else if (l >= 0) {
-            const Line& line = _lines[static_cast<std::size_t>(l)];
-            cx = line.left() + line.width, cy = line.top, ch = line.ascent + line.descent;
-        }
+        Rectangle at = caretBox(look.caret);
         std::uint32_t color = text.empty() ? 0 : text.formatAt(std::max(0, std::min(look.caret, text.size() - 1))).color.value_or(0);
         double alpha = 1;
         setSource(cr, transformColor(color, look.colorTransform, alpha), alpha);
-        cairo_rectangle(cr, cx, cy, 1, ch);
+        cairo_rectangle(cr, at.x, at.y, 1, at.height);
         cairo_fill(cr);
     }
     cairo_restore(cr);

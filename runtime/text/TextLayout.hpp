@@ -53,6 +53,9 @@ public:
     [[nodiscard]] int lineOfChar(int index) const;
     [[nodiscard]] std::optional<Rectangle> charBox(int index) const;
     [[nodiscard]] int charAt(double x, double y) const;
+    /// Where a caret before character `index` stands (after the last one for the text's end): its x and
+    /// its line's top and height.
+    [[nodiscard]] Rectangle caretBox(int index) const;
     [[nodiscard]] int caretAt(double x, double y) const;
     /// The line whose band holds y, or -1.
     [[nodiscard]] int lineAtY(double y) const;
