@@ -10,6 +10,8 @@
 namespace rt {
 
 class Object;
+/// Where an object made from a loaded package came from (runtime/load/Origin.hpp).
+struct Origin;
 
 /// One named member of a class: any of a getter, a setter and a method.
 struct Member {
@@ -108,6 +110,10 @@ public:
     /// "com.lorvane.display.ProgressBar"); the C++ class's name when it was made directly.
     [[nodiscard]] std::string className() const;
     void setClassName(std::string name) { _className = std::move(name); }
+    /// The class domain and package address of the package that made this object; null for objects
+    /// made directly. Shared by the objects of one instantiation.
+    [[nodiscard]] const std::shared_ptr<const Origin>& origin() const { return _origin; }
+    void setOrigin(std::shared_ptr<const Origin> origin) { _origin = std::move(origin); }
 
 protected:
     /// Named children, for containers; false when there is none of that name.
@@ -116,6 +122,7 @@ protected:
 private:
     Dict _fields;
     std::string _className;
+    std::shared_ptr<const Origin> _origin;
 };
 
 /// Declares the member table of a class derived (directly or not) from rt::Object. Put it first in the

@@ -27,7 +27,7 @@ public:
         return e;
     }
 
-    std::string text = ;
+    std::string text;
     int errorID = 0;
 };
 

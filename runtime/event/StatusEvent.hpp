@@ -27,8 +27,8 @@ public:
         return e;
     }
 
-    std::string code = ;
-    std::string level = status;
+    std::string code;
+    std::string level = "status";
 };
 
 }  // namespace rt

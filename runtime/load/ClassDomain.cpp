@@ -1,0 +1,76 @@
+#include "runtime/load/ClassDomain.hpp"
+
+#include "runtime/load/ClassRegistry.hpp"
+
+namespace rt {
+
+namespace {
+Ptr<ClassDomain>& mainDomain() {
+    static Ptr<ClassDomain> domain = make<ClassDomain>();
+    return domain;
+}
+}  // namespace
+
+const Ptr<ClassDomain>& ClassDomain::main() { return mainDomain(); }
+void ClassDomain::resetMain() { mainDomain() = make<ClassDomain>(); }
+
+bool ClassDomain::define(Definition definition) {
+    if (_definitions.count(definition.name)) return false;
+    _order.push_back(definition.name);
+    std::string name = definition.name;
+    _definitions.emplace(std::move(name), std::move(definition));
+    return true;
+}
+
+bool ClassDomain::defineClass(std::string name, std::string_view codeClass) {
+    const ClassRegistry::Factory* factory = ClassRegistry::main().find(codeClass);
+    if (!factory) return false;
+    Definition d;
+    d.kind = Definition::Kind::Code;
+    d.name = std::move(name);
+    d.make = [factory = *factory, className = d.name](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
+        Ptr<Object> object = factory();
+        if (!object) return nullptr;
+        object->setClassName(className);
+        object->setOrigin(origin);
+        object->onCreate();
+        return object;
+    };
+    return define(std::move(d));
+}
+
+const Definition* ClassDomain::getDefinition(std::string_view name) const {
+    for (const ClassDomain* d = this; d; d = d->_parent.get()) {
+        auto it = d->_definitions.find(std::string(name));
+        if (it != d->_definitions.end()) return &it->second;
+    }
+    return nullptr;
+}
+
+Ptr<Object> ClassDomain::instantiate(std::string_view name) const {
+    const Definition* d = getDefinition(name);
+    if (!d || !d->make) return nullptr;
+    // The object belongs to the domain it was found in from the caller's point of view: a child domain
+    // that falls back on its parent keeps seeing its own classes through the object.
+    auto origin = std::make_shared<Origin>();
+    origin->domain = std::static_pointer_cast<ClassDomain>(std::const_pointer_cast<Object>(shared_from_this()));
+    origin->url = d->url;
+    origin->info = d->info;
+    return d->make(origin);
+}
+
+Ptr<ClassDomain> ClassDomain::domainOf(const Object& object) {
+    return object.origin() ? object.origin()->domain : nullptr;
+}
+
+std::string ClassDomain::urlOf(const Object& object) { return object.origin() ? object.origin()->url : std::string(); }
+
+Ptr<Object> ClassDomain::newInstanceOf(const Object& object) {
+    const std::string name = object.className();
+    if (auto domain = domainOf(object))
+        if (auto copy = domain->instantiate(name)) return copy;
+    if (auto copy = main()->instantiate(name)) return copy;
+    return ClassRegistry::main().create(name);
+}
+
+}  // namespace rt

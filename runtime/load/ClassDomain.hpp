@@ -1,0 +1,95 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/core/Object.hpp"
+#include "runtime/core/Ptr.hpp"
+
+namespace rt {
+
+class ClassDomain;
+class LoadInfo;
+
+/// Where an object made from a loaded package came from. Shared by the objects of one instantiation.
+struct Origin {
+    /// The class domain the object's class was found in.
+    Ptr<ClassDomain> domain;
+    /// The address of the package that brought the class, as it was given to the loader.
+    std::string url;
+    /// The load information of that package (weak: the loader owns it).
+    std::weak_ptr<LoadInfo> info;
+};
+
+/// One class a class domain knows by name.
+struct Definition {
+    enum class Kind {
+        Code,    ///< a C++ class registered under a name (a class alias)
+        Symbol,  ///< a symbol of a package
+        Sound,   ///< a sound class of a package (a sound package's sounds by id)
+        Font,    ///< a font of a package, registered by name when the package loaded
+        Bitmap,  ///< an image of a package
+    };
+    Kind kind = Kind::Code;
+    std::string name;
+    /// The address of the package that brought it ("" for classes defined by code).
+    std::string url;
+    std::weak_ptr<LoadInfo> info;
+    /// Builds a new, fully constructed instance whose objects carry `origin`; null for fonts.
+    std::function<Ptr<Object>(const std::shared_ptr<const Origin>& origin)> make;
+};
+
+/// The classes that loaded packages brought, by full class name, with a parent domain to fall back on.
+/// The first definition of a name in a domain wins, so loading a package twice is harmless. A class is
+/// found only in a domain whose packages (or class aliases) define it. Main thread only.
+///
+///     auto domain = rt::make<rt::ClassDomain>(rt::ClassDomain::main());   // a child of the main one
+///     if (auto game = domain->instantiate("com.lorvane.data.games.NO_02_01_G001")) ...
+///     rt::ClassDomain::newInstanceOf(*marker);   // another object of the marker's class
+class ClassDomain : public Object {
+    RT_OBJECT(ClassDomain, Object)
+
+public:
+    explicit ClassDomain(Ptr<ClassDomain> parent = nullptr) : _parent(std::move(parent)) {}
+
+    /// The app's own domain: the top-level package and the shared packages load into it.
+    [[nodiscard]] static const Ptr<ClassDomain>& main();
+    /// Replaces the main domain with an empty one (between tests).
+    static void resetMain();
+
+    [[nodiscard]] const Ptr<ClassDomain>& parent() const { return _parent; }
+
+    /// Adds `definition` unless this domain defines its name already; true when it was added.
+    bool define(Definition definition);
+    /// Defines `name` as the C++ class `codeClass` of the class registry (a class alias); false when the
+    /// registry has no such class or the name is defined already.
+    bool defineClass(std::string name, std::string_view codeClass);
+
+    /// The definition of `name` in this domain, else in its parent's chain; null when none has it.
+    [[nodiscard]] const Definition* getDefinition(std::string_view name) const;
+    [[nodiscard]] bool hasDefinition(std::string_view name) const { return getDefinition(name) != nullptr; }
+    /// A new, fully constructed instance of `name`; null when the name is not defined or is a font.
+    [[nodiscard]] Ptr<Object> instantiate(std::string_view name) const;
+    /// The names this domain defines itself, in the order they were defined.
+    [[nodiscard]] const std::vector<std::string>& names() const { return _order; }
+
+    /// The full class name of `object` (for example "com.lorvane.display.ProgressBar").
+    [[nodiscard]] static std::string classNameOf(const Object& object) { return object.className(); }
+    /// The domain `object` was made from; null for objects made directly.
+    [[nodiscard]] static Ptr<ClassDomain> domainOf(const Object& object);
+    /// The address of the package that brought `object`'s class; "" for objects made directly.
+    [[nodiscard]] static std::string urlOf(const Object& object);
+    /// A new instance of `object`'s class, from the domain that made it (else the main domain, else the
+    /// class registry); null when the class is found nowhere.
+    [[nodiscard]] static Ptr<Object> newInstanceOf(const Object& object);
+
+private:
+    Ptr<ClassDomain> _parent;
+    std::unordered_map<std::string, Definition> _definitions;
+    std::vector<std::string> _order;
+};
+
+}  // namespace rt
