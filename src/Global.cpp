@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "runtime/app/Application.hpp"
 #include "runtime/core/Error.hpp"
+#include "runtime/display/DropShadowFilter.hpp"
 #include "runtime/time/Loop.hpp"
 #include "src/TrackingData.hpp"
 #include "src/load/SlideObject.hpp"
@@ -50,6 +52,8 @@ LORVANE_SLOT(slideInformationSlot)
 LORVANE_SLOT(softKeyboardSlot)
 #undef LORVANE_SLOT
 
+rt::FilterList Global::DRAG_ITEM_FILTERS() { return {rt::make<rt::DropShadowFilter>(3, 45, 0x000000, 1, 5, 5, 0.75)}; }
+
 void Global::setBaseContainer(rt::Ptr<rt::Container> container) {
     if (!_baseContainer) _baseContainer = std::move(container);
 }
@@ -84,7 +88,7 @@ void Global::setModule(const rt::Ptr<rt::DisplayObject>& root) {
 
 void Global::setIdSldObj(int index) {
     if (!_module) throw rt::Error("Global.idSldObj needs a module root.");
-    if (auto speeches = _module->get("speeches").asObject(); speeches && speeches->has("clean"))
+    if (auto speeches = _module->get("speeches").as<rt::Object>(); speeches && speeches->has("clean"))
         speeches->call("clean");
     _idSldObj = index;
 }
@@ -137,6 +141,13 @@ void Global::resetVar() {
     slideControlSlot().forget();
     _relativePath.clear();
     _moduleTracker.reset();
+}
+
+bool Global::touchType() {
+    const std::string kind = touchscreenType.empty()
+                                 ? rt::touchscreenTypeName(rt::Application::current().touchscreenType())
+                                 : touchscreenType;
+    return kind == "finger";
 }
 
 std::int64_t Global::getTimer() {

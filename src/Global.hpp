@@ -10,6 +10,7 @@
 #include "runtime/core/Object.hpp"
 #include "runtime/core/Ptr.hpp"
 #include "runtime/core/Value.hpp"
+#include "runtime/display/BitmapFilter.hpp"
 #include "runtime/display/Container.hpp"
 #include "runtime/geom/Point.hpp"
 
@@ -115,6 +116,9 @@ public:
     /// Seconds for a hand move across the stage width (3 / 800 s per point).
     static constexpr double HAND_MOVE_SPEED = 3;
     static constexpr double DRAG_ITEM_ALPHA = 0.7;
+    /// The filters added to an item while it is dragged: one drop shadow (distance 3, angle 45, black,
+    /// alpha 1, blur 5 x 5, strength 0.75). New copies on every call.
+    [[nodiscard]] static rt::FilterList DRAG_ITEM_FILTERS();
     /// Milliseconds before the first repeat prompt, then between prompts.
     static constexpr int REPEAT_FIRST_DURATION = 5000;
     static constexpr int REPEAT_DURATION = 11000;
@@ -139,8 +143,9 @@ public:
     static inline bool runStandalone = true;
     /// The common animations have been loaded once; never cleared.
     static inline bool isLoadCommonAnimation = false;
-    /// The device's kind of touch screen: "finger", "stylus" or "none".
-    static inline std::string touchscreenType = "none";
+    /// The device's kind of touch screen: "finger", "stylus" or "none"; empty: as the platform reports
+    /// it.
+    static inline std::string touchscreenType;
     /// The per-frame list: callback objects by key, every one run on every frame; the tween engine
     /// joins under "Tween".
     static inline rt::Dict enterFrameList;
@@ -250,7 +255,7 @@ public:
     /// The tracking record of the module run; made by `initialize`, none after `resetVar`.
     [[nodiscard]] static const rt::Ptr<TrackingData>& moduleTracker() { return _moduleTracker; }
     /// True exactly for a finger-operated touch screen.
-    [[nodiscard]] static bool touchType() { return touchscreenType == "finger"; }
+    [[nodiscard]] static bool touchType();
 
     // ---- operations
     /// Starts a module run: a new tracking record, the audio player at volume 1.

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <iterator>
 
+#include "runtime/app/Application.hpp"
 #include "runtime/core/Error.hpp"
 #include "runtime/display/Clip.hpp"
+#include "runtime/display/ColorMatrixFilter.hpp"
 #include "runtime/display/Graphics.hpp"
 #include "runtime/load/ClassDomain.hpp"
 #include "src/Config.hpp"
@@ -19,6 +21,7 @@
 #include "src/load/BankType.hpp"
 #include "src/load/SlideObject.hpp"
 #include "src/utils/Debug.hpp"
+#include "src/utils/HitTest.hpp"
 
 namespace lorvane::utils {
 namespace {
@@ -164,7 +167,7 @@ rt::Ptr<rt::Object> Func::getBankSound(const std::string& name) {
     if (!Global::bank) return nullptr;
     auto audio = Global::bank->find(load::BankType::AUDIO);
     if (audio == Global::bank->end() || !audio->second) return nullptr;
-    auto sound = audio->second->getItem(name).asObject();
+    auto sound = audio->second->getItem(name).as<rt::Object>();
     return sound && isA(*sound, "Sound") ? sound : nullptr;
 }
 
@@ -384,6 +387,7 @@ void Func::handleExit(const rt::Value&) {
         Debug::traceX(Debug::milestone("Exit directly..."));
         try {
             if (exitHooks.closeApplication) exitHooks.closeApplication();
+            else rt::Application::current().requestClose();
         } catch (const std::exception& e) {
             Debug::traceX(e.what());
         }
@@ -402,9 +406,8 @@ rt::Rectangle Func::getRealBounds(const rt::DisplayObject& object, const rt::Dis
     if (!space) space = Global::module().get();
     const rt::Rectangle box = object.getBounds(space);
     if (box.width == 0 || box.height == 0) return box;
-    const rt::Point registration = object.localToGlobal({0, 0});
-    return {-std::floor(registration.x - box.x), -std::floor(registration.y - box.y), std::trunc(box.width),
-            std::trunc(box.height)};
+    const rt::Matrix draw = HitTest::getDrawMatrix(object, box);
+    return {-std::floor(draw.tx), -std::floor(draw.ty), std::trunc(box.width), std::trunc(box.height)};
 }
 
 rt::Rectangle Func::getObjListRealBounds(const std::vector<rt::Ptr<rt::DisplayObject>>& objects,
@@ -429,6 +432,56 @@ rt::DisplayObject& Func::limitToRectangle(rt::DisplayObject& object, rt::Point m
     object.setX(x);
     object.setY(y);
     return object;
+}
+
+// ---- grey looks
+
+namespace {
+
+constexpr const char* OLD_FILTERS = "oldFilters";
+
+rt::List filterValues(const rt::FilterList& filters) {
+    rt::List values;
+    for (const auto& f : filters) values.emplace_back(f);
+    return values;
+}
+
+rt::FilterList filtersOf(const rt::Value& values) {
+    rt::FilterList filters;
+    if (values.isList())
+        for (const auto& v : values.asList())
+            if (auto f = v.as<rt::BitmapFilter>()) filters.push_back(f);
+    return filters;
+}
+
+}  // namespace
+
+void Func::setGrey(const rt::Ptr<rt::DisplayObject>& object, double level, bool keepFilters) {
+    if (!object) return;
+    auto grey = rt::make<rt::ColorMatrixFilter>(rt::ColorMatrixFilter::Matrix4x5{
+        level, level, level, 0, 0, level, level, level, 0, 0, level, level, level, 0, 0, 0, 0, 0, 1, 0});
+    // Only the looks from before the first greying are kept: greying twice must not make the grey the
+    // look to restore.
+    rt::Dict& fields = object->fields();
+    if (!fields.has(OLD_FILTERS)) fields.set(OLD_FILTERS, rt::Value::list(filterValues(object->filters())));
+    rt::FilterList filters = keepFilters ? filtersOf(fields.get(OLD_FILTERS)) : rt::FilterList{};
+    filters.push_back(grey);
+    object->setFilters(filters);
+}
+
+void Func::removeGrey(const rt::Ptr<rt::DisplayObject>& object, const std::optional<rt::FilterList>& filters) {
+    if (!object) return;
+    rt::Dict& fields = object->fields();
+    if (filters) {
+        object->setFilters(*filters);
+    } else if (fields.has(OLD_FILTERS)) {
+        object->setFilters(filtersOf(fields.get(OLD_FILTERS)));
+    } else {
+        rt::FilterList current = object->filters();
+        if (!current.empty()) current.pop_back();
+        object->setFilters(current);
+    }
+    fields.remove(OLD_FILTERS);
 }
 
 // ---- tracking wrappers
