@@ -266,6 +266,8 @@ TextLayout& TextField::layout() const {
         s.wordWrap = _wordWrap;
         s.password = _displayAsPassword;
         _layout = std::make_unique<TextLayout>(*_text, _defaultFormat, s);
+        _scrollV = std::clamp(_scrollV, 1, maxScrollV());
+        _scrollH = std::clamp(_scrollH, 0.0, maxScrollH());
     }
     return *_layout;
 }
@@ -286,11 +288,12 @@ void TextField::changed(bool layoutToo) {
     }
     clampCaret();
     invalidate();
-    if (!_scrollCheckPending && hasEventListener(Event::SCROLL)) {
+    // Listeners hear of a new scroll position or maximum on the next turn, once for a burst of changes.
+    std::weak_ptr<Object> weak = weak_from_this();
+    if (!_scrollCheckPending && !weak.expired() && hasEventListener(Event::SCROLL)) {
         _scrollCheckPending = true;
-        std::weak_ptr<TextField> weak = std::static_pointer_cast<TextField>(shared_from_this());
         Loop::main().callLater([weak] {
-            if (auto self = weak.lock()) {
+            if (auto self = std::static_pointer_cast<TextField>(weak.lock())) {
                 self->_scrollCheckPending = false;
                 self->noteScroll();
             }

@@ -230,8 +230,9 @@ private:
     double _width = 100;
     double _height = 100;
 
-    int _scrollV = 1;
-    double _scrollH = 0;
+    // Kept within the new maximum each time the text is laid out again.
+    mutable int _scrollV = 1;
+    mutable double _scrollH = 0;
     int _caret = 0;
     int _anchor = 0;
     bool _focused = false;
