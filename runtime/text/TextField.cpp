@@ -288,17 +288,13 @@ void TextField::changed(bool layoutToo) {
     }
     clampCaret();
     invalidate();
-    // Listeners hear of a new scroll position or maximum on the next turn, once for a burst of changes.
+    // Listeners hear of a new scroll position or maximum on the next turn (once: later checks find no
+    // change).
     std::weak_ptr<Object> weak = weak_from_this();
-    if (!_scrollCheckPending && !weak.expired() && hasEventListener(Event::SCROLL)) {
-        _scrollCheckPending = true;
+    if (!weak.expired() && hasEventListener(Event::SCROLL))
         Loop::main().callLater([weak] {
-            if (auto self = std::static_pointer_cast<TextField>(weak.lock())) {
-                self->_scrollCheckPending = false;
-                self->noteScroll();
-            }
+            if (auto self = std::static_pointer_cast<TextField>(weak.lock())) self->noteScroll();
         });
-    }
 }
 
 void TextField::clampCaret() {

@@ -237,7 +237,6 @@ private:
     int _anchor = 0;
     bool _focused = false;
     bool _dragging = false;
-    bool _scrollCheckPending = false;
     struct ScrollState {
         int v = 1, maxV = 1;
         double h = 0, maxH = 0;
