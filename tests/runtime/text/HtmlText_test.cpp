@@ -42,6 +42,7 @@ TEST(HtmlText, RoundTripsRestoreTextFormatsAndLinks) {
         {"link with target and bold inside", "<a href=\"event:ten|2\" target=\"_CLICK_NO\"><b>ten</b></a>", "ten"},
         {"font around a link", "<font color=\"#0000ff\"><a href=\"event:five\" target=\"_CLICK_YES\">five</a></font>!",
          "five!"},
+        {"a link inside a link", "<a href=\"event:out\">a <a href=\"event:in\">b</a> c</a>", "a b c"},
         {"two links side by side", "<a href=\"event:a\">x</a><a href=\"event:b\">y</a>", "xy"},
         {"entities", "&lt;3 &amp; &gt; &quot;q&quot; it&apos;s &#65;&#x42;", "<3 & > \"q\" it's AB"},
         {"stray ampersand and bracket", "a & b > c &unknown; d", "a & b > c &unknown; d"},
