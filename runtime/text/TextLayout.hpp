@@ -83,6 +83,9 @@ private:
         double available = 0;
         TextAlign align = TextAlign::Left;
     };
+    void shape(Paragraph& p, const StyledText& text, const TextFormat& first);
+    void setParagraphLook(Paragraph& p, const TextFormat& first);
+    double stackLines(Paragraph& p, double leading, double top);
     [[nodiscard]] int charOfByte(const Paragraph& p, int byte) const;
     [[nodiscard]] int paragraphOf(int index) const;
     void align();
