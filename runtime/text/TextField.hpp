@@ -114,7 +114,10 @@ public:
     void setEmbedFonts(bool v) { _embedFonts = v; }
     /// A hint for the renderer; layout and metrics are the same either way.
     [[nodiscard]] AntiAliasType antiAliasType() const { return _antiAliasType; }
-    void setAntiAliasType(AntiAliasType t) { _antiAliasType = t; invalidate(); }
+    void setAntiAliasType(AntiAliasType t) {
+        _antiAliasType = t;
+        invalidate();
+    }
     /// The most characters the learner can type (0: no limit); text set by code is not cut.
     [[nodiscard]] int maxChars() const { return _maxChars; }
     void setMaxChars(int n) { _maxChars = n < 0 ? 0 : n; }

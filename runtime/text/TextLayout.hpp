@@ -69,7 +69,8 @@ public:
     };
     /// Draws the lines from `look.firstLine` that reach into `visibleHeight`, the origin moved by
     /// (dx, dy) (the scroll).
-    void draw(cairo_t* cr, const StyledText& text, const Look& look, double dx, double dy, double visibleHeight) const;
+    void draw(cairo_t* cr, const StyledText& text, const Look& look, double dx, double dy,
+              double visibleHeight) const;
 
 private:
     struct Paragraph {
