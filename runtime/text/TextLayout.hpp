@@ -31,6 +31,7 @@ public:
         int length = 0;  // paragraph mark included
         double top = 0;
         double naturalX = 0;  // pango's x of the line in its paragraph (indent included)
+        double pangoTop = 0;  // pango's y of the line in its paragraph
         double width = 0;
         double ascent = 0, descent = 0, leading = 0;
         double shift = 0;  // field x of the paragraph layout's origin (gutter, margins, alignment)
@@ -68,7 +69,8 @@ public:
     };
     /// Draws the lines from `look.firstLine` that reach into `visibleHeight`, the origin moved by
     /// (dx, dy) (the scroll).
-    void draw(cairo_t* cr, const StyledText& text, const Look& look, double dx, double dy, double visibleHeight) const;
+    void draw(cairo_t* cr, const StyledText& text, const Look& look, double dx, double dy,
+              double visibleHeight) const;
 
 private:
     struct Paragraph {
@@ -82,6 +84,9 @@ private:
         double available = 0;
         TextAlign align = TextAlign::Left;
     };
+    void shape(Paragraph& p, const StyledText& text, const TextFormat& first);
+    void setParagraphLook(Paragraph& p, const TextFormat& first);
+    double stackLines(Paragraph& p, double leading, double top);
     [[nodiscard]] int charOfByte(const Paragraph& p, int byte) const;
     [[nodiscard]] int paragraphOf(int index) const;
     void align();
