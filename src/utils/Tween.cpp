@@ -87,7 +87,15 @@ struct Engine {
         started = true;
         sampleClock();
         frame = 0;
-        Global::enterFrameList.set("Tween", rt::Callback::from([](const rt::Args&) { Tween::updateAll(); }));
+        joinFrameList();
+    }
+
+    /// The engine's entry in the per-frame list stays for the whole run; a hub reset in a test may have
+    /// emptied the list, so every new tween makes sure it is there.
+    void joinFrameList() {
+        if (Global::enterFrameList.has("Tween")) return;
+        static const rt::Callback step = rt::Callback::from([] { Tween::updateAll(); });
+        Global::enterFrameList.set("Tween", step);
     }
 
     Entry& entryFor(const rt::Value& target, const void* key) {
@@ -160,6 +168,7 @@ rt::Ptr<Tween> Tween::to(const rt::Value& target, double duration, const rt::Val
     const void* key = targetKey(target);
     Engine& e = engine();
     if (!e.started) e.start();
+    else e.joinFrameList();
 
     auto tween = std::make_shared<Tween>(Token{}, target, duration, variables);
     const rt::Value& overwrite = variables.asDict().get("overwrite");
