@@ -45,11 +45,12 @@ public:
     void setScaleX(double v);
     void setScaleY(double v);
     void setRotation(double degrees);
-    /// The width and height of the bounds in the parent's space; setting one rescales the object.
+    /// The width and height of the bounds in the parent's space; setting one rescales the object (a text
+    /// field sets the size of its box instead).
     [[nodiscard]] double width() const;
     [[nodiscard]] double height() const;
-    void setWidth(double w);
-    void setHeight(double h);
+    virtual void setWidth(double w);
+    virtual void setHeight(double h);
     /// The local transform; setting it (skews included) updates x, y, scale and rotation.
     [[nodiscard]] const Matrix& matrix() const { return _matrix; }
     void setMatrix(const Matrix& m);
@@ -77,7 +78,9 @@ public:
     void setFilters(const FilterList& list) { _filters = cloneFilters(list); invalidate(); }
     /// The filters themselves, for the renderer.
     [[nodiscard]] const FilterList& filterList() const { return _filters; }
-    /// A display object whose painted area masks this one (weak: the mask's own parent, if any, owns it).
+    /// A display object whose painted area (whatever its alpha) masks this one (weak: the mask's own
+    /// parent, if any, owns it). A mask on the display list sits where its parents put it; one taken out
+    /// of the list keeps masking from where its transform puts it in this object's own space.
     [[nodiscard]] Ptr<DisplayObject> mask() const { return _mask.lock(); }
     void setMask(const Ptr<DisplayObject>& m);
     /// True while this object masks another: it is then not drawn itself.
@@ -113,6 +116,9 @@ public:
     [[nodiscard]] Rectangle getRect(const DisplayObject* targetSpace) const { return getBounds(targetSpace); }
     [[nodiscard]] Point localToGlobal(const Point& p) const { return concatenatedMatrix().apply(p); }
     [[nodiscard]] Point globalToLocal(const Point& p) const { return concatenatedMatrix().inverted().apply(p); }
+    /// The pointer's position in this object's space.
+    [[nodiscard]] double mouseX() const;
+    [[nodiscard]] double mouseY() const;
     /// True when the stage point (x, y) lies in the bounds, or with `shapeFlag` on the painted shape.
     [[nodiscard]] bool hitTestPoint(double x, double y, bool shapeFlag = false) const;
     /// True when the stage bounds of the two objects overlap.

@@ -38,18 +38,42 @@ public:
 
     /// The object that receives key and text input (weak; null: the stage itself).
     [[nodiscard]] Ptr<DisplayObject> focus() const { return _focus.lock(); }
-    void setFocus(const Ptr<DisplayObject>& object) { _focus = object; }
+    /// Moves the focus: "focusOut" to the object that had it, then "focusIn" to the new one (each
+    /// bubbling, with the other as related object).
+    void setFocus(const Ptr<DisplayObject>& object);
+    /// Whether a yellow rectangle marks an object that Tab gave the focus (true at first); an object
+    /// whose field "focusRect" is false never gets one.
+    [[nodiscard]] bool stageFocusRect() const { return _stageFocusRect; }
+    void setStageFocusRect(bool v) {
+        _stageFocusRect = v;
+        invalidate();
+    }
+    /// The object whose focus rectangle is drawn now: the focus, when Tab moved it there.
+    [[nodiscard]] Ptr<DisplayObject> focusRectObject() const;
+    /// Set by the input layer: true when Tab moved the focus, false when a press did.
+    void setFocusByKeyboard(bool v) {
+        _focusByKeyboard = v;
+        invalidate();
+    }
+
+    /// The stage point under the pointer (the last one the input layer saw).
+    [[nodiscard]] static Point pointerPosition();
+    static void setPointerPosition(const Point& p);
 
     /// Called at the end of each frame in which anything drawn changed (the backend draws there).
     void setRenderHook(std::function<void()> hook) { _renderHook = std::move(hook); }
 
     /// Runs one frame now (the loop calls this at the frame rate).
     void runFrame();
+    /// Draws at once, between frames, when anything drawn changed (dragging follows the finger).
+    void updateAfterEvent();
 
 private:
     std::weak_ptr<DisplayObject> _focus;
     std::function<void()> _renderHook;
     std::uint64_t _renderedRevision = 0;
+    bool _stageFocusRect = true;
+    bool _focusByKeyboard = false;
 };
 
 }  // namespace rt

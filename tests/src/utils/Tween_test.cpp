@@ -10,7 +10,13 @@
 #include "runtime/core/Trace.hpp"
 #include "runtime/display/DisplayObject.hpp"
 #include "runtime/time/Loop.hpp"
+#include "src/Global.hpp"
+#include "src/utils/Delay.hpp"
+#include "src/utils/Func.hpp"
 
+using lorvane::Global;
+using lorvane::utils::Delay;
+using lorvane::utils::Func;
 using lorvane::utils::Tween;
 
 namespace {
@@ -30,7 +36,8 @@ private:
     double _progress = 0;
 };
 
-/// The virtual clock at 20 frames a second (frames every 50 ms), the engine stepping on every frame.
+/// The virtual clock at 20 frames a second (frames every 50 ms), each frame running the per-frame list
+/// as the shell does while the app is active.
 class TweenEngine : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,8 +45,13 @@ protected:
         auto& loop = rt::Loop::main();
         loop.reset();
         loop.setFrameRate(20);
+        Global::disableTime = 0;
         Tween::killAll();
-        loop.setFrameHandler([] { Tween::updateAll(); });
+        loop.setFrameHandler([this] {
+            if (!appActive) return;
+            const rt::Dict list = Global::enterFrameList;
+            for (const auto& [key, entry] : list) Func::runFunc(entry);
+        });
         loop.advanceFrames(1);  // the frame at 0 ms: the engine samples the fresh clock
         traces.clear();
     }
@@ -61,6 +73,7 @@ protected:
 
     std::vector<std::string> log;
     std::vector<std::string> traces;
+    bool appActive = true;
 
 private:
     rt::TraceSink _previousSink;
@@ -153,10 +166,20 @@ TEST_F(TweenEngine, FromShowsTheGivenValueAtOnceAndEndsOnTheCurrentOne) {
 
 TEST_F(TweenEngine, TextValueIsAChangeFromTheValueAtTheFirstRender) {
     auto target = object(100);
-    Tween::to(target, 0.5, rt::Value::dict({{"x", "-30"}, {"delay", 0.2}}));
+    std::vector<std::string> updates;
+    auto onUpdate = rt::Callback([&](const rt::Args& a) -> rt::Value {
+        updates.push_back(a.at(0).toString() + " " + rt::numberToString(target->x()));
+        return {};
+    });
+    Tween::to(target, 0.5, rt::Value::dict({{"x", "-30"}, {"delay", 0.2}, {"ease", Tween::easeNormal()},
+                                            {"onUpdate", onUpdate}, {"onUpdateParams", rt::Value::list({"hand"})}}));
     target->setX(200);  // before the first render: the start value is read then
     rt::Loop::main().advance(1000);
     EXPECT_DOUBLE_EQ(target->x(), 170);
+    ASSERT_EQ(updates.size(), 11u);  // at 0.2 s, then every 50 ms to the end at 0.7 s
+    EXPECT_EQ(updates.front(), "hand 200");
+    EXPECT_EQ(updates[5], "hand 185");
+    EXPECT_EQ(updates.back(), "hand 170");
 }
 
 TEST_F(TweenEngine, AnimatesMembersDynamicFieldsAndRecordsByName) {
@@ -309,6 +332,28 @@ TEST_F(TweenEngine, RenderFunctionsMayTweenAndKillDuringTheStep) {
     EXPECT_EQ(target->x(), 0);
     rt::Loop::main().advance(1000);
     EXPECT_EQ(log, (std::vector<std::string>{"back", "after kill"}));
+}
+
+TEST_F(TweenEngine, JoinsThePerFrameListUnderTween) {
+    Tween::delayedCall(1, logs("pause over"));
+    EXPECT_TRUE(Global::enterFrameList.get("Tween").isCallback());
+}
+
+TEST_F(TweenEngine, PausesStandStillWhileTheAppIsInactiveWhileDelaysRunOn) {
+    Tween::delayedCall(1, logs("pause over"));
+    Delay::timeInterval(logs("delay"), 1000);
+    rt::Loop::main().advance(500);
+    // Deactivated for 10 s: the per-frame list stops and the shell adds the time to disableTime.
+    appActive = false;
+    rt::Loop::main().advance(10000);
+    Global::disableTime += 10000;
+    appActive = true;
+    EXPECT_EQ(log, std::vector<std::string>{"delay"});
+    rt::Loop::main().advance(450);
+    EXPECT_EQ(log, std::vector<std::string>{"delay"});
+    rt::Loop::main().advance(50);
+    EXPECT_EQ(log, (std::vector<std::string>{"delay", "pause over"}));
+    Delay::clearAllDelay();
 }
 
 TEST_F(TweenEngine, BadArgumentsAreErrors) {
