@@ -3,6 +3,8 @@
 // sounds that read their files through rt::Files (so injected faults and latency apply) and stand in
 // for the runtime's package loader and sounds. Shared by the load tests and the chain benchmark.
 #include <filesystem>
+
+#include <gtest/gtest.h>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -159,7 +161,10 @@ inline void registerFixtureKinds() {
 class ModuleFolder {
 public:
     explicit ModuleFolder(const std::string& name) {
-        _root = std::filesystem::path(LORVANE_BINARY_DIR) / "test-app-folders" / name;
+        // One folder per test: ctest runs the tests of a suite in parallel processes.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        _root = std::filesystem::path(LORVANE_BINARY_DIR) / "test-app-folders" /
+                (test ? name + "-" + test->name() : name);
         std::filesystem::remove_all(_root);
         std::filesystem::create_directories(_root);
         std::filesystem::copy(std::filesystem::path(LORVANE_SOURCE_DIR) / "tests/fixtures/modules", _root,
