@@ -3,13 +3,13 @@
 // sounds that read their files through rt::Files (so injected faults and latency apply) and stand in
 // for the runtime's package loader and sounds. Shared by the load tests and the chain benchmark.
 #include <filesystem>
-
-#include <gtest/gtest.h>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "runtime/event/IOErrorEvent.hpp"
 #include "runtime/load/Files.hpp"
@@ -161,10 +161,9 @@ inline void registerFixtureKinds() {
 class ModuleFolder {
 public:
     explicit ModuleFolder(const std::string& name) {
-        // One folder per test: ctest runs the tests of a suite in parallel processes.
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        // One folder per process: ctest runs the tests of a suite in parallel processes.
         _root = std::filesystem::path(LORVANE_BINARY_DIR) / "test-app-folders" /
-                (test ? name + "-" + test->name() : name);
+                (name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(_root);
         std::filesystem::create_directories(_root);
         std::filesystem::copy(std::filesystem::path(LORVANE_SOURCE_DIR) / "tests/fixtures/modules", _root,
