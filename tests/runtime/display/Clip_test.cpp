@@ -132,11 +132,13 @@ TEST(Clip, ChildrenExistOnTheFramesOfTheirSpanAndFollowTheirKeys) {
     auto clip = rt::Clip::fromTimeline(fx.timeline);
     EXPECT_EQ(box(*clip), nullptr);
     EXPECT_NE(clip->get("back").as<rt::Shape>(), nullptr);
+    auto byCode = clip->addChild(rt::make<rt::Shape>());
 
     clip->gotoAndStop(2);
     auto first = box(*clip);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(clip->getChildIndex(first.get()), 1) << "drawn above the child listed before it";
+    EXPECT_EQ(clip->getChildIndex(byCode.get()), 2) << "and below the children code added";
     clip->gotoAndStop(3);
     EXPECT_EQ(box(*clip), first);
     EXPECT_DOUBLE_EQ(first->x(), 50);
