@@ -153,7 +153,7 @@ TEST_F(AudioTest, OnTheSpectrumScaleAVoiceOpensTheMouthsOnItsWordsAndClosesThemI
     SCOPED_TRACE(mouth);
     auto count = [&](int from, int to, char c) { return std::count(mouth.begin() + from, mouth.begin() + to, c); };
     EXPECT_GE(count(2, 11, 'W'), 2) << "Apple";
-    EXPECT_EQ(count(2, 11, '_'), 0) << "Apple";
+    EXPECT_LE(count(2, 11, '_'), 1) << "Apple (its p closes the lips)";
     EXPECT_EQ(count(12, 20, '_'), 8) << "the gap";
     EXPECT_GE(count(21, 34, 'W'), 3) << "Banana";
     EXPECT_EQ(count(36, 45, '_'), 9) << "after the end";
