@@ -110,6 +110,7 @@ void Loop::advanceFrames(std::uint64_t n) {
 }
 
 void Loop::reset() {
+    ++_resets;
     _tasks.clear();
     _dueOf.clear();
     _onFrame = nullptr;

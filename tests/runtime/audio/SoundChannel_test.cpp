@@ -89,6 +89,19 @@ TEST_F(AudioTest, AnEndListenerMayPlayTheSoundAgainAtOnce) {
     EXPECT_NEAR(ends[2], 600, 0.05);
 }
 
+TEST_F(AudioTest, ChannelsOfAnEarlierRunOfTheLoopEndSilently) {
+    auto sound = Sound::fromFrames(testaudio::constantFrames(100, 0.1f, 0.1f));
+    int ended = 0;
+    auto stale = sound->play();
+    stale->addEventListener(Event::SOUND_COMPLETE, Callback::from([&] { ++ended; }));
+    Loop::main().reset();  // as between two tests, with no word to the sound system
+    auto fresh = sound->play();
+    fresh->addEventListener(Event::SOUND_COMPLETE, Callback::from([&] { ended += 10; }));
+    Loop::main().advance(500);
+    EXPECT_EQ(ended, 10);
+    EXPECT_FALSE(stale->isPlaying());
+}
+
 TEST_F(AudioTest, WithoutAnAudioDeviceSoundRunsSilentAfterOneTrace) {
     // No driver of that name exists, as on a machine without a sound card.
     setenv("SDL_AUDIODRIVER", "none-on-this-machine", 1);
