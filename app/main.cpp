@@ -8,6 +8,7 @@
 #include "runtime/audio/AudioDevice.hpp"
 #include "runtime/audio/Sound.hpp"
 #include "runtime/audio/SoundMixer.hpp"
+#include "runtime/audio/sdl/SdlAudioDevice.hpp"
 #include "runtime/app/InputScript.hpp"
 #include "runtime/app/LaunchOptions.hpp"
 #include "runtime/backend/headless/HeadlessRunner.hpp"

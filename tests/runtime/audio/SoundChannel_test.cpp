@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "runtime/audio/Sound.hpp"
+#include "runtime/audio/sdl/SdlAudioDevice.hpp"
 #include "tests/runtime/audio/AudioTestSupport.hpp"
 
 namespace rt {
