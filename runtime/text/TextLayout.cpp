@@ -254,11 +254,14 @@ Rectangle TextLayout::caretBox(int index) const {
     return {line.left() + line.width, line.top, 0, line.ascent + line.descent};
 }
 
+// Each line's band runs from its top to the next line's top (leading included, negative too), the last
+// line's to its descent.
 int TextLayout::lineAtY(double y) const {
-    for (std::size_t k = 0; k < _lines.size(); ++k)
-        if (y >= _lines[k].top &&
-            y < _lines[k].top + std::max(_lines[k].height(), _lines[k].ascent + _lines[k].descent))
-            return static_cast<int>(k);
+    for (std::size_t k = 0; k < _lines.size(); ++k) {
+        const Line& line = _lines[k];
+        double bottom = k + 1 < _lines.size() ? _lines[k + 1].top : line.top + line.ascent + line.descent;
+        if (y >= line.top && y < std::max(bottom, line.top + 0.01)) return static_cast<int>(k);
+    }
     return -1;
 }
 

@@ -125,6 +125,9 @@ TEST(TextLayout, NegativeLeadingPullsLinesTogether) {
     tight->setTextFormat(f);
     EXPECT_NEAR(tight->getCharBoundaries(2)->y, plain->getCharBoundaries(2)->y - 4, 0.01);
     EXPECT_NEAR(tight->textHeight(), plain->textHeight() - 4, 0.01);
+    auto second = *tight->getCharBoundaries(2);
+    EXPECT_EQ(tight->getLineIndexAtPoint(second.x + 1, second.y), 1) << "the top of a line is on that line";
+    EXPECT_EQ(tight->getCharIndexAtPoint(second.x + second.width / 2, second.y + 1), 2);
 }
 
 TEST(TextLayout, AutoSizeFitsTheBoxToTheText) {
