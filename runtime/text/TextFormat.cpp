@@ -74,12 +74,13 @@ TextFormat TextFormat::base() {
     return f;
 }
 
-#define RT_TEXTFORMAT_FIELDS(X)                                                                     \
-    X(font)                                                                                         \
-    X(size)                                                                                         \
-    X(color)                                                                                        \
-    X(bold) X(italic) X(underline) X(url) X(target) X(align) X(leftMargin) X(rightMargin) X(indent) \
-        X(blockIndent) X(leading) X(letterSpacing) X(kerning) X(bullet) X(tabStops)
+#define RT_TEXTFORMAT_FIELDS(X)                                                                            \
+    X(font)                                                                                                \
+    X(size)                                                                                                \
+    X(color)                                                                                               \
+    X(bold)                                                                                                \
+    X(italic) X(underline) X(url) X(target) X(align) X(leftMargin) X(rightMargin) X(indent) X(blockIndent) \
+        X(leading) X(letterSpacing) X(kerning) X(bullet) X(tabStops)
 
 void TextFormat::copyFrom(const TextFormat& o) {
 #define X(name) name = o.name;
