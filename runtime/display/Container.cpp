@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/core/Trace.hpp"
+#include "runtime/display/Graphics.hpp"
 #include "runtime/display/Stage.hpp"
 
 namespace rt {
@@ -20,8 +21,28 @@ void broadcast(const Ptr<DisplayObject>& object, const char* type) {
 
 }  // namespace
 
+Container::Container() = default;
+Container::~Container() = default;
+
+Graphics& Container::graphics() {
+    if (!_graphics) _graphics = std::make_unique<Graphics>(this);
+    return *_graphics;
+}
+
+Rectangle Container::contentBounds() const { return _graphics ? _graphics->bounds() : Rectangle{}; }
+
+bool Container::hitContent(const Point& local) const { return _graphics && _graphics->hit(local); }
+
+void Container::drawContent(DrawContext& context) const {
+    if (_graphics) _graphics->draw(context);
+}
+
 void Container::describe(ClassBuilder<Container>& b) {
     b.property("numChildren", &Container::numChildren)
+        .property("buttonMode", &Container::buttonMode, &Container::setButtonMode)
+        .property("useHandCursor", &Container::useHandCursor, &Container::setUseHandCursor)
+        .property("hitArea", [](Container& c) { return Value(c.hitArea()); },
+                  [](Container& c, const Value& v) { c.setHitArea(v.as<DisplayObject>()); })
         .property("mouseChildren", &Container::mouseChildren, &Container::setMouseChildren)
         .property("tabChildren", &Container::tabChildren, &Container::setTabChildren)
         .method("addChild", [](Container& c, const Args& a) {

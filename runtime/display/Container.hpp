@@ -1,9 +1,12 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "runtime/display/DisplayObject.hpp"
 
 namespace rt {
+
+class Graphics;
 
 /// A display object with children, drawn in list order (index 0 at the back). Owns its children.
 /// Adding a child that has a parent moves it. Each addition sends "added" (bubbling) to the child and,
@@ -18,6 +21,8 @@ class Container : public DisplayObject {
     RT_OBJECT(Container, DisplayObject)
 
 public:
+    Container();
+    ~Container() override;
     static void describe(ClassBuilder<Container>& b);
 
     /// Adds `child` on top; returns it. Adding this container or one of its ancestors is refused.
@@ -51,6 +56,26 @@ public:
 
     [[nodiscard]] bool hitShape(const Point& local) const override;
 
+    // ---- own drawing, below the children
+    /// The container's own vector drawing, made on first use.
+    [[nodiscard]] Graphics& graphics();
+    [[nodiscard]] Rectangle contentBounds() const override;
+    [[nodiscard]] bool hitContent(const Point& local) const override;
+    void drawContent(DrawContext& context) const override;
+
+    // ---- button mode (the input layer reads these)
+    /// Whether the container acts as a button: a hand cursor over it and, for a clip, its "_up",
+    /// "_over" and "_down" frames shown by pointer state.
+    [[nodiscard]] bool buttonMode() const { return _buttonMode; }
+    void setButtonMode(bool v) { _buttonMode = v; }
+    /// Whether button mode shows the hand cursor (true at first).
+    [[nodiscard]] bool useHandCursor() const { return _useHandCursor; }
+    void setUseHandCursor(bool v) { _useHandCursor = v; }
+    /// The object whose shape stands in for this one's in pointer hit tests (weak: normally a child of
+    /// this container, which owns it); null for the container's own shape.
+    [[nodiscard]] Ptr<DisplayObject> hitArea() const { return _hitArea.lock(); }
+    void setHitArea(const Ptr<DisplayObject>& area) { _hitArea = area; }
+
 protected:
     bool namedChild(std::string_view name, Value& out) const override;
     [[nodiscard]] Rectangle boundsThrough(const Matrix& m) const override;
@@ -61,8 +86,12 @@ protected:
 private:
     void detach(int index);
     std::vector<Ptr<DisplayObject>> _children;
+    std::unique_ptr<Graphics> _graphics;
+    std::weak_ptr<DisplayObject> _hitArea;
     bool _mouseChildren = true;
     bool _tabChildren = true;
+    bool _buttonMode = false;
+    bool _useHandCursor = true;
 };
 
 }  // namespace rt

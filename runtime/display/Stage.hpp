@@ -1,10 +1,20 @@
 #pragma once
+#include <functional>
+
 #include "runtime/display/Container.hpp"
 
 namespace rt {
 
 /// The root of everything drawn: 800 x 600 points, of which the 1067 x 600 visible area centred on it is
-/// shown. One per run; made by the backend or the test harness.
+/// shown. One per run; made by the backend or the test harness with rt::make, which makes it the loop's
+/// frame handler. Each frame, in this order: the playheads of playing clips move (timeline children are
+/// built and dropped) -> "enterFrame" to every object that listens, on the stage or not ->
+/// "frameConstructed" -> the actions of the frames entered -> "exitFrame" -> the render hook.
+///
+///     auto stage = rt::make<rt::Stage>();
+///     stage->setFrameRate(24);
+///     stage->setRenderHook([&] { renderer.render(*stage); });
+///     rt::Loop::main().advance(1000);   // 24 frames
 class Stage : public Container {
     RT_OBJECT(Stage, Container)
 
@@ -13,12 +23,33 @@ public:
     static constexpr double HEIGHT = 600;
     static constexpr double VISIBLE_WIDTH = 1067;
 
+    ~Stage() override;
     static void describe(ClassBuilder<Stage>& b);
+    void onCreate() override;
 
     [[nodiscard]] double stageWidth() const { return WIDTH; }
     [[nodiscard]] double stageHeight() const { return HEIGHT; }
     /// The visible area in stage points: 1067 x 600, centred on the stage.
     [[nodiscard]] static Rectangle visibleArea() { return {(WIDTH - VISIBLE_WIDTH) / 2, 0, VISIBLE_WIDTH, HEIGHT}; }
+
+    /// Frames per second (30 at first); the loop's frame rate.
+    [[nodiscard]] double frameRate() const;
+    void setFrameRate(double fps);
+
+    /// The object that receives key and text input (weak; null: the stage itself).
+    [[nodiscard]] Ptr<DisplayObject> focus() const { return _focus.lock(); }
+    void setFocus(const Ptr<DisplayObject>& object) { _focus = object; }
+
+    /// Called at the end of each frame in which anything drawn changed (the backend draws there).
+    void setRenderHook(std::function<void()> hook) { _renderHook = std::move(hook); }
+
+    /// Runs one frame now (the loop calls this at the frame rate).
+    void runFrame();
+
+private:
+    std::weak_ptr<DisplayObject> _focus;
+    std::function<void()> _renderHook;
+    std::uint64_t _renderedRevision = 0;
 };
 
 }  // namespace rt

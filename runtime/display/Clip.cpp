@@ -1,0 +1,324 @@
+#include "runtime/display/Clip.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/core/Trace.hpp"
+
+namespace rt {
+namespace {
+
+constexpr double DEG = M_PI / 180.0;
+
+// Clips whose playhead entered a frame since the last action step, in entry order.
+std::vector<std::weak_ptr<Clip>>& enteredClips() {
+    static std::vector<std::weak_ptr<Clip>> list;
+    return list;
+}
+
+Clip::SoundHook& soundHook() {
+    static Clip::SoundHook hook;
+    return hook;
+}
+
+double ease(KeyTween tween, double t) {
+    switch (tween) {
+        case KeyTween::None: return 0;
+        case KeyTween::Linear: return t;
+        case KeyTween::EaseIn: return t * t;
+        case KeyTween::EaseOut: return 1 - (1 - t) * (1 - t);
+        case KeyTween::EaseInOut: return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    }
+    return t;
+}
+
+// The placement of a child on `frame` from its keys (ordered by frame).
+TimelineKey placementAt(const std::vector<TimelineKey>& keys, int frame) {
+    auto next = std::upper_bound(keys.begin(), keys.end(), frame,
+                                 [](int f, const TimelineKey& k) { return f < k.frame; });
+    if (next == keys.begin()) return keys.front();
+    const TimelineKey& from = *(next - 1);
+    if (next == keys.end() || next->tween == KeyTween::None || from.frame == frame) return from;
+    const double t = ease(next->tween, double(frame - from.frame) / double(next->frame - from.frame));
+    auto mix = [t](double a, double b) { return a + (b - a) * t; };
+    TimelineKey k = from;
+    k.x = mix(from.x, next->x);
+    k.y = mix(from.y, next->y);
+    k.scaleX = mix(from.scaleX, next->scaleX);
+    k.scaleY = mix(from.scaleY, next->scaleY);
+    k.rotation = mix(from.rotation, next->rotation);
+    k.alpha = mix(from.alpha, next->alpha);
+    return k;
+}
+
+bool samePlace(const TimelineKey& a, const TimelineKey& b) {
+    return a.x == b.x && a.y == b.y && a.scaleX == b.scaleX && a.scaleY == b.scaleY && a.rotation == b.rotation;
+}
+
+}  // namespace
+
+KeyTween keyTweenFromName(std::string_view name) {
+    if (name == "linear" || name == "motion") return KeyTween::Linear;
+    if (name == "easeIn") return KeyTween::EaseIn;
+    if (name == "easeOut") return KeyTween::EaseOut;
+    if (name == "easeInOut") return KeyTween::EaseInOut;
+    return KeyTween::None;
+}
+
+void Clip::describe(ClassBuilder<Clip>& b) {
+    b.property("totalFrames", &Clip::totalFrames)
+        .property("currentFrame", &Clip::currentFrame)
+        .property("currentLabel", [](Clip& c) { return Value(c.currentLabel()); })
+        .property("currentFrameLabel", [](Clip& c) { return Value(c.currentFrameLabel()); })
+        .property("currentLabels",
+                  [](Clip& c) {
+                      List labels;
+                      for (const auto& l : c.currentLabels())
+                          labels.push_back(Value::dict({{"name", l.name}, {"frame", l.frame}}));
+                      return Value::list(std::move(labels));
+                  })
+        .property("isPlaying", &Clip::isPlaying)
+        .property("soundVolume", &Clip::soundVolume, &Clip::setSoundVolume)
+        .method("play", [](Clip& c, const Args&) { c.play(); return Value(); })
+        .method("stop", [](Clip& c, const Args&) { c.stop(); return Value(); })
+        .method("gotoAndPlay", [](Clip& c, const Args& a) {
+            if (!a.empty()) c.gotoAndPlay(a[0]);
+            return Value();
+        })
+        .method("gotoAndStop", [](Clip& c, const Args& a) {
+            if (!a.empty()) c.gotoAndStop(a[0]);
+            return Value();
+        })
+        .method("nextFrame", [](Clip& c, const Args&) { c.nextFrame(); return Value(); })
+        .method("prevFrame", [](Clip& c, const Args&) { c.prevFrame(); return Value(); })
+        .method("addFrameScript", [](Clip& c, const Args& a) {
+            if (a.size() >= 2) c.addFrameScript(a[0].toInt(), a[1].isCallback() ? a[1].asCallback() : Callback());
+            return Value();
+        });
+}
+
+Clip::Clip() = default;
+Clip::~Clip() = default;
+
+Ptr<Clip> Clip::fromTimeline(std::shared_ptr<const Timeline> timeline) {
+    auto clip = std::make_shared<Clip>();
+    clip->setTimeline(std::move(timeline));
+    clip->onCreate();
+    return clip;
+}
+
+void Clip::setTimeline(std::shared_ptr<const Timeline> timeline) {
+    if (!RT_ASSERT(!_timeline, "a clip's timeline is set once") || !timeline) return;
+    _timeline = std::move(timeline);
+    for (const auto& [frame, action] : _timeline->actions) _actions.try_emplace(frame, action);
+    _placed.assign(_timeline->children.size(), Placed{});
+    _playing = totalFrames() > 1;
+    _fresh = true;
+    _frame = 0;
+    enter(1);
+    _actionPending = true;
+    enteredClips().push_back(std::static_pointer_cast<Clip>(shared_from_this()));
+}
+
+int Clip::totalFrames() const { return _timeline ? std::max(1, _timeline->totalFrames) : 1; }
+
+const std::vector<FrameLabel>& Clip::currentLabels() const {
+    static const std::vector<FrameLabel> none;
+    return _timeline ? _timeline->labels : none;
+}
+
+std::string Clip::currentLabel() const {
+    const FrameLabel* best = nullptr;
+    for (const auto& l : currentLabels())
+        if (l.frame <= _frame && (!best || l.frame > best->frame)) best = &l;
+    return best ? best->name : std::string();
+}
+
+std::string Clip::currentFrameLabel() const {
+    for (const auto& l : currentLabels())
+        if (l.frame == _frame) return l.name;
+    return {};
+}
+
+int Clip::frameOfLabel(std::string_view label) const {
+    for (const auto& l : currentLabels())
+        if (l.name == label) return l.frame;
+    return 0;
+}
+
+void Clip::gotoAndPlay(int frame) { goTo(frame, true); }
+void Clip::gotoAndStop(int frame) { goTo(frame, false); }
+void Clip::gotoAndPlay(std::string_view label) { goToLabel(label, true); }
+void Clip::gotoAndStop(std::string_view label) { goToLabel(label, false); }
+
+void Clip::gotoAndPlay(const Value& frameOrLabel) {
+    if (frameOrLabel.isNumber()) goTo(frameOrLabel.toInt(), true);
+    else goToLabel(frameOrLabel.toString(), true);
+}
+
+void Clip::gotoAndStop(const Value& frameOrLabel) {
+    if (frameOrLabel.isNumber()) goTo(frameOrLabel.toInt(), false);
+    else goToLabel(frameOrLabel.toString(), false);
+}
+
+void Clip::nextFrame() { goTo(std::min(_frame + 1, totalFrames()), false); }
+void Clip::prevFrame() { goTo(std::max(_frame - 1, 1), false); }
+
+void Clip::goToLabel(std::string_view label, bool play) {
+    const int frame = frameOfLabel(label);
+    if (frame > 0) goTo(frame, play);
+}
+
+void Clip::goTo(int frame, bool play) {
+    if (!RT_ASSERT(frame >= 1, "a frame number below 1")) return;
+    frame = std::min(frame, totalFrames());
+    _playing = play;
+    if (frame == _frame) return;
+    // Keeps the clip alive through its action, which may drop the last other owner.
+    auto self = shared_from_this();
+    enter(frame);
+    _actionPending = false;
+    runAction();
+}
+
+void Clip::addFrameScript(int frame, const Callback& action) {
+    if (!action) {
+        setFrameAction(frame, nullptr);
+        return;
+    }
+    setFrameAction(frame, [action](Clip&) { action(); });
+}
+
+void Clip::setFrameAction(int frame, std::function<void(Clip&)> action) {
+    if (!RT_ASSERT(frame >= 1, "a frame number below 1")) return;
+    if (action) _actions[frame] = std::move(action);
+    else _actions.erase(frame);
+}
+
+double Clip::timelineSoundVolume() const {
+    double v = _soundVolume;
+    for (auto p = parent(); p; p = p->parent())
+        if (auto* c = dynamic_cast<const Clip*>(p.get())) v *= c->_soundVolume;
+    return v;
+}
+
+void Clip::setTimelineSoundHook(SoundHook hook) { soundHook() = std::move(hook); }
+
+void Clip::setButtonState(ButtonState state) {
+    _buttonState = state;
+    if (!buttonMode()) return;
+    static constexpr const char* LABELS[] = {"_up", "_over", "_down"};
+    goToLabel(LABELS[static_cast<int>(state)], false);
+}
+
+void Clip::enter(int frame) {
+    _frame = frame;
+    invalidate();
+    if (!_timeline) return;
+    const auto& entries = _timeline->children;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const TimelineChild& entry = entries[i];
+        Placed& placed = _placed[i];
+        const bool inSpan = entry.firstFrame <= frame && frame <= entry.lastFrame;
+        if (placed.object && placed.object->parent().get() != this) {
+            // Taken out by code: it is the code's now; a new one comes when the span is entered again.
+            if (!inSpan) placed = Placed{};
+            continue;
+        }
+        if (!inSpan) {
+            if (placed.object) {
+                auto gone = std::move(placed.object);
+                placed = Placed{};
+                removeChild(gone);
+            }
+            continue;
+        }
+        const bool fresh = !placed.object;
+        if (fresh) {
+            auto child = entry.make ? entry.make() : nullptr;
+            if (!child) continue;
+            if (!entry.name.empty()) child->setName(entry.name);
+            placed.object = child;
+        }
+        if (!entry.keys.empty()) {
+            const TimelineKey k = placementAt(entry.keys, frame);
+            DisplayObject& o = *placed.object;
+            if (!placed.placed || (!samePlace(k, placed.applied) && !o.transformSetByCode()))
+                o.setTimelineMatrix(Matrix::fromBox(k.scaleX, k.scaleY, k.rotation * DEG, k.x, k.y));
+            if (!placed.placed || k.alpha != placed.applied.alpha) o.setAlpha(k.alpha);
+            placed.applied = k;
+            placed.placed = true;
+        }
+        // Placed before it joins, so its added-to-stage listeners see where it stands.
+        if (fresh) insertAtDepth(i, placed.object);
+    }
+    if (auto& hook = soundHook())
+        for (const auto& s : _timeline->sounds)
+            if (s.frame == frame) hook(*this, s);
+}
+
+void Clip::insertAtDepth(std::size_t entry, const Ptr<DisplayObject>& child) {
+    auto present = [&](std::size_t j) {
+        return _placed[j].object && _placed[j].object != child && _placed[j].object->parent().get() == this;
+    };
+    for (std::size_t j = entry + 1; j < _placed.size(); ++j)
+        if (present(j)) {
+            addChildAt(child, getChildIndex(_placed[j].object.get()));
+            return;
+        }
+    for (std::size_t j = entry; j-- > 0;)
+        if (present(j)) {
+            addChildAt(child, getChildIndex(_placed[j].object.get()) + 1);
+            return;
+        }
+    addChildAt(child, 0);
+}
+
+void Clip::advance() {
+    if (!_playing || _fresh || totalFrames() <= 1) return;
+    enter(_frame == totalFrames() ? 1 : _frame + 1);
+    if (!_actionPending) {
+        _actionPending = true;
+        enteredClips().push_back(std::static_pointer_cast<Clip>(shared_from_this()));
+    }
+}
+
+void Clip::runAction() {
+    auto it = _actions.find(_frame);
+    if (it == _actions.end()) return;
+    // A copy: the action may replace itself.
+    auto action = it->second;
+    action(*this);
+}
+
+void Clip::advanceTree(Container& c) {
+    if (auto* clip = dynamic_cast<Clip*>(&c)) guard([clip] { clip->advance(); });
+    // Read after the clip's own step, so the children it just built are seen (and stand still as new).
+    for (std::size_t i = 0; i < c.children().size(); ++i) {
+        Ptr<DisplayObject> child = c.children()[i];
+        if (auto* inner = dynamic_cast<Container*>(child.get())) advanceTree(*inner);
+    }
+}
+
+void Clip::advancePlayheads(Container& root) { advanceTree(root); }
+
+void Clip::runEnteredFrameActions() {
+    // Clips made by these actions have their frame 1 action run in the same step; the bound stops a
+    // chain of clips that make clips from running away.
+    for (int round = 0; round < 100 && !enteredClips().empty(); ++round) {
+        auto batch = std::move(enteredClips());
+        enteredClips().clear();
+        for (const auto& weak : batch) {
+            auto clip = weak.lock();
+            if (!clip) continue;
+            clip->_fresh = false;
+            if (!clip->_actionPending) continue;
+            clip->_actionPending = false;
+            guard([&clip] { clip->runAction(); });
+        }
+    }
+}
+
+void Clip::resetFrameState() { enteredClips().clear(); }
+
+}  // namespace rt

@@ -1,0 +1,380 @@
+#include "runtime/display/Graphics.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/display/DisplayObject.hpp"
+#include "runtime/display/DrawContext.hpp"
+
+namespace rt {
+namespace {
+
+// Control-point distance of a quarter ellipse drawn as one cubic curve.
+constexpr double KAPPA = 0.5522847498307936;
+// Half the side of the square a gradient is defined on.
+constexpr double GRADIENT_HALF = 819.2;
+
+Point cubicAt(const Point& p0, const Point& p1, const Point& p2, const Point& p3, double t) {
+    const double u = 1 - t;
+    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
+}
+
+// The parameters in (0, 1) where one coordinate of a cubic curve turns.
+template <class F>
+void cubicTurns(double p0, double p1, double p2, double p3, F&& each) {
+    const double a = -p0 + 3 * p1 - 3 * p2 + p3, b = 2 * (p0 - 2 * p1 + p2), c = p1 - p0;
+    auto take = [&](double t) {
+        if (t > 0 && t < 1) each(t);
+    };
+    if (std::abs(a) < 1e-12) {
+        if (std::abs(b) > 1e-12) take(-c / b);
+        return;
+    }
+    const double disc = b * b - 4 * a * c;
+    if (disc < 0) return;
+    const double s = std::sqrt(disc);
+    take((-b + s) / (2 * a));
+    take((-b - s) / (2 * a));
+}
+
+// One colour channel (0-255) through a colour transform, as cairo's 0-1.
+double channel(double v, double multiplier, double offset) {
+    return std::clamp(v * multiplier + offset, 0.0, 255.0) / 255.0;
+}
+
+void setColor(cairo_t* cr, std::uint32_t rgb, double alpha, const ColorTransform& ct) {
+    cairo_set_source_rgba(cr, channel((rgb >> 16) & 0xff, ct.redMultiplier, ct.redOffset),
+                          channel((rgb >> 8) & 0xff, ct.greenMultiplier, ct.greenOffset),
+                          channel(rgb & 0xff, ct.blueMultiplier, ct.blueOffset),
+                          channel(alpha * 255, ct.alphaMultiplier, ct.alphaOffset));
+}
+
+void setFill(cairo_t* cr, const GraphicsFill& fill, const ColorTransform& ct) {
+    if (fill.kind == GraphicsFill::Kind::Solid) {
+        setColor(cr, fill.color, fill.alpha, ct);
+        return;
+    }
+    cairo_pattern_t* pattern = fill.kind == GraphicsFill::Kind::Linear
+                                   ? cairo_pattern_create_linear(-GRADIENT_HALF, 0, GRADIENT_HALF, 0)
+                                   : cairo_pattern_create_radial(0, 0, 0, 0, 0, GRADIENT_HALF);
+    for (const auto& s : fill.stops)
+        cairo_pattern_add_color_stop_rgba(pattern, std::clamp(s.ratio, 0.0, 255.0) / 255.0,
+                                          channel((s.color >> 16) & 0xff, ct.redMultiplier, ct.redOffset),
+                                          channel((s.color >> 8) & 0xff, ct.greenMultiplier, ct.greenOffset),
+                                          channel(s.color & 0xff, ct.blueMultiplier, ct.blueOffset),
+                                          channel(s.alpha * 255, ct.alphaMultiplier, ct.alphaOffset));
+    // A cairo pattern matrix maps user space to pattern space: the inverse of the gradient's layout.
+    const Matrix inv = fill.matrix.inverted();
+    cairo_matrix_t m{inv.a, inv.b, inv.c, inv.d, inv.tx, inv.ty};
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+}
+
+// Replays the commands into `cr`: Draw paints them, Hit asks whether (hx, hy) lies on a fill or line.
+class Replay {
+public:
+    enum class Mode { Draw, Hit };
+    Replay(const Graphics& g, cairo_t* cr, Mode mode, const ColorTransform& ct, double hx = 0, double hy = 0)
+        : _g(g), _cr(cr), _mode(mode), _ct(ct), _hx(hx), _hy(hy) {}
+
+    bool run() {
+        const auto& cmds = _g.commands();
+        for (std::size_t i = 0; i < cmds.size() && !_hit; ++i) {
+            _cursor = i;
+            const auto& c = cmds[i];
+            switch (c.op) {
+                case Graphics::Op::Fill:
+                    flush();
+                    _fill = &_g.fills()[c.style];
+                    _fillFrom = i + 1;
+                    break;
+                case Graphics::Op::EndFill:
+                    flush();
+                    _fill = nullptr;
+                    break;
+                case Graphics::Op::Line:
+                case Graphics::Op::NoLine:
+                    endRun(i);
+                    _line = c.op == Graphics::Op::Line ? &_g.lines()[c.style] : nullptr;
+                    _runPen = _pen;
+                    break;
+                case Graphics::Op::MoveTo:
+                case Graphics::Op::LineTo:
+                case Graphics::Op::Close:
+                    _pen = {c.v[0], c.v[1]};
+                    break;
+                case Graphics::Op::CurveTo:
+                    _pen = {c.v[2], c.v[3]};
+                    break;
+                case Graphics::Op::CubicTo:
+                    _pen = {c.v[4], c.v[5]};
+                    break;
+            }
+        }
+        _cursor = cmds.size();
+        if (!_hit) flush();
+        return _hit;
+    }
+
+private:
+    struct Run {
+        const GraphicsLine* line;
+        Point start;
+        std::size_t from, to;
+    };
+
+    // Emits commands [from, to) as a path starting at `start`, path commands only.
+    void emit(const Point& start, std::size_t from, std::size_t to) {
+        const auto& cmds = _g.commands();
+        cairo_new_path(_cr);
+        cairo_move_to(_cr, start.x, start.y);
+        Point pen = start;
+        for (std::size_t i = from; i < to; ++i) {
+            const auto& c = cmds[i];
+            switch (c.op) {
+                case Graphics::Op::MoveTo: cairo_move_to(_cr, c.v[0], c.v[1]); pen = {c.v[0], c.v[1]}; break;
+                case Graphics::Op::LineTo: cairo_line_to(_cr, c.v[0], c.v[1]); pen = {c.v[0], c.v[1]}; break;
+                case Graphics::Op::Close: cairo_close_path(_cr); cairo_move_to(_cr, c.v[0], c.v[1]); pen = {c.v[0], c.v[1]}; break;
+                case Graphics::Op::CurveTo: {
+                    const Point ctrl{c.v[0], c.v[1]}, to2{c.v[2], c.v[3]};
+                    cairo_curve_to(_cr, pen.x + 2.0 / 3 * (ctrl.x - pen.x), pen.y + 2.0 / 3 * (ctrl.y - pen.y),
+                                   to2.x + 2.0 / 3 * (ctrl.x - to2.x), to2.y + 2.0 / 3 * (ctrl.y - to2.y), to2.x, to2.y);
+                    pen = to2;
+                    break;
+                }
+                case Graphics::Op::CubicTo:
+                    cairo_curve_to(_cr, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]);
+                    pen = {c.v[4], c.v[5]};
+                    break;
+                default: break;
+            }
+        }
+    }
+
+    void endRun(std::size_t at) {
+        if (_line && at > _runFrom) _runs.push_back({_line, _runPen, _runFrom, at});
+        _runFrom = at + 1;
+    }
+
+    // Paints the fill and lines drawn up to the command being handled (a fill change or the end).
+    void flush() {
+        const std::size_t end = _cursor;
+        endRun(end);
+        if (_fill) {
+            emit(_fillStart, _fillFrom, end);
+            cairo_set_fill_rule(_cr, CAIRO_FILL_RULE_EVEN_ODD);
+            if (_mode == Mode::Draw) {
+                setFill(_cr, *_fill, _ct);
+                cairo_fill(_cr);
+            } else if (cairo_in_fill(_cr, _hx, _hy)) {
+                _hit = true;
+            }
+        }
+        for (const auto& r : _runs) {
+            emit(r.start, r.from, r.to);
+            double width = r.line->thickness;
+            if (width <= 0) {
+                double dx = 1, dy = 0;
+                cairo_device_to_user_distance(_cr, &dx, &dy);
+                width = std::hypot(dx, dy);
+            }
+            cairo_set_line_width(_cr, width);
+            cairo_set_line_cap(_cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(_cr, CAIRO_LINE_JOIN_ROUND);
+            if (_mode == Mode::Draw) {
+                setColor(_cr, r.line->color, r.line->alpha, _ct);
+                cairo_stroke(_cr);
+            } else if (cairo_in_stroke(_cr, _hx, _hy)) {
+                _hit = true;
+            }
+        }
+        _runs.clear();
+        _fillStart = _pen;
+        _fillFrom = end + 1;
+        _runPen = _pen;
+    }
+
+    const Graphics& _g;
+    cairo_t* _cr;
+    Mode _mode;
+    ColorTransform _ct;
+    double _hx, _hy;
+    const GraphicsFill* _fill = nullptr;
+    const GraphicsLine* _line = nullptr;
+    Point _pen, _fillStart, _runPen;
+    std::size_t _fillFrom = 0, _runFrom = 0;
+    std::vector<Run> _runs;
+    /// The command being handled.
+    std::size_t _cursor = 0;
+    bool _hit = false;
+};
+
+}  // namespace
+
+void Graphics::changed() {
+    if (_owner) _owner->invalidate();
+}
+
+void Graphics::clear() {
+    _commands.clear();
+    _fills.clear();
+    _lines.clear();
+    _pen = _subpathStart = {};
+    _bounds = {};
+    _hasBounds = false;
+    _maxLine = 0;
+    changed();
+}
+
+void Graphics::push(Op op, std::initializer_list<double> v, int style) {
+    Command c{op, style, {}};
+    std::copy(v.begin(), v.end(), c.v);
+    _commands.push_back(c);
+    changed();
+}
+
+void Graphics::beginFill(std::uint32_t color, double alpha) {
+    _fills.push_back({GraphicsFill::Kind::Solid, color, alpha, {}, {}});
+    push(Op::Fill, {}, static_cast<int>(_fills.size()) - 1);
+    _subpathStart = _pen;
+}
+
+void Graphics::beginGradientFill(bool radial, std::vector<GradientStop> stops, const Matrix& matrix) {
+    _fills.push_back({radial ? GraphicsFill::Kind::Radial : GraphicsFill::Kind::Linear, 0, 1, std::move(stops), matrix});
+    push(Op::Fill, {}, static_cast<int>(_fills.size()) - 1);
+    _subpathStart = _pen;
+}
+
+void Graphics::endFill() { push(Op::EndFill, {}); }
+
+void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha) {
+    if (!(thickness >= 0)) {
+        lineStyle();
+        return;
+    }
+    _lines.push_back({thickness, color, alpha});
+    _maxLine = std::max(_maxLine, thickness);
+    push(Op::Line, {}, static_cast<int>(_lines.size()) - 1);
+}
+
+void Graphics::lineStyle() { push(Op::NoLine, {}); }
+
+void Graphics::include(const Point& p) {
+    if (!_hasBounds) {
+        _bounds = {p.x, p.y, 0, 0};
+        _hasBounds = true;
+        return;
+    }
+    const double l = std::min(_bounds.x, p.x), t = std::min(_bounds.y, p.y);
+    const double r = std::max(_bounds.right(), p.x), b = std::max(_bounds.bottom(), p.y);
+    _bounds = {l, t, r - l, b - t};
+}
+
+void Graphics::segment(const Point& to) {
+    include(_pen);
+    include(to);
+    _pen = to;
+}
+
+void Graphics::moveTo(double x, double y) {
+    push(Op::MoveTo, {x, y});
+    _pen = _subpathStart = {x, y};
+}
+
+void Graphics::lineTo(double x, double y) {
+    push(Op::LineTo, {x, y});
+    segment({x, y});
+}
+
+void Graphics::curveTo(double cx, double cy, double x, double y) {
+    push(Op::CurveTo, {cx, cy, x, y});
+    // A quadratic curve is the cubic with these control points; its box is found the same way.
+    const Point p0 = _pen, to{x, y};
+    const Point c1{p0.x + 2.0 / 3 * (cx - p0.x), p0.y + 2.0 / 3 * (cy - p0.y)};
+    const Point c2{x + 2.0 / 3 * (cx - x), y + 2.0 / 3 * (cy - y)};
+    auto at = [&](double t) { include(cubicAt(p0, c1, c2, to, t)); };
+    cubicTurns(p0.x, c1.x, c2.x, to.x, at);
+    cubicTurns(p0.y, c1.y, c2.y, to.y, at);
+    segment(to);
+}
+
+void Graphics::cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
+    push(Op::CubicTo, {c1x, c1y, c2x, c2y, x, y});
+    const Point p0 = _pen, c1{c1x, c1y}, c2{c2x, c2y}, to{x, y};
+    auto at = [&](double t) { include(cubicAt(p0, c1, c2, to, t)); };
+    cubicTurns(p0.x, c1.x, c2.x, to.x, at);
+    cubicTurns(p0.y, c1.y, c2.y, to.y, at);
+    segment(to);
+}
+
+void Graphics::drawRect(double x, double y, double w, double h) {
+    moveTo(x, y);
+    lineTo(x + w, y);
+    lineTo(x + w, y + h);
+    lineTo(x, y + h);
+    lineTo(x, y);
+    push(Op::Close, {x, y});
+}
+
+void Graphics::drawRoundRect(double x, double y, double w, double h, double ellipseWidth, double ellipseHeight) {
+    if (ellipseHeight < 0) ellipseHeight = ellipseWidth;
+    const double rx = std::clamp(ellipseWidth / 2, 0.0, std::abs(w) / 2);
+    const double ry = std::clamp(ellipseHeight / 2, 0.0, std::abs(h) / 2);
+    if (rx <= 0 || ry <= 0) {
+        drawRect(x, y, w, h);
+        return;
+    }
+    const double kx = rx * KAPPA, ky = ry * KAPPA, r = x + w, b = y + h;
+    moveTo(x + rx, y);
+    lineTo(r - rx, y);
+    cubicCurveTo(r - rx + kx, y, r, y + ry - ky, r, y + ry);
+    lineTo(r, b - ry);
+    cubicCurveTo(r, b - ry + ky, r - rx + kx, b, r - rx, b);
+    lineTo(x + rx, b);
+    cubicCurveTo(x + rx - kx, b, x, b - ry + ky, x, b - ry);
+    lineTo(x, y + ry);
+    cubicCurveTo(x, y + ry - ky, x + rx - kx, y, x + rx, y);
+    push(Op::Close, {x + rx, y});
+}
+
+void Graphics::drawCircle(double x, double y, double radius) { drawEllipse(x - radius, y - radius, 2 * radius, 2 * radius); }
+
+void Graphics::drawEllipse(double x, double y, double w, double h) {
+    const double rx = w / 2, ry = h / 2, cx = x + rx, cy = y + ry, kx = rx * KAPPA, ky = ry * KAPPA;
+    moveTo(cx + rx, cy);
+    cubicCurveTo(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
+    cubicCurveTo(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
+    cubicCurveTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
+    cubicCurveTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
+    push(Op::Close, {cx + rx, cy});
+}
+
+Matrix Graphics::gradientBox(double w, double h, double rotation, double x, double y) {
+    const double cs = std::cos(rotation), sn = std::sin(rotation);
+    const double sx = w / (2 * GRADIENT_HALF), sy = h / (2 * GRADIENT_HALF);
+    return {cs * sx, sn * sx, -sn * sy, cs * sy, x + w / 2, y + h / 2};
+}
+
+void Graphics::draw(DrawContext& context) const {
+    if (_commands.empty()) return;
+    cairo_save(context.cr);
+    Replay(*this, context.cr, Replay::Mode::Draw, context.colorTransform).run();
+    cairo_restore(context.cr);
+}
+
+bool Graphics::hit(const Point& p) const {
+    if (!_hasBounds) return false;
+    Rectangle box = _bounds;
+    box.inflate(_maxLine / 2 + 1, _maxLine / 2 + 1);
+    if (!(p.x >= box.x && p.x <= box.right() && p.y >= box.y && p.y <= box.bottom())) return false;
+    static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    const bool on = Replay(*this, cr, Replay::Mode::Hit, ColorTransform{}, p.x, p.y).run();
+    cairo_destroy(cr);
+    return on;
+}
+
+}  // namespace rt

@@ -1,0 +1,115 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "runtime/geom/Matrix.hpp"
+#include "runtime/geom/Point.hpp"
+#include "runtime/geom/Rectangle.hpp"
+
+namespace rt {
+
+class DisplayObject;
+struct DrawContext;
+
+/// One colour stop of a gradient: ratio 0-255 along the gradient.
+struct GradientStop {
+    std::uint32_t color = 0;
+    double alpha = 1;
+    double ratio = 0;
+};
+
+/// A fill: a solid colour, or a gradient laid out by `matrix` (which maps the gradient square
+/// -819.2..819.2 into the shape's space; see Graphics::gradientBox).
+struct GraphicsFill {
+    enum class Kind { Solid, Linear, Radial };
+    Kind kind = Kind::Solid;
+    std::uint32_t color = 0;
+    double alpha = 1;
+    std::vector<GradientStop> stops;
+    Matrix matrix;
+};
+
+/// A line style; thickness in points, 0 for a hairline of one device pixel.
+struct GraphicsLine {
+    double thickness = 0;
+    std::uint32_t color = 0;
+    double alpha = 1;
+};
+
+/// The vector drawing of a Shape or a container: a list of fill, line and path commands, replayed when
+/// drawn. Fills take the path drawn between beginFill and endFill (closed, even-odd); lines stroke each
+/// segment with the line style set when it was drawn, above the fill. The pen starts at (0, 0).
+///
+///     auto& g = shape->graphics();
+///     g.lineStyle(2, 0x333333);
+///     g.beginFill(0xffcc00);
+///     g.drawRoundRect(0, 0, 120, 40, 12);
+///     g.endFill();
+class Graphics {
+public:
+    enum class Op : std::uint8_t { Fill, EndFill, Line, NoLine, MoveTo, LineTo, CurveTo, CubicTo, Close };
+    struct Command {
+        Op op;
+        /// The fill or line style, for Fill and Line.
+        int style = -1;
+        double v[6] = {0, 0, 0, 0, 0, 0};
+    };
+
+    /// `owner` (may be null) is invalidated on every change; it owns this drawing.
+    explicit Graphics(DisplayObject* owner = nullptr) : _owner(owner) {}
+
+    void clear();
+    void beginFill(std::uint32_t color, double alpha = 1);
+    /// A gradient of `stops` ("linear" or "radial" by `radial`), laid out by `matrix`.
+    void beginGradientFill(bool radial, std::vector<GradientStop> stops, const Matrix& matrix = {});
+    void endFill();
+    /// A line style for what is drawn from now on; a thickness below 0 (or NaN) turns lines off.
+    void lineStyle(double thickness, std::uint32_t color = 0, double alpha = 1);
+    /// No line from now on.
+    void lineStyle();
+    void moveTo(double x, double y);
+    void lineTo(double x, double y);
+    /// A quadratic curve through control point (cx, cy) to (x, y).
+    void curveTo(double cx, double cy, double x, double y);
+    void cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
+    void drawRect(double x, double y, double w, double h);
+    /// Corners of `ellipseWidth` by `ellipseHeight` (same as the width when below 0).
+    void drawRoundRect(double x, double y, double w, double h, double ellipseWidth, double ellipseHeight = -1);
+    void drawCircle(double x, double y, double radius);
+    /// The ellipse inside the box (x, y, w, h).
+    void drawEllipse(double x, double y, double w, double h);
+
+    /// The box of everything drawn, in the owner's space, lines' width excluded; empty when nothing.
+    [[nodiscard]] Rectangle bounds() const { return _hasBounds ? _bounds : Rectangle{}; }
+    [[nodiscard]] bool empty() const { return _commands.empty(); }
+    /// True when the point lies on a fill or a line.
+    [[nodiscard]] bool hit(const Point& p) const;
+    /// Draws into the context (its cairo target carries the owner's transform).
+    void draw(DrawContext& context) const;
+
+    [[nodiscard]] const std::vector<Command>& commands() const { return _commands; }
+    [[nodiscard]] const std::vector<GraphicsFill>& fills() const { return _fills; }
+    [[nodiscard]] const std::vector<GraphicsLine>& lines() const { return _lines; }
+
+    /// The gradient matrix that spreads a gradient over the box (x, y, w, h), turned by `rotation`
+    /// radians.
+    [[nodiscard]] static Matrix gradientBox(double w, double h, double rotation = 0, double x = 0, double y = 0);
+
+private:
+    void push(Op op, std::initializer_list<double> v, int style = -1);
+    void segment(const Point& to);
+    void include(const Point& p);
+    void changed();
+
+    DisplayObject* _owner;
+    std::vector<Command> _commands;
+    std::vector<GraphicsFill> _fills;
+    std::vector<GraphicsLine> _lines;
+    Point _pen;
+    Point _subpathStart;
+    Rectangle _bounds;
+    bool _hasBounds = false;
+    double _maxLine = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "runtime/geom/ColorTransform.hpp"
+#include "runtime/geom/Matrix.hpp"
+
+namespace rt {
+
+class DisplayObject;
+class Stage;
+
+/// Draws the display list into a pixel surface of its own: the 1067 x 600 visible area centred on the
+/// 800 x 600 stage, scaled to the surface with its aspect kept (black bars where the aspects differ).
+/// Pixels are 32-bit premultiplied ARGB in native byte order, row by row. Main thread only.
+///
+///     rt::StageRenderer renderer(1067, 600);
+///     renderer.render(*stage);
+///     renderer.writePng("shot.png");
+class StageRenderer {
+public:
+    explicit StageRenderer(int widthPx, int heightPx);
+    ~StageRenderer();
+    StageRenderer(const StageRenderer&) = delete;
+    StageRenderer& operator=(const StageRenderer&) = delete;
+
+    /// Draws the whole stage afresh.
+    void render(const Stage& stage);
+    /// Writes the last rendering as a PNG file; false when it can not be written.
+    [[nodiscard]] bool writePng(const std::string& path) const;
+
+    [[nodiscard]] int width() const;
+    [[nodiscard]] int height() const;
+    [[nodiscard]] const unsigned char* pixels() const;
+    /// Bytes from one row to the next.
+    [[nodiscard]] int stride() const;
+    /// The pixel at (x, y) as 0xAARRGGBB (premultiplied); 0 outside the surface.
+    [[nodiscard]] std::uint32_t pixel(int x, int y) const;
+    /// From stage points to surface pixels.
+    [[nodiscard]] const Matrix& stageToSurface() const { return _stageToSurface; }
+
+private:
+    struct Surface;
+    void draw(const DisplayObject& object, const Matrix& parentMatrix, const ColorTransform& parentColor);
+
+    std::unique_ptr<Surface> _surface;
+    Matrix _stageToSurface;
+};
+
+}  // namespace rt

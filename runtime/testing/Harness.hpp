@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/core/Ptr.hpp"
+#include "runtime/core/Trace.hpp"
+#include "runtime/display/Stage.hpp"
+
+namespace rt::testing {
+
+/// A headless stage on the virtual clock for tests: making one resets the process's loop (clock at 0,
+/// no tasks, 30 frames per second) and captures every trace; its end restores the trace sink and
+/// resets the loop again. One at a time.
+///
+///     rt::testing::Harness h;
+///     h.stage().addChild(clip);
+///     h.advanceFrames(3);
+///     EXPECT_EQ(h.traces().back(), "-- Run garbage collection of the game.");
+///     h.writePng("clip.png");
+class Harness {
+public:
+    Harness();
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    [[nodiscard]] Stage& stage() { return *_stage; }
+    [[nodiscard]] const Ptr<Stage>& stagePtr() const { return _stage; }
+
+    /// Runs `ms` milliseconds of the app: every timer, task and frame due in that time, at its time.
+    void advance(double ms);
+    /// Runs until `n` more frames have run (with the tasks due before them).
+    void advanceFrames(int n);
+    /// Milliseconds on the virtual clock.
+    [[nodiscard]] double now() const;
+
+    /// The traces written since the start (or the last clearTraces), one per line.
+    [[nodiscard]] const std::vector<std::string>& traces() const { return _traces; }
+    /// True when a trace equals `text`.
+    [[nodiscard]] bool traced(std::string_view text) const;
+    void clearTraces() { _traces.clear(); }
+
+    /// Renders the stage's visible area (1067 x 600 pixels at scale 1 by default) and writes it as PNG.
+    bool writePng(const std::string& path, int widthPx = 1067, int heightPx = 600) const;
+    /// The colour (0xRRGGBB) of the stage point (x, y) in a fresh rendering at scale 1.
+    [[nodiscard]] std::uint32_t colorAt(double x, double y) const;
+
+    // Pointer and key helpers (press, release, click, move, key, text at stage points) belong with the
+    // input layer and go here.
+
+private:
+    Ptr<Stage> _stage;
+    std::vector<std::string> _traces;
+    TraceSink _previousSink;
+};
+
+}  // namespace rt::testing

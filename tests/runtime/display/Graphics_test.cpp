@@ -1,0 +1,79 @@
+#include "runtime/display/Graphics.hpp"
+
+#include <gtest/gtest.h>
+
+#include "runtime/display/Container.hpp"
+#include "runtime/display/Shape.hpp"
+
+namespace {
+
+TEST(Graphics, BoundsFollowTheGeometry) {
+    struct Case {
+        const char* name;
+        std::function<void(rt::Graphics&)> draw;
+        rt::Rectangle bounds;
+    } cases[] = {
+        {"nothing", [](rt::Graphics&) {}, {}},
+        {"a rectangle", [](rt::Graphics& g) { g.drawRect(10, 20, 30, 40); }, {10, 20, 30, 40}},
+        {"a circle", [](rt::Graphics& g) { g.drawCircle(50, 50, 10); }, {40, 40, 20, 20}},
+        {"a round rectangle", [](rt::Graphics& g) { g.drawRoundRect(0, 0, 100, 40, 20); }, {0, 0, 100, 40}},
+        {"a curve's peak, not its control point",
+         [](rt::Graphics& g) {
+             g.moveTo(0, 0);
+             g.curveTo(50, 100, 100, 0);
+         },
+         {0, 0, 100, 50}},
+        {"a moveTo alone draws nothing", [](rt::Graphics& g) { g.moveTo(500, 500); }, {}},
+    };
+    for (const auto& c : cases) {
+        rt::Graphics g;
+        c.draw(g);
+        const auto b = g.bounds();
+        EXPECT_NEAR(b.x, c.bounds.x, 1e-9) << c.name;
+        EXPECT_NEAR(b.y, c.bounds.y, 1e-9) << c.name;
+        EXPECT_NEAR(b.width, c.bounds.width, 1e-9) << c.name;
+        EXPECT_NEAR(b.height, c.bounds.height, 1e-9) << c.name;
+    }
+}
+
+TEST(Graphics, HitTestsTheRealShape) {
+    auto s = rt::make<rt::Shape>();
+    s->graphics().beginFill(0xff0000);
+    s->graphics().drawCircle(0, 0, 10);
+    s->graphics().endFill();
+    s->setX(100);
+    EXPECT_TRUE(s->hitTestPoint(100, 0, true));
+    EXPECT_FALSE(s->hitTestPoint(109, 9, true)) << "inside the bounds, outside the circle";
+    EXPECT_TRUE(s->hitTestPoint(109, 9, false));
+
+    rt::Graphics line;
+    line.lineStyle(4, 0);
+    line.moveTo(0, 0);
+    line.lineTo(100, 0);
+    EXPECT_TRUE(line.hit({50, 1.5}));
+    EXPECT_FALSE(line.hit({50, 3}));
+}
+
+TEST(Graphics, ContainerDrawingIsMadeOnFirstUseAndCountsInItsBounds) {
+    auto box = rt::make<rt::Container>();
+    EXPECT_TRUE(box->getBounds(nullptr).isEmpty());
+    box->graphics().beginFill(0);
+    box->graphics().drawRect(0, 0, 50, 20);
+    auto child = rt::make<rt::Shape>();
+    child->graphics().drawRect(0, 0, 10, 10);
+    child->setX(60);
+    box->addChild(child);
+    EXPECT_EQ(box->getBounds(nullptr), (rt::Rectangle{0, 0, 70, 20}));
+    EXPECT_DOUBLE_EQ(box->width(), 70);
+}
+
+TEST(Graphics, GradientBoxSpreadsTheGradientSquareOverTheBox) {
+    const rt::Matrix m = rt::Graphics::gradientBox(200, 100, 0, 10, 20);
+    const rt::Point left = m.apply({-819.2, -819.2}), right = m.apply({819.2, 819.2});
+    EXPECT_NEAR(left.x, 10, 1e-9);
+    EXPECT_NEAR(left.y, 20, 1e-9);
+    EXPECT_NEAR(right.x, 210, 1e-9);
+    EXPECT_NEAR(right.y, 120, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "runtime/display/Stage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/core/Error.hpp"
+#include "runtime/core/Trace.hpp"
+#include "runtime/display/Clip.hpp"
+#include "runtime/time/Loop.hpp"
+
+namespace {
+
+struct StageTest : ::testing::Test {
+    StageTest() {
+        rt::Loop::main().reset();
+        rt::Clip::resetFrameState();
+    }
+    ~StageTest() override {
+        rt::Clip::resetFrameState();
+        rt::Loop::main().reset();
+    }
+    std::vector<std::string> log;
+    rt::Callback note(std::string text) {
+        return rt::Callback::from([this, text] { log.push_back(text); });
+    }
+};
+
+TEST_F(StageTest, FrameRunsInItsOrder) {
+    auto stage = rt::make<rt::Stage>();
+    auto tl = std::make_shared<rt::Timeline>();
+    tl->totalFrames = 2;
+    tl->actions[2] = [this](rt::Clip& c) { log.push_back("action on frame " + std::to_string(c.currentFrame())); };
+    auto clip = rt::Clip::fromTimeline(tl);
+    stage->addChild(clip);
+    auto offStage = rt::make<rt::Container>();
+    clip->addEventListener(rt::Event::ENTER_FRAME, rt::Callback::from([this, c = clip.get()] {
+        log.push_back("enter on frame " + std::to_string(c->currentFrame()));
+    }));
+    offStage->addEventListener(rt::Event::ENTER_FRAME, note("enter off the stage"));
+    clip->addEventListener(rt::Event::EXIT_FRAME, note("exit"));
+    stage->setRenderHook([this] { log.push_back("render"); });
+
+    rt::Loop::main().advanceFrames(2);
+    const std::vector<std::string> expected = {
+        "enter on frame 1", "enter off the stage", "exit", "render",
+        "enter on frame 2", "enter off the stage", "action on frame 2", "exit", "render"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(StageTest, FrameRateSetsTheLoopsPace) {
+    auto stage = rt::make<rt::Stage>();
+    int frames = 0;
+    stage->addEventListener(rt::Event::ENTER_FRAME, rt::Callback::from([&] { ++frames; }));
+    EXPECT_EQ(stage->frameRate(), 30);
+    stage->setFrameRate(10);
+    rt::Loop::main().advance(950);
+    EXPECT_EQ(frames, 10) << "frames at 0, 100, ... 900 ms";
+}
+
+TEST_F(StageTest, ThrowingListenerDoesNotStopTheOthersNorTheLoop) {
+    std::vector<std::string> traces;
+    auto previous = rt::setTraceSink([&](std::string_view t) { traces.emplace_back(t); });
+    auto stage = rt::make<rt::Stage>();
+    auto a = rt::make<rt::Container>();
+    auto b = rt::make<rt::Container>();
+    a->addEventListener(rt::Event::ENTER_FRAME, rt::Callback::from([] { throw rt::Error("Wrong type."); }));
+    b->addEventListener(rt::Event::ENTER_FRAME, note("b"));
+    rt::Loop::main().advanceFrames(2);
+    rt::setTraceSink(previous);
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "b"}));
+    EXPECT_EQ(traces, (std::vector<std::string>{"Error: Wrong type.", "Error: Wrong type."}));
+}
+
+TEST_F(StageTest, RenderHookOnlyWhenSomethingChanged) {
+    auto stage = rt::make<rt::Stage>();
+    int renders = 0;
+    stage->setRenderHook([&] { ++renders; });
+    rt::Loop::main().advanceFrames(3);
+    EXPECT_EQ(renders, 1);
+    stage->setX(0);
+    rt::Loop::main().advanceFrames(1);
+    EXPECT_EQ(renders, 2);
+}
+
+}  // namespace
