@@ -291,7 +291,7 @@ public:
                 s.kind = ShapeItem::Kind::Ellipse;
             } else if (kind == "path") {
                 s.kind = ShapeItem::Kind::Path;
-                s.d = required(e, "d");
+                if (auto error = parseSvgPath(required(e, "d"), s.path); !error.empty()) fail(e, error);
             } else {
                 fail(e, "unknown element <" + std::string(kind) + "> in <shape>");
             }

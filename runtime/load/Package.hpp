@@ -11,6 +11,7 @@
 #include "runtime/core/Error.hpp"
 #include "runtime/display/BlendMode.hpp"
 #include "runtime/geom/ColorTransform.hpp"
+#include "runtime/load/SvgPath.hpp"
 
 namespace rt {
 
@@ -49,8 +50,8 @@ struct ShapeItem {
     double x = 0, y = 0, w = 0, h = 0;
     /// RoundRect: the corner radius.
     double radius = 0;
-    /// Path: SVG path data ("M0 0 L10 0 Z").
-    std::string d;
+    /// Path: the SVG path data ("M0 0 L10 0 Z"), read.
+    std::vector<PathCommand> path;
     Paint fill;
     Paint stroke;
     double strokeWidth = 1;

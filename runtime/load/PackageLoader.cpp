@@ -221,7 +221,7 @@ Ptr<Stage> PackageLoader::finish() {
     Job& job = *_job;
     std::shared_ptr<const Package> package = job.package;
     ClassDomain& domain = *job.domain;
-    SymbolFactory::define(package, domain, _info);
+    const SymbolFactory::Maker makeSymbol = SymbolFactory::define(package, job.domain, _info);
     for (const FontDef& font : package->fonts) {
         Definition d;
         d.kind = Definition::Kind::Font;
@@ -246,7 +246,7 @@ Ptr<Stage> PackageLoader::finish() {
     Ptr<DisplayObject> root;
     const std::string& main = package->mainClass;
     if (const SymbolDef* symbol = package->symbol(main)) {
-        root = SymbolFactory::build(package, *symbol, origin, beforeCreate);
+        root = makeSymbol(*symbol, origin, beforeCreate);
     } else if (main.empty() || ClassRegistry::main().has(main)) {
         root = SymbolFactory::codeObject(main, package->url + ": ");
         if (!main.empty()) root->setClassName(main);

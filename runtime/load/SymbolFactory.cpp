@@ -1,9 +1,9 @@
 #include "runtime/load/SymbolFactory.hpp"
 
-#include <cmath>
 #include <numbers>
 
-#include "runtime/display/Container.hpp"
+#include "runtime/display/Clip.hpp"
+#include "runtime/display/Shape.hpp"
 #include "runtime/load/ClassRegistry.hpp"
 #include "runtime/load/LoadInfo.hpp"
 
@@ -11,51 +11,179 @@ namespace rt {
 
 namespace {
 
-// The placement of a timeline child from its first key; what the key leaves out is the identity.
-void place(DisplayObject& object, const KeyDef& key) {
-    object.setTimelineMatrix(Matrix::fromBox(key.scaleX.value_or(1), key.scaleY.value_or(1),
-                                             key.rotation.value_or(0) * std::numbers::pi / 180, key.x.value_or(0),
-                                             key.y.value_or(0)));
-    if (key.alpha) object.setAlpha(*key.alpha);
-    if (key.color) object.setColorTransform(*key.color);
+// What a symbol's timeline factories need to know of where they are: the domain the package's classes
+// went into (weak: the domain owns the definitions that own the timeline) and the package.
+struct Home {
+    std::weak_ptr<ClassDomain> domain;
+    std::shared_ptr<const Package> package;
+    std::weak_ptr<LoadInfo> info;
+
+    [[nodiscard]] std::shared_ptr<const Origin> origin() const {
+        auto o = std::make_shared<Origin>();
+        o->domain = domain.lock();
+        o->url = package->url;
+        o->info = info;
+        return o;
+    }
+};
+
+GraphicsFill gradientFill(const Paint& p) {
+    GraphicsFill f;
+    f.kind = p.kind == Paint::Kind::Linear ? GraphicsFill::Kind::Linear : GraphicsFill::Kind::Radial;
+    for (const Paint::Stop& s : p.stops) f.stops.push_back({s.color, s.alpha, s.offset * 255});
+    // The gradient square spans -819.2..819.2; a linear gradient maps it onto the line from (x1, y1) to
+    // (x2, y2), a radial one onto the circle of radius r around (x1, y1).
+    constexpr double SIDE = 1638.4;
+    if (p.kind == Paint::Kind::Linear) {
+        const double dx = p.x2 - p.x1, dy = p.y2 - p.y1;
+        f.matrix = {dx / SIDE, dy / SIDE, -dy / SIDE, dx / SIDE, (p.x1 + p.x2) / 2, (p.y1 + p.y2) / 2};
+    } else {
+        f.matrix = {2 * p.r / SIDE, 0, 0, 2 * p.r / SIDE, p.x1, p.y1};
+    }
+    return f;
 }
 
-Ptr<DisplayObject> makeChild(const std::shared_ptr<const Package>& package, const ChildDef& def,
-                             const std::shared_ptr<const Origin>& origin) {
-    Ptr<DisplayObject> object;
-    switch (def.kind) {
-        case ChildDef::Kind::Symbol: {
-            // A nested symbol is found through the domain, so a package may use the symbols of the
-            // packages its domain falls back on.
-            Ptr<Object> made = origin->domain ? origin->domain->instantiate(def.ref) : nullptr;
-            if (!made) {
-                if (const SymbolDef* own = package->symbol(def.ref)) made = SymbolFactory::build(package, *own, origin);
-            }
-            object = std::dynamic_pointer_cast<DisplayObject>(made);
-            if (!object) throw PackageError(package->where(def.offset, "no symbol " + def.ref));
-            break;
+void drawShape(Graphics& g, const std::vector<ShapeItem>& items) {
+    for (const ShapeItem& s : items) {
+        if (s.stroke.kind == Paint::Kind::Solid) g.lineStyle(s.strokeWidth, s.stroke.color, s.stroke.alpha);
+        else if (s.stroke.kind != Paint::Kind::None) g.lineStyle(s.strokeWidth, s.stroke.stops.front().color, s.stroke.stops.front().alpha);
+        else g.lineStyle();
+        const bool filled = s.fill.kind != Paint::Kind::None;
+        if (s.fill.kind == Paint::Kind::Solid) {
+            g.beginFill(s.fill.color, s.fill.alpha);
+        } else if (filled) {
+            GraphicsFill f = gradientFill(s.fill);
+            g.beginGradientFill(f.kind == GraphicsFill::Kind::Radial, std::move(f.stops), f.matrix);
         }
-        case ChildDef::Kind::Image:
-            if (!package->image(def.ref)) throw PackageError(package->where(def.offset, "no image " + def.ref));
-            object = std::make_shared<DisplayObject>();
-            break;
-        case ChildDef::Kind::Shape:
-        case ChildDef::Kind::Text:
-            object = std::make_shared<DisplayObject>();
-            break;
+        switch (s.kind) {
+            case ShapeItem::Kind::Rect: g.drawRect(s.x, s.y, s.w, s.h); break;
+            case ShapeItem::Kind::RoundRect: g.drawRoundRect(s.x, s.y, s.w, s.h, 2 * s.radius); break;
+            case ShapeItem::Kind::Ellipse: g.drawEllipse(s.x, s.y, s.w, s.h); break;
+            case ShapeItem::Kind::Path: {
+                Point start;
+                for (const PathCommand& c : s.path) {
+                    switch (c.op) {
+                        case PathCommand::Op::Move:
+                            g.moveTo(c.v[0], c.v[1]);
+                            start = {c.v[0], c.v[1]};
+                            break;
+                        case PathCommand::Op::Line: g.lineTo(c.v[0], c.v[1]); break;
+                        case PathCommand::Op::Quad: g.curveTo(c.v[0], c.v[1], c.v[2], c.v[3]); break;
+                        case PathCommand::Op::Cubic: g.cubicCurveTo(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]); break;
+                        case PathCommand::Op::Close: g.lineTo(start.x, start.y); break;
+                    }
+                }
+                break;
+            }
+        }
+        if (filled) g.endFill();
     }
-    if (!object->origin()) object->setOrigin(origin);
-    if (!def.name.empty()) object->setName(def.name);
-    place(*object, def.keys.front());
-    object->setVisible(def.visible);
-    object->setBlendMode(def.blendMode);
-    return object;
+}
+
+// The keys of a child with what each leaves out carried over from the key before.
+std::vector<TimelineKey> resolveKeys(const std::vector<KeyDef>& keys) {
+    std::vector<TimelineKey> out;
+    TimelineKey k;
+    for (const KeyDef& def : keys) {
+        k.frame = def.frame;
+        k.x = def.x.value_or(k.x);
+        k.y = def.y.value_or(k.y);
+        k.scaleX = def.scaleX.value_or(k.scaleX);
+        k.scaleY = def.scaleY.value_or(k.scaleY);
+        k.rotation = def.rotation.value_or(k.rotation);
+        k.alpha = def.alpha.value_or(k.alpha);
+        k.tween = keyTweenFromName(def.tween);
+        out.push_back(k);
+    }
+    return out;
+}
+
+Ptr<DisplayObject> makeLeaf(const ChildDef& def) {
+    switch (def.kind) {
+        case ChildDef::Kind::Shape: {
+            auto shape = std::make_shared<Shape>();
+            drawShape(shape->graphics(), def.shape);
+            return shape;
+        }
+        case ChildDef::Kind::Text:
+        case ChildDef::Kind::Image:
+        case ChildDef::Kind::Symbol: break;
+    }
+    // Text fields and images are drawn by their own libraries; until those join, the child holds its
+    // place as an empty object.
+    return std::make_shared<DisplayObject>();
+}
+
+std::function<Ptr<DisplayObject>()> childFactory(const Home& home, const ChildDef& def) {
+    return [home, def = &def]() -> Ptr<DisplayObject> {
+        Ptr<DisplayObject> object;
+        if (def->kind == ChildDef::Kind::Symbol) {
+            auto domain = home.domain.lock();
+            object = domain ? std::dynamic_pointer_cast<DisplayObject>(domain->instantiate(def->ref)) : nullptr;
+            if (!object) return nullptr;
+        } else {
+            object = makeLeaf(*def);
+            object->setOrigin(home.origin());
+            object->onCreate();
+        }
+        object->setVisible(def->visible);
+        object->setBlendMode(def->blendMode);
+        if (def->keys.front().color) object->setColorTransform(*def->keys.front().color);
+        return object;
+    };
+}
+
+std::function<void(Clip&)> frameAction(const ActionDef& a) {
+    switch (a.kind) {
+        case ActionDef::Kind::Stop: return [](Clip& c) { c.stop(); };
+        case ActionDef::Kind::Play: return [](Clip& c) { c.play(); };
+        case ActionDef::Kind::GotoAndPlay:
+        case ActionDef::Kind::GotoAndStop: {
+            const bool play = a.kind == ActionDef::Kind::GotoAndPlay;
+            const std::string target = a.target;
+            const bool isFrame = !target.empty() && target.find_first_not_of("0123456789") == std::string::npos;
+            const int frame = isFrame ? std::stoi(target) : 0;
+            return [play, target, isFrame, frame](Clip& c) {
+                if (isFrame) play ? c.gotoAndPlay(frame) : c.gotoAndStop(frame);
+                else play ? c.gotoAndPlay(std::string_view(target)) : c.gotoAndStop(std::string_view(target));
+            };
+        }
+        case ActionDef::Kind::Dispatch: {
+            const std::string type = a.target;
+            return [type](Clip& c) { c.dispatchEvent(type); };
+        }
+    }
+    return {};
+}
+
+std::shared_ptr<const Timeline> makeTimeline(const Home& home, const SymbolDef& symbol) {
+    auto tl = std::make_shared<Timeline>();
+    tl->totalFrames = symbol.frames;
+    for (const auto& [name, frame] : symbol.labels) tl->labels.push_back({name, frame});
+    for (const ChildDef& child : symbol.children)
+        tl->children.push_back({child.name, child.firstFrame, child.lastFrame, childFactory(home, child), resolveKeys(child.keys)});
+    for (const ActionDef& a : symbol.actions) tl->actions[a.frame] = frameAction(a);
+    for (const FrameSoundDef& s : symbol.sounds) tl->sounds.push_back({s.frame, s.sound, s.loops});
+    return tl;
+}
+
+// Masks and hit areas name children of frame 1.
+void linkChildren(Container& container, const SymbolDef& symbol) {
+    for (const ChildDef& child : symbol.children) {
+        if (child.mask.empty() || child.name.empty()) continue;
+        auto masked = container.getChildByName(child.name);
+        auto mask = container.getChildByName(child.mask);
+        if (masked && mask) masked->setMask(mask);
+    }
+    container.setButtonMode(symbol.buttonMode);
+    if (!symbol.hitArea.empty())
+        if (auto area = container.getChildByName(symbol.hitArea)) container.setHitArea(area);
 }
 
 }  // namespace
 
 Ptr<DisplayObject> SymbolFactory::codeObject(const std::string& code, const std::string& where) {
-    if (code.empty()) return std::make_shared<Container>();
+    if (code.empty()) return std::make_shared<Clip>();
     const ClassRegistry::Factory* factory = ClassRegistry::main().find(code);
     if (!factory) throw PackageError(where + "unknown code class " + code);
     auto object = std::dynamic_pointer_cast<DisplayObject>((*factory)());
@@ -63,22 +191,30 @@ Ptr<DisplayObject> SymbolFactory::codeObject(const std::string& code, const std:
     return object;
 }
 
-Ptr<DisplayObject> SymbolFactory::build(const std::shared_ptr<const Package>& package, const SymbolDef& symbol,
-                                        const std::shared_ptr<const Origin>& origin, const BeforeCreate& beforeCreate) {
-    Ptr<DisplayObject> object = codeObject(symbol.code, package->where(symbol.offset, ""));
+Ptr<DisplayObject> SymbolFactory::build(const SymbolDef& symbol, const std::shared_ptr<const Timeline>& timeline,
+                                        const std::shared_ptr<const Origin>& origin, const std::string& where,
+                                        const BeforeCreate& beforeCreate) {
+    Ptr<DisplayObject> object = codeObject(symbol.code, where);
     object->setClassName(symbol.className);
     object->setOrigin(origin);
-
-    if (auto container = std::dynamic_pointer_cast<Container>(object)) {
-        for (const ChildDef& child : symbol.children)
-            if (child.firstFrame == 1) container->addChild(makeChild(package, child, origin));
-        for (const ChildDef& child : symbol.children) {
-            if (child.firstFrame != 1 || child.mask.empty()) continue;
-            auto masked = container->getChildByName(child.name);
-            auto mask = container->getChildByName(child.mask);
-            if (masked && mask) masked->setMask(mask);
+    if (auto clip = std::dynamic_pointer_cast<Clip>(object)) {
+        clip->setTimeline(timeline);
+    } else if (auto container = std::dynamic_pointer_cast<Container>(object)) {
+        // A code class that is a container but no clip takes the children of frame 1 for good.
+        for (const TimelineChild& child : timeline->children) {
+            if (child.firstFrame != 1 || !child.make) continue;
+            if (auto made = child.make()) {
+                if (!child.name.empty()) made->setName(child.name);
+                if (!child.keys.empty()) {
+                    const TimelineKey& k = child.keys.front();
+                    made->setTimelineMatrix(Matrix::fromBox(k.scaleX, k.scaleY, k.rotation * std::numbers::pi / 180, k.x, k.y));
+                    made->setAlpha(k.alpha);
+                }
+                container->addChild(made);
+            }
         }
     }
+    if (auto container = std::dynamic_pointer_cast<Container>(object)) linkChildren(*container, symbol);
     if (beforeCreate) beforeCreate(object);
     object->onCreate();
     for (const FieldDef& field : symbol.fields) object->set(field.name, fieldValue(field.value, object));
@@ -124,24 +260,41 @@ Value SymbolFactory::fieldValue(const FieldValue& v, const Ptr<DisplayObject>& o
     return Value();
 }
 
-void SymbolFactory::define(const std::shared_ptr<const Package>& package, ClassDomain& domain,
-                           const std::weak_ptr<LoadInfo>& info) {
+SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>& package, const Ptr<ClassDomain>& domain,
+                                           const std::weak_ptr<LoadInfo>& info) {
     for (const SymbolDef& symbol : package->symbols)
         if (!symbol.code.empty() && !ClassRegistry::main().has(symbol.code))
             throw PackageError(package->where(symbol.offset, "unknown code class " + symbol.code));
+    // Every nested symbol and image must exist: in the package itself or in the domain.
+    for (const SymbolDef& symbol : package->symbols)
+        for (const ChildDef& child : symbol.children) {
+            if (child.kind == ChildDef::Kind::Symbol && !package->symbol(child.ref) && !domain->hasDefinition(child.ref))
+                throw PackageError(package->where(child.offset, "no symbol " + child.ref));
+            if (child.kind == ChildDef::Kind::Image && !package->image(child.ref))
+                throw PackageError(package->where(child.offset, "no image " + child.ref));
+        }
 
-    for (const SymbolDef& symbol : package->symbols) {
+    const Home home{domain, package, info};
+    auto timelines = std::make_shared<std::vector<std::shared_ptr<const Timeline>>>();
+    for (const SymbolDef& symbol : package->symbols) timelines->push_back(makeTimeline(home, symbol));
+
+    for (std::size_t i = 0; i < package->symbols.size(); ++i) {
+        const SymbolDef& symbol = package->symbols[i];
         Definition d;
         d.kind = Definition::Kind::Symbol;
         d.name = symbol.className;
         d.url = package->url;
         d.info = info;
-        const SymbolDef* def = &symbol;
-        d.make = [package, def](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
-            return build(package, *def, origin);
+        d.make = [package, def = &symbol, timeline = (*timelines)[i]](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
+            return build(*def, timeline, origin, package->where(def->offset, ""));
         };
-        domain.define(std::move(d));
+        domain->define(std::move(d));
     }
+
+    return [package, timelines](const SymbolDef& symbol, const std::shared_ptr<const Origin>& origin, const BeforeCreate& before) {
+        const auto i = static_cast<std::size_t>(&symbol - package->symbols.data());
+        return build(symbol, (*timelines)[i], origin, package->where(symbol.offset, ""), before);
+    };
 }
 
 }  // namespace rt

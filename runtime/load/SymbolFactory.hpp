@@ -5,6 +5,7 @@
 
 #include "runtime/core/Value.hpp"
 #include "runtime/display/DisplayObject.hpp"
+#include "runtime/display/Timeline.hpp"
 #include "runtime/load/ClassDomain.hpp"
 #include "runtime/load/Package.hpp"
 
@@ -19,14 +20,19 @@ public:
     /// stage there).
     using BeforeCreate = std::function<void(const Ptr<DisplayObject>&)>;
 
-    /// Defines every symbol, sound class and named image of `package` in `domain` (first definition wins),
-    /// after checking that every code class exists; throws PackageError naming the class otherwise.
-    static void define(const std::shared_ptr<const Package>& package, ClassDomain& domain, const std::weak_ptr<LoadInfo>& info);
+    /// Makes an instance of one of the package's own symbols (the package's root is made this way).
+    using Maker = std::function<Ptr<DisplayObject>(const SymbolDef& symbol, const std::shared_ptr<const Origin>& origin,
+                                                   const BeforeCreate& beforeCreate)>;
 
-    /// A new instance of `symbol`; throws PackageError when a child names a symbol or image that does not
-    /// exist.
-    [[nodiscard]] static Ptr<DisplayObject> build(const std::shared_ptr<const Package>& package, const SymbolDef& symbol,
-                                                  const std::shared_ptr<const Origin>& origin,
+    /// Defines every symbol of `package` in `domain` (the first definition of a name wins) and returns
+    /// the maker of its own symbols. Checks first that every code class, nested symbol and image exists;
+    /// throws PackageError naming the file, the line and what is missing otherwise.
+    static Maker define(const std::shared_ptr<const Package>& package, const Ptr<ClassDomain>& domain,
+                        const std::weak_ptr<LoadInfo>& info);
+
+    /// A new instance of `symbol` with its timeline; `where` prefixes errors.
+    [[nodiscard]] static Ptr<DisplayObject> build(const SymbolDef& symbol, const std::shared_ptr<const Timeline>& timeline,
+                                                  const std::shared_ptr<const Origin>& origin, const std::string& where,
                                                   const BeforeCreate& beforeCreate = {});
 
     /// The C++ object of a code class (not yet created) or a plain clip.
