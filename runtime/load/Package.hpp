@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@
 #include "runtime/load/SvgPath.hpp"
 
 namespace rt {
+
+class DisplayObject;
 
 /// A malformed package or a package that names what does not exist; the message names the file and,
 /// where it can, the line.
@@ -179,15 +182,17 @@ struct ImageDef {
     std::string file;
     /// The class name a bitmap definition is made under ("" none: the image serves children only).
     std::string className;
-    std::vector<std::uint8_t> bytes;
     std::size_t offset = 0;
+    /// The decoded image (a Bitmap or an SvgImage) that the package's children show copies of.
+    std::shared_ptr<DisplayObject> picture;
 };
 
 struct SoundDef {
     std::string className;
     std::string file;
-    std::vector<std::uint8_t> bytes;
     std::size_t offset = 0;
+    /// The decoded samples (stereo at the mixer rate).
+    std::shared_ptr<const std::vector<float>> frames;
 };
 
 /// A parsed package.

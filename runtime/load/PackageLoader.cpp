@@ -1,6 +1,9 @@
 #include "runtime/load/PackageLoader.hpp"
 
+#include "runtime/audio/AudioDecoder.hpp"
 #include "runtime/core/Trace.hpp"
+#include "runtime/display/Clip.hpp"
+#include "runtime/display/ImageDecoder.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/load/ClassDomain.hpp"
 #include "runtime/load/ClassRegistry.hpp"
@@ -63,7 +66,11 @@ struct PackageLoader::Job {
     std::string assetError;
 };
 
-PackageLoader::PackageLoader() : _info(make<LoadInfo>()) {}
+PackageLoader::PackageLoader() : _info(make<LoadInfo>()) {
+    // Timeline sounds name the sound classes of the packages; the first loader teaches clips to play them.
+    static const bool soundsHooked = (Clip::setTimelineSoundHook(&SymbolFactory::playTimelineSound), true);
+    (void)soundsHooked;
+}
 PackageLoader::~PackageLoader() { close(); }
 
 void PackageLoader::describe(ClassBuilder<PackageLoader>& b) {
@@ -163,30 +170,38 @@ void PackageLoader::packageRead(std::vector<std::uint8_t> bytes) {
         if (!r.ok()) return fail(package.where(font.offset, "missing font " + font.name + ": " + Files::errorText(address, r)));
     }
 
-    // Images and sounds are read together; the package completes once all are in.
+    // Images and sounds are read together and decoded as they arrive; the package completes once all
+    // are in.
     std::weak_ptr<PackageLoader> weak = std::static_pointer_cast<PackageLoader>(shared_from_this());
-    auto readAsset = [&](std::vector<std::uint8_t>* into, const std::string& file, std::size_t offset, const char* what) {
+    auto readAsset = [&](const std::string& file, std::size_t offset, const char* what,
+                         std::function<std::string(std::span<const std::uint8_t>)> decode) {
         ++job.pending;
+        auto done = [weak, offset, what, file](const std::string& error, bool missing) {
+            auto self = weak.lock();
+            if (!self) return;
+            Job& j = *self->_job;
+            if (!error.empty() && j.assetError.empty())
+                j.assetError = j.package->where(offset, (missing ? "missing " : "") + std::string(what) + " " + file + ": " + error);
+            if (--j.pending == 0) self->assetsRead();
+        };
         Files::ReadHandlers h;
-        h.onComplete = [weak, into](std::vector<std::uint8_t> data) {
-            if (auto self = weak.lock()) {
-                *into = std::move(data);
-                if (--self->_job->pending == 0) self->assetsRead();
-            }
-        };
-        auto failed = [weak, offset, what, file](const std::string& text) {
-            if (auto self = weak.lock()) {
-                Job& j = *self->_job;
-                if (j.assetError.empty()) j.assetError = j.package->where(offset, std::string("missing ") + what + " " + file + ": " + text);
-                if (--j.pending == 0) self->assetsRead();
-            }
-        };
-        h.onIoError = failed;
-        h.onSecurityError = failed;
+        h.onComplete = [done, decode = std::move(decode)](std::vector<std::uint8_t> data) { done(decode(data), false); };
+        h.onIoError = [done](const std::string& text) { done(text, true); };
+        h.onSecurityError = h.onIoError;
         job.reads.push_back(Files::main().read(join(job.assetFolder, file), std::move(h)));
     };
-    for (ImageDef& image : package.images) readAsset(&image.bytes, image.file, image.offset, "image");
-    for (SoundDef& sound : package.sounds) readAsset(&sound.bytes, sound.file, sound.offset, "sound");
+    for (ImageDef& image : package.images)
+        readAsset(image.file, image.offset, "image", [&image](std::span<const std::uint8_t> data) {
+            image.picture = ImageDecoder::decode(data);
+            return image.picture ? std::string() : std::string("not a PNG or SVG image");
+        });
+    for (SoundDef& sound : package.sounds)
+        readAsset(sound.file, sound.offset, "sound", [&sound](std::span<const std::uint8_t> data) {
+            audio::DecodeResult result = audio::decodeToMixerFormat(data);
+            if (!result.ok()) return result.error;
+            sound.frames = std::make_shared<const std::vector<float>>(std::move(result.pcm.samples));
+            return std::string();
+        });
     if (job.pending == 0) assetsRead();
 }
 

@@ -2,8 +2,15 @@
 
 #include <numbers>
 
+#include "runtime/audio/Sound.hpp"
+#include "runtime/display/Bitmap.hpp"
+#include "runtime/display/BlurFilter.hpp"
 #include "runtime/display/Clip.hpp"
+#include "runtime/display/ColorMatrixFilter.hpp"
+#include "runtime/display/DropShadowFilter.hpp"
+#include "runtime/display/GlowFilter.hpp"
 #include "runtime/display/Shape.hpp"
+#include "runtime/display/SvgImage.hpp"
 #include "runtime/load/ClassRegistry.hpp"
 #include "runtime/load/LoadInfo.hpp"
 
@@ -98,20 +105,72 @@ std::vector<TimelineKey> resolveKeys(const std::vector<KeyDef>& keys) {
     return out;
 }
 
-Ptr<DisplayObject> makeLeaf(const ChildDef& def) {
+// A new display object showing the same decoded image.
+Ptr<DisplayObject> copyPicture(const DisplayObject& picture) {
+    if (auto* bitmap = dynamic_cast<const Bitmap*>(&picture)) return std::make_shared<Bitmap>(bitmap->bitmapData(), true);
+    if (auto* svg = dynamic_cast<const SvgImage*>(&picture)) return svg->duplicate();
+    return std::make_shared<DisplayObject>();
+}
+
+Ptr<DisplayObject> makeLeaf(const Package& package, const ChildDef& def) {
     switch (def.kind) {
         case ChildDef::Kind::Shape: {
             auto shape = std::make_shared<Shape>();
             drawShape(shape->graphics(), def.shape);
             return shape;
         }
-        case ChildDef::Kind::Text:
         case ChildDef::Kind::Image:
+            if (const ImageDef* image = package.image(def.ref); image && image->picture) return copyPicture(*image->picture);
+            break;
+        case ChildDef::Kind::Text:
         case ChildDef::Kind::Symbol: break;
     }
-    // Text fields and images are drawn by their own libraries; until those join, the child holds its
-    // place as an empty object.
+    // Text fields are laid out by the text library; until it joins, the child holds its place as an
+    // empty object.
     return std::make_shared<DisplayObject>();
+}
+
+// A filter setting as written: "#rrggbb" a colour, true/false, else a number.
+Value settingValue(const std::string& text) {
+    if (text.starts_with("#")) return Value(static_cast<double>(std::stoul(text.substr(1), nullptr, 16)));
+    if (text == "true" || text == "false") return Value(text == "true");
+    return Value(Value(text).toNumber());
+}
+
+std::shared_ptr<BitmapFilter> makeFilter(const FilterDef& def) {
+    std::shared_ptr<BitmapFilter> filter;
+    if (def.kind == "dropShadow") filter = std::make_shared<DropShadowFilter>();
+    else if (def.kind == "glow") filter = std::make_shared<GlowFilter>();
+    else if (def.kind == "blur") filter = std::make_shared<BlurFilter>();
+    else {
+        auto matrix = std::make_shared<ColorMatrixFilter>();
+        if (def.matrix.size() == matrix->matrix.size()) std::copy(def.matrix.begin(), def.matrix.end(), matrix->matrix.begin());
+        filter = matrix;
+    }
+    for (const auto& [name, text] : def.settings) filter->set(name, settingValue(text));
+    return filter;
+}
+
+// The first setting no filter of that kind has, or "".
+std::string unknownSetting(const std::vector<FilterDef>& defs) {
+    for (const FilterDef& def : defs) {
+        const auto filter = makeFilter(def);
+        for (const auto& [name, text] : def.settings)
+            if (!filter->classInfo().find(name)) return def.kind + " has no setting " + name;
+    }
+    return {};
+}
+
+void checkFieldFilters(const Package& package, const SymbolDef& symbol, const FieldValue& v) {
+    if (v.type == FieldValue::Type::Filters)
+        if (auto bad = unknownSetting(v.filters); !bad.empty()) throw PackageError(package.where(symbol.offset, bad));
+    for (const auto& [name, item] : v.items) checkFieldFilters(package, symbol, item);
+}
+
+FilterList makeFilters(const std::vector<FilterDef>& defs) {
+    FilterList list;
+    for (const FilterDef& f : defs) list.push_back(makeFilter(f));
+    return list;
 }
 
 std::function<Ptr<DisplayObject>()> childFactory(const Home& home, const ChildDef& def) {
@@ -122,13 +181,14 @@ std::function<Ptr<DisplayObject>()> childFactory(const Home& home, const ChildDe
             object = domain ? std::dynamic_pointer_cast<DisplayObject>(domain->instantiate(def->ref)) : nullptr;
             if (!object) return nullptr;
         } else {
-            object = makeLeaf(*def);
+            object = makeLeaf(*home.package, *def);
             object->setOrigin(home.origin());
             object->onCreate();
         }
         object->setVisible(def->visible);
         object->setBlendMode(def->blendMode);
         if (def->keys.front().color) object->setColorTransform(*def->keys.front().color);
+        if (!def->filters.empty()) object->setFilters(makeFilters(def->filters));
         return object;
     };
 }
@@ -181,6 +241,15 @@ void linkChildren(Container& container, const SymbolDef& symbol) {
 }
 
 }  // namespace
+
+void SymbolFactory::playTimelineSound(Clip& clip, const TimelineSound& sound) {
+    auto domain = ClassDomain::domainOf(clip);
+    auto s = domain ? std::dynamic_pointer_cast<Sound>(domain->instantiate(sound.sound)) : nullptr;
+    if (!s) return;
+    SoundTransform transform;
+    transform.volume = clip.timelineSoundVolume();
+    s->play(0, sound.loops, transform);
+}
 
 Ptr<DisplayObject> SymbolFactory::codeObject(const std::string& code, const std::string& where) {
     if (code.empty()) return std::make_shared<Clip>();
@@ -249,11 +318,7 @@ Value SymbolFactory::fieldValue(const FieldValue& v, const Ptr<DisplayObject>& o
         }
         case T::Filters: {
             List filters;
-            for (const FilterDef& f : v.filters) {
-                Value d = Value::dict({{"kind", f.kind}});
-                for (const auto& [name, text] : f.settings) d.asDict().set(name, text);
-                filters.push_back(d);
-            }
+            for (const FilterDef& f : v.filters) filters.push_back(Value(makeFilter(f)));
             return Value::list(std::move(filters));
         }
     }
@@ -272,7 +337,10 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
                 throw PackageError(package->where(child.offset, "no symbol " + child.ref));
             if (child.kind == ChildDef::Kind::Image && !package->image(child.ref))
                 throw PackageError(package->where(child.offset, "no image " + child.ref));
+            if (auto bad = unknownSetting(child.filters); !bad.empty()) throw PackageError(package->where(child.offset, bad));
         }
+    for (const SymbolDef& symbol : package->symbols)
+        for (const FieldDef& field : symbol.fields) checkFieldFilters(*package, symbol, field.value);
 
     const Home home{domain, package, info};
     auto timelines = std::make_shared<std::vector<std::shared_ptr<const Timeline>>>();
@@ -287,6 +355,37 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
         d.info = info;
         d.make = [package, def = &symbol, timeline = (*timelines)[i]](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
             return build(*def, timeline, origin, package->where(def->offset, ""));
+        };
+        domain->define(std::move(d));
+    }
+
+    for (const SoundDef& sound : package->sounds) {
+        Definition d;
+        d.kind = Definition::Kind::Sound;
+        d.name = sound.className;
+        d.url = package->url;
+        d.info = info;
+        d.make = [frames = sound.frames, name = sound.className](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
+            auto s = Sound::fromFrames(frames ? *frames : std::vector<float>());
+            s->setClassName(name);
+            s->setOrigin(origin);
+            return s;
+        };
+        domain->define(std::move(d));
+    }
+    for (const ImageDef& image : package->images) {
+        if (image.className.empty()) continue;
+        Definition d;
+        d.kind = Definition::Kind::Bitmap;
+        d.name = image.className;
+        d.url = package->url;
+        d.info = info;
+        d.make = [picture = image.picture, name = image.className](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
+            auto copy = picture ? copyPicture(*picture) : std::make_shared<DisplayObject>();
+            copy->setClassName(name);
+            copy->setOrigin(origin);
+            copy->onCreate();
+            return copy;
         };
         domain->define(std::move(d));
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/display/GlowFilter.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/load/ClassDomain.hpp"
 #include "runtime/load/ClassRegistry.hpp"
@@ -146,7 +147,7 @@ TEST_F(LoadTest, EditorFieldsOfEveryType) {
     <field name="ref" type="child">part</field>
     <field name="gone" type="child">nothing</field>
     <field name="fmt" type="format" font="DefaultFont" size="20"/>
-    <field name="fx" type="filters"><glow color="#ffff00" blur="8"/></field>
+    <field name="fx" type="filters"><glow color="#ffff00" blurX="8"/></field>
     <field name="cls" type="class">f.Part</field>
     <field name="op" type="op">gotoNextSlide</field>
   </symbol></package>)");
@@ -164,7 +165,10 @@ TEST_F(LoadTest, EditorFieldsOfEveryType) {
     EXPECT_EQ(host->get("ref").as<DisplayObject>(), host->getChildByName("part"));
     EXPECT_TRUE(host->get("gone").isNull());
     EXPECT_EQ(host->get("fmt").debugString(), "{font:DefaultFont,size:20}");
-    EXPECT_EQ(host->get("fx").asList().at(0).asDict().get("kind"), Value("glow"));
+    auto glow = host->get("fx").asList().at(0).as<GlowFilter>();
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->color, 0xffff00u);
+    EXPECT_EQ(glow->blurX, 8);
     EXPECT_EQ(host->get("cls"), Value("f.Part"));
     EXPECT_EQ(host->get("op"), Value("gotoNextSlide"));
 }
@@ -185,6 +189,11 @@ TEST_F(LoadTest, BadPackagesGiveAnErrorNamingTheFileAndLine) {
         {"<package>\n<font name='F' file='f.ttf'/></package>", "Bad.pkg:2: missing font F: Cannot load \"f.ttf\": no such file."},
         {"<package><symbol class='a'>\n<field name='n' type='number'>many</field></symbol></package>", "Bad.pkg:2: \"many\" is not a number (field)"},
         {"<package><symbol class='a'>\n<action frame='1'>jump</action></symbol></package>", "Bad.pkg:2: unknown action \"jump\""},
+        {"<package><symbol class='a'>\n<child><shape/><filters><glow blur='3'/></filters></child></symbol></package>",
+         "Bad.pkg:2: glow has no setting blur"},
+        {"<package><symbol class='a'><child>\n<shape><path d='M0 0 Q1'/></shape></child></symbol></package>",
+         "Bad.pkg:2: bad numbers for path command 'Q' at 6"},
+        {"<package>\n<image id='x' file='Bad.pkg'/></package>", "Bad.pkg:2: image Bad.pkg: not a PNG or SVG image"},
         {"", "Bad.pkg:1: "},
     };
     for (const auto& c : cases) {
