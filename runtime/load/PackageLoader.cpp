@@ -64,6 +64,8 @@ struct PackageLoader::Job {
     std::shared_ptr<Package> package;
     std::size_t pending = 0;
     std::string assetError;
+    /// The package's font files on disk, in the order of its fonts.
+    std::vector<std::string> fontPaths;
 };
 
 PackageLoader::PackageLoader() : _info(make<LoadInfo>()) {
@@ -168,6 +170,7 @@ void PackageLoader::packageRead(std::vector<std::uint8_t> bytes) {
         const auto address = join(job.assetFolder, font.file);
         const Files::Resolution r = Files::main().resolve(address);
         if (!r.ok()) return fail(package.where(font.offset, "missing font " + font.name + ": " + Files::errorText(address, r)));
+        job.fontPaths.push_back(r.path.string());
     }
 
     // Images and sounds are read together and decoded as they arrive; the package completes once all
@@ -235,16 +238,7 @@ void PackageLoader::fail(std::string text) {
 Ptr<Stage> PackageLoader::finish() {
     Job& job = *_job;
     std::shared_ptr<const Package> package = job.package;
-    ClassDomain& domain = *job.domain;
-    const SymbolFactory::Maker makeSymbol = SymbolFactory::define(package, job.domain, _info);
-    for (const FontDef& font : package->fonts) {
-        Definition d;
-        d.kind = Definition::Kind::Font;
-        d.name = font.name;
-        d.url = package->url;
-        d.info = _info;
-        domain.define(std::move(d));
-    }
+    const SymbolFactory::Maker makeSymbol = SymbolFactory::define(package, job.domain, _info, job.fontPaths);
 
     auto origin = std::make_shared<Origin>();
     origin->domain = job.domain;

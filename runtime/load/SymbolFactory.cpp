@@ -11,6 +11,8 @@
 #include "runtime/display/GlowFilter.hpp"
 #include "runtime/display/Shape.hpp"
 #include "runtime/display/SvgImage.hpp"
+#include "runtime/text/Fonts.hpp"
+#include "runtime/text/TextField.hpp"
 #include "runtime/load/ClassRegistry.hpp"
 #include "runtime/load/LoadInfo.hpp"
 
@@ -105,6 +107,29 @@ std::vector<TimelineKey> resolveKeys(const std::vector<KeyDef>& keys) {
     return out;
 }
 
+Ptr<TextField> makeText(const TextDef& t) {
+    auto field = std::make_shared<TextField>();
+    TextFormat format;
+    if (!t.font.empty()) format.font = t.font;
+    format.size = t.size;
+    format.color = t.color;
+    format.bold = t.bold;
+    format.italic = t.italic;
+    format.underline = t.underline;
+    format.align = textAlignFromName(t.align).value_or(TextAlign::Left);
+    field->setDefaultTextFormat(format);
+    field->setWidth(t.w);
+    field->setHeight(t.h);
+    field->setMultiline(t.multiline);
+    field->setWordWrap(t.wordWrap);
+    field->setSelectable(t.selectable || t.input);
+    field->setEmbedFonts(t.embedFonts);
+    if (t.input) field->setType(TextField::Type::Input);
+    if (t.html) field->setHtmlText(t.text);
+    else field->setText(t.text);
+    return field;
+}
+
 // A new display object showing the same decoded image.
 Ptr<DisplayObject> copyPicture(const DisplayObject& picture) {
     if (auto* bitmap = dynamic_cast<const Bitmap*>(&picture)) return std::make_shared<Bitmap>(bitmap->bitmapData(), true);
@@ -122,11 +147,9 @@ Ptr<DisplayObject> makeLeaf(const Package& package, const ChildDef& def) {
         case ChildDef::Kind::Image:
             if (const ImageDef* image = package.image(def.ref); image && image->picture) return copyPicture(*image->picture);
             break;
-        case ChildDef::Kind::Text:
+        case ChildDef::Kind::Text: return makeText(def.text);
         case ChildDef::Kind::Symbol: break;
     }
-    // Text fields are laid out by the text library; until it joins, the child holds its place as an
-    // empty object.
     return std::make_shared<DisplayObject>();
 }
 
@@ -310,11 +333,16 @@ Value SymbolFactory::fieldValue(const FieldValue& v, const Ptr<DisplayObject>& o
             for (const auto& [name, item] : v.items) items.push_back(fieldValue(item, owner));
             return Value::list(std::move(items));
         }
-        case T::Object:
-        case T::Format: {
+        case T::Object: {
             Value dict = Value::dict();
-            for (const auto& [name, item] : v.items) dict.asDict().set(name, v.type == T::Format ? Value(item.text) : fieldValue(item, owner));
+            for (const auto& [name, item] : v.items) dict.asDict().set(name, fieldValue(item, owner));
             return dict;
+        }
+        case T::Format: {
+            auto format = make<TextFormat>();
+            for (const auto& [name, item] : v.items)
+                format->set(name, name == "font" || name == "align" || name == "url" || name == "target" ? Value(item.text) : settingValue(item.text));
+            return Value(format);
         }
         case T::Filters: {
             List filters;
@@ -326,7 +354,7 @@ Value SymbolFactory::fieldValue(const FieldValue& v, const Ptr<DisplayObject>& o
 }
 
 SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>& package, const Ptr<ClassDomain>& domain,
-                                           const std::weak_ptr<LoadInfo>& info) {
+                                           const std::weak_ptr<LoadInfo>& info, const std::vector<std::string>& fontPaths) {
     for (const SymbolDef& symbol : package->symbols)
         if (!symbol.code.empty() && !ClassRegistry::main().has(symbol.code))
             throw PackageError(package->where(symbol.offset, "unknown code class " + symbol.code));
@@ -346,48 +374,40 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
     auto timelines = std::make_shared<std::vector<std::shared_ptr<const Timeline>>>();
     for (const SymbolDef& symbol : package->symbols) timelines->push_back(makeTimeline(home, symbol));
 
+    const auto defineAs = [&](Definition::Kind kind, const std::string& name, decltype(Definition::make) make) {
+        domain->define({kind, name, package->url, info, std::move(make)});
+    };
     for (std::size_t i = 0; i < package->symbols.size(); ++i) {
-        const SymbolDef& symbol = package->symbols[i];
-        Definition d;
-        d.kind = Definition::Kind::Symbol;
-        d.name = symbol.className;
-        d.url = package->url;
-        d.info = info;
-        d.make = [package, def = &symbol, timeline = (*timelines)[i]](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
-            return build(*def, timeline, origin, package->where(def->offset, ""));
-        };
-        domain->define(std::move(d));
+        const SymbolDef* def = &package->symbols[i];
+        defineAs(Definition::Kind::Symbol, def->className,
+                 [package, def, timeline = (*timelines)[i]](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
+                     return build(*def, timeline, origin, package->where(def->offset, ""));
+                 });
     }
-
-    for (const SoundDef& sound : package->sounds) {
-        Definition d;
-        d.kind = Definition::Kind::Sound;
-        d.name = sound.className;
-        d.url = package->url;
-        d.info = info;
-        d.make = [frames = sound.frames, name = sound.className](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
-            auto s = Sound::fromFrames(frames ? *frames : std::vector<float>());
-            s->setClassName(name);
-            s->setOrigin(origin);
-            return s;
-        };
-        domain->define(std::move(d));
-    }
-    for (const ImageDef& image : package->images) {
-        if (image.className.empty()) continue;
-        Definition d;
-        d.kind = Definition::Kind::Bitmap;
-        d.name = image.className;
-        d.url = package->url;
-        d.info = info;
-        d.make = [picture = image.picture, name = image.className](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
-            auto copy = picture ? copyPicture(*picture) : std::make_shared<DisplayObject>();
-            copy->setClassName(name);
-            copy->setOrigin(origin);
-            copy->onCreate();
-            return copy;
-        };
-        domain->define(std::move(d));
+    for (const SoundDef& sound : package->sounds)
+        defineAs(Definition::Kind::Sound, sound.className,
+                 [frames = sound.frames, name = sound.className](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
+                     auto made = Sound::fromFrames(frames ? *frames : std::vector<float>());
+                     made->setClassName(name);
+                     made->setOrigin(origin);
+                     return made;
+                 });
+    for (const ImageDef& image : package->images)
+        if (!image.className.empty())
+            defineAs(Definition::Kind::Bitmap, image.className,
+                     [picture = image.picture, name = image.className](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
+                         auto copy = copyPicture(*picture);
+                         copy->setClassName(name);
+                         copy->setOrigin(origin);
+                         copy->onCreate();
+                         return copy;
+                     });
+    // Fonts are registered by name as the package arrives, so text fields anywhere can use them; the
+    // domain knows them by name as well (without instances).
+    for (const FontDef& font : package->fonts) {
+        defineAs(Definition::Kind::Font, font.name, nullptr);
+        if (!Fonts::registerFont(font.name, fontPaths.at(&font - package->fonts.data())))
+            throw PackageError(package->where(font.offset, "font " + font.name + ": " + font.file + " holds no font"));
     }
 
     return [package, timelines](const SymbolDef& symbol, const std::shared_ptr<const Origin>& origin, const BeforeCreate& before) {

@@ -26,11 +26,13 @@ public:
     using Maker = std::function<Ptr<DisplayObject>(const SymbolDef& symbol, const std::shared_ptr<const Origin>& origin,
                                                    const BeforeCreate& beforeCreate)>;
 
-    /// Defines every symbol of `package` in `domain` (the first definition of a name wins) and returns
-    /// the maker of its own symbols. Checks first that every code class, nested symbol and image exists;
-    /// throws PackageError naming the file, the line and what is missing otherwise.
+    /// Defines every symbol, sound class, named image and font of `package` in `domain` (the first
+    /// definition of a name wins), registers its fonts (from `fontPaths`, the font files on disk in the
+    /// order of the package's fonts) and returns the maker of its own symbols. Checks first that every
+    /// code class, nested symbol and image exists; throws PackageError naming the file, the line and what
+    /// is missing otherwise.
     static Maker define(const std::shared_ptr<const Package>& package, const Ptr<ClassDomain>& domain,
-                        const std::weak_ptr<LoadInfo>& info);
+                        const std::weak_ptr<LoadInfo>& info, const std::vector<std::string>& fontPaths);
 
     /// A new instance of `symbol` with its timeline; `where` prefixes errors.
     [[nodiscard]] static Ptr<DisplayObject> build(const SymbolDef& symbol, const std::shared_ptr<const Timeline>& timeline,

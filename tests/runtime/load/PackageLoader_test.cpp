@@ -4,6 +4,7 @@
 
 #include "runtime/display/GlowFilter.hpp"
 #include "runtime/display/Stage.hpp"
+#include "runtime/text/TextFormat.hpp"
 #include "runtime/load/ClassDomain.hpp"
 #include "runtime/load/ClassRegistry.hpp"
 #include "runtime/load/LoadEvents.hpp"
@@ -164,7 +165,10 @@ TEST_F(LoadTest, EditorFieldsOfEveryType) {
     EXPECT_EQ(host->get("col"), Value(0x00ff80));
     EXPECT_EQ(host->get("ref").as<DisplayObject>(), host->getChildByName("part"));
     EXPECT_TRUE(host->get("gone").isNull());
-    EXPECT_EQ(host->get("fmt").debugString(), "{font:DefaultFont,size:20}");
+    auto format = host->get("fmt").as<TextFormat>();
+    ASSERT_TRUE(format);
+    EXPECT_EQ(format->font, "DefaultFont");
+    EXPECT_EQ(format->size, 20);
     auto glow = host->get("fx").asList().at(0).as<GlowFilter>();
     ASSERT_TRUE(glow);
     EXPECT_EQ(glow->color, 0xffff00u);
