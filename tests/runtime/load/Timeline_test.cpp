@@ -97,3 +97,35 @@ TEST(SvgPath, ReadsEveryCommandIntoAbsoluteSteps) {
 
 }  // namespace
 }  // namespace rt
+
+namespace rt {
+namespace {
+
+// The preview's demo package: an SVG image that moves, a nested symbol, text and gradient shapes.
+TEST(PackageTimeline, DemoPackageDrawsItsArtAtEachFrame) {
+    testing::Harness harness;
+    Files::main().setAppFolder(std::string(LORVANE_SOURCE_DIR) + "/tools/preview/demo");
+    auto loader = make<PackageLoader>();
+    loader->load("Demo.pkg", ClassDomain::main());
+    harness.advance(0);
+    auto scene = std::dynamic_pointer_cast<Clip>(loader->content());
+    ASSERT_TRUE(scene);
+    harness.stage().addChild(scene);
+
+    scene->gotoAndStop("start");
+    EXPECT_EQ(harness.colorAt(100, 120), 0xffd43bu) << "the sun's face at its first place";
+    EXPECT_EQ(harness.colorAt(400, 420), 0xff6b9du) << "the star";
+    EXPECT_EQ(harness.colorAt(400, 580), 0x7bd389u) << "the hill";
+    auto title = scene->getChildByName("title");
+    ASSERT_TRUE(title);
+    EXPECT_GT(title->getBounds(nullptr).width, 0);
+
+    scene->gotoAndStop("end");
+    EXPECT_EQ(scene->currentFrame(), 24);
+    EXPECT_NE(harness.colorAt(100, 120), 0xffd43bu) << "the sun has moved on";
+    EXPECT_DOUBLE_EQ(scene->getChildByName("sun")->x(), 640);
+    Files::main().setAppFolder(std::filesystem::current_path());
+}
+
+}  // namespace
+}  // namespace rt
