@@ -196,6 +196,8 @@ public:
                 }
             } else if (kind == "filters") {
                 c.filters = filters(e);
+            } else if (kind == "color") {
+                // Read with the first placement.
             } else if (kind == "shape" || kind == "text" || kind == "image") {
                 if (hasContent) fail(e, "a child holds one symbol, shape, text or image");
                 hasContent = true;
@@ -417,7 +419,8 @@ public:
             {"object", T::Object}, {"point", T::Point},   {"color", T::Color},   {"child", T::Child},
             {"format", T::Format}, {"filters", T::Filters}, {"class", T::Class}, {"op", T::Op}};
         FieldValue v;
-        const std::string_view type = n.attribute("type") ? n.attribute("type").value() : "text";
+        if (!n.attribute("type")) return inferred(n.text().get());
+        const std::string_view type = n.attribute("type").value();
         const auto it = std::find_if(std::begin(types), std::end(types), [&](auto& t) { return type == t.first; });
         if (it == std::end(types)) fail(n, "unknown field type \"" + std::string(type) + "\"");
         v.type = it->second;
@@ -452,6 +455,25 @@ public:
             case T::Class:
             case T::Op: v.text = content; break;
         }
+        return v;
+    }
+
+    // A field without a type: "true" and "false" are yes-no, a number is a number, the rest is text.
+    static FieldValue inferred(std::string_view text) {
+        FieldValue v;
+        if (text == "true" || text == "false") {
+            v.type = FieldValue::Type::Bool;
+            v.yes = text == "true";
+            return v;
+        }
+        double n = 0;
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (!text.empty() && ec == std::errc() && ptr == text.data() + text.size()) {
+            v.type = FieldValue::Type::Number;
+            v.number = n;
+            return v;
+        }
+        v.text = text;
         return v;
     }
 

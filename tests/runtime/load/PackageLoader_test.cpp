@@ -66,8 +66,8 @@ const char* const PIECES = R"(<package main="test.Board" frameRate="24">
   <symbol class="test.Board" code="test.Probe" frames="3">
     <child name="a" symbol="test.Piece" x="5" y="6" frames="1-3"/>
     <child name="b" symbol="test.Piece" frames="2-3"/>
-    <child name="c" symbol="test.Piece" frames="1" mask="a"/>
-    <field name="speed" type="number">4</field>
+    <child name="c" symbol="test.Piece" frames="1" mask="a" alpha="0.5" blend="multiply"><color tint="#336699"/></child>
+    <field name="speed">4</field>
   </symbol>
 </package>)";
 
@@ -89,7 +89,11 @@ TEST_F(LoadTest, RootIsMadeOnCompletionChildrenBeforeOnCreateFieldsAfter) {
     ASSERT_TRUE(a);
     EXPECT_EQ(a->x(), 5);
     EXPECT_FALSE(a->transformSetByCode());
-    EXPECT_EQ(root->getChildByName("c")->mask(), a);
+    auto c = root->getChildByName("c");
+    EXPECT_EQ(c->mask(), a);
+    EXPECT_EQ(c->alpha(), 0.5);
+    EXPECT_EQ(c->blendMode(), BlendMode::Multiply);
+    EXPECT_EQ(c->colorTransform().color(), 0x336699u);
     EXPECT_EQ(a->className(), "test.Piece");
     EXPECT_EQ(ClassDomain::urlOf(*a), "Data/Pieces.pkg");
     EXPECT_EQ(LoadInfo::of(*root), loader->loadInfo());
@@ -140,6 +144,9 @@ TEST_F(LoadTest, EditorFieldsOfEveryType) {
     <child name="part" symbol="f.Part"/>
     <field name="n" type="number">-2.5</field>
     <field name="t">hello</field>
+    <field name="guessed">false</field>
+    <field name="count">12</field>
+    <field name="code" type="text">12</field>
     <field name="yes" type="bool">true</field>
     <field name="list" type="list"><item type="number">1</item><item>two</item></field>
     <field name="obj" type="object"><item name="k" type="bool">false</item></field>
@@ -159,6 +166,9 @@ TEST_F(LoadTest, EditorFieldsOfEveryType) {
     EXPECT_EQ(host->get("n"), Value(-2.5));
     EXPECT_EQ(host->get("t"), Value("hello"));
     EXPECT_EQ(host->get("yes"), Value(true));
+    EXPECT_EQ(host->get("guessed"), Value(false));
+    EXPECT_EQ(host->get("count"), Value(12));
+    EXPECT_EQ(host->get("code"), Value("12"));
     EXPECT_EQ(host->get("list").debugString(), "[1,two]");
     EXPECT_EQ(host->get("obj").debugString(), "{k:false}");
     EXPECT_EQ(host->get("pt").debugString(), "{x:3,y:4}");
