@@ -1,0 +1,53 @@
+#include "src/display/LoadingScreen.hpp"
+
+#include "src/load/LoadHub.hpp"
+
+namespace lorvane::display {
+
+void LoadingScreen::onCreate() {
+    _loadingMask = load::LoadHub::getMask(0xFFFFFF, 0.5);
+    if (_loadingMask) addChild(_loadingMask);
+}
+
+void LoadingScreen::setLoadingAnimation(const rt::Ptr<rt::Container>& animation) {
+    if (_loadingAnimation && _loadingAnimation->parent().get() == this) removeChild(_loadingAnimation);
+    _loadingAnimation = animation;
+    if (!animation) return;
+    animation->setX(0);
+    animation->setY(0);
+    if (_progressBar && _progressBar->parent().get() == this) addChildAt(animation, getChildIndex(_progressBar.get()));
+    else addChild(animation);
+}
+
+void LoadingScreen::setProgressBar(const rt::Ptr<ProgressBar>& bar) {
+    if (_progressBar && _progressBar->parent().get() == this) removeChild(_progressBar);
+    _progressBar = bar;
+    if (bar) addChild(bar);
+}
+
+void LoadingScreen::show() {
+    setVisible(true);
+    if (_progressBar) _progressBar->setVisible(true);
+}
+
+void LoadingScreen::hide() {
+    setVisible(false);
+    if (_progressBar) _progressBar->setVisible(false);
+}
+
+void LoadingScreen::showLoadingAnimation() {
+    if (_loadingAnimation) _loadingAnimation->setVisible(true);
+    if (_progressBar) _progressBar->setVisible(true);
+}
+
+void LoadingScreen::hideLoadingAnimation() {
+    if (_loadingAnimation) _loadingAnimation->setVisible(false);
+    if (_progressBar) _progressBar->setVisible(false);
+}
+
+void LoadingScreen::gc() {
+    if (_loadingAnimation && _loadingAnimation->parent().get() == this) removeChild(_loadingAnimation);
+    _loadingAnimation.reset();
+}
+
+}  // namespace lorvane::display
