@@ -242,3 +242,34 @@ TEST_F(LoadTest, TopLevelMainObjectIsOnTheStageWhileConstructedAndTellsItsAddres
 
 }  // namespace
 }  // namespace rt
+
+#include "runtime/load/TopLevel.hpp"
+
+namespace rt {
+namespace {
+
+TEST(TopLevel, AddressOfEachHostingMode) {
+    testing::TempAppFolder app("toplevel");
+    app.write("Data/Games/G.pkg", "<package/>");
+    const auto inside = (app.root() / "Data/Games/G.pkg").string();
+    const auto outside = app.writeOutside("Other.pkg", "<package/>").string();
+    struct Case {
+        std::string module, game, path, address, error;
+    } cases[] = {
+        {"", "", "", "MobileLoader.pkg", ""},
+        {"NO_02_01", "", "", "NO_02_01.pkg", ""},
+        {"", "NO_02_01_G001", "", "Data/Games/NO_02_01_G001.pkg", ""},
+        {"", "", inside, "Data/Games/G.pkg", ""},
+        {"../NO", "", "", "", "--module takes a module id such as NO_02_01, not \"../NO\""},
+        {"", "a/b", "", "", "--game takes a game id such as NO_02_01_G001, not \"a/b\""},
+        {"", "", outside, "", "the package " + outside + " is not inside the app folder " + app.root().string()},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(TopLevel::address(app.root(), c.module, c.game, c.path, error), c.address);
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
+}  // namespace rt
