@@ -34,12 +34,18 @@ std::string join(const std::string& folder, const std::string& file) { return fo
 
 void LoadInfo::describe(ClassBuilder<LoadInfo>& b) {
     b.property("url", [](LoadInfo& i) { return Value(i.url()); })
+        .property("loaderURL", [](LoadInfo& i) { return Value(i.loaderUrl()); })
         .property("bytesLoaded", &LoadInfo::bytesLoaded)
         .property("bytesTotal", &LoadInfo::bytesTotal)
         .property("frameRate", &LoadInfo::frameRate)
         .property("content", [](LoadInfo& i) { return Value(i.content()); })
         .property("applicationDomain", [](LoadInfo& i) { return Value(i.domain()); })
         .property("loader", [](LoadInfo& i) { return Value(i.loader()); });
+}
+
+std::string LoadInfo::loaderUrl() const {
+    const auto& top = topLevelInfo();
+    return top ? top->url() : _url;
 }
 
 double LoadInfo::frameRate() const { return _package ? _package->frameRate : 30; }
