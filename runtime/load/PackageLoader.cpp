@@ -1,6 +1,7 @@
 #include "runtime/load/PackageLoader.hpp"
 
 #include "runtime/audio/AudioDecoder.hpp"
+#include "runtime/audio/TimelineSounds.hpp"
 #include "runtime/core/Trace.hpp"
 #include "runtime/display/Clip.hpp"
 #include "runtime/display/ImageDecoder.hpp"
@@ -76,7 +77,7 @@ struct PackageLoader::Job {
 
 PackageLoader::PackageLoader() : _info(make<LoadInfo>()) {
     // Timeline sounds name the sound classes of the packages; the first loader teaches clips to play them.
-    static const bool soundsHooked = (Clip::setTimelineSoundHook(&SymbolFactory::playTimelineSound), true);
+    static const bool soundsHooked = (audio::installTimelineSounds(&SymbolFactory::timelineSound), true);
     (void)soundsHooked;
 }
 PackageLoader::~PackageLoader() { close(); }

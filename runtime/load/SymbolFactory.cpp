@@ -270,13 +270,9 @@ void linkChildren(Container& container, const SymbolDef& symbol) {
 
 }  // namespace
 
-void SymbolFactory::playTimelineSound(Clip& clip, const TimelineSound& sound) {
+Ptr<Sound> SymbolFactory::timelineSound(Clip& clip, const std::string& reference) {
     auto domain = ClassDomain::domainOf(clip);
-    auto s = domain ? std::dynamic_pointer_cast<Sound>(domain->instantiate(sound.sound)) : nullptr;
-    if (!s) return;
-    SoundTransform transform;
-    transform.volume = clip.timelineSoundVolume();
-    s->play(0, sound.loops, transform);
+    return domain ? std::dynamic_pointer_cast<Sound>(domain->instantiate(reference)) : nullptr;
 }
 
 Ptr<DisplayObject> SymbolFactory::codeObject(const std::string& code, const std::string& where) {

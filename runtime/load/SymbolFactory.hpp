@@ -12,6 +12,7 @@
 namespace rt {
 
 class Clip;
+class Sound;
 
 /// Turns a package's definitions into objects. A symbol instance is made in this order: the C++ object
 /// (by the symbol's code class, else a plain clip) -> the children of frame 1 -> `onCreate()` -> the
@@ -42,9 +43,9 @@ public:
     /// The C++ object of a code class (not yet created) or a plain clip.
     [[nodiscard]] static Ptr<DisplayObject> codeObject(const std::string& code, const std::string& where);
 
-    /// Plays a timeline sound: the sound class of that name in the clip's domain, at the clip's timeline
-    /// volume. The package loader installs it as the clips' timeline sound hook.
-    static void playTimelineSound(Clip& clip, const TimelineSound& sound);
+    /// The sound a clip's timeline names: a new instance of the sound class of that name in the clip's
+    /// domain; null when there is none. The package loader makes the clips play their sounds through it.
+    [[nodiscard]] static Ptr<Sound> timelineSound(Clip& clip, const std::string& reference);
 
     /// The value of an editor field for `owner` (child references are looked up among its children).
     [[nodiscard]] static Value fieldValue(const FieldValue& value, const Ptr<DisplayObject>& owner);

@@ -284,6 +284,8 @@ TEST(TopLevel, AddressOfEachHostingMode) {
 }  // namespace rt
 
 #include "runtime/audio/Sound.hpp"
+#include "runtime/display/Clip.hpp"
+#include "runtime/testing/Harness.hpp"
 
 namespace rt {
 namespace {
@@ -321,6 +323,16 @@ TEST_F(LoadTest, SoundClassesAndBitmapClassesMakeInstancesOfTheDecodedFiles) {
     ASSERT_TRUE(dot);
     EXPECT_EQ(dot->width(), 20);
     EXPECT_NE(ClassDomain::main()->instantiate("art.Dot"), dot) << "a new image each time";
+
+    // Timeline sounds name the sound classes of the clip's domain.
+    testing::Harness harness;
+    app.write("Audio/Jingle.pkg", R"(<package><symbol class="j.Jingle" frames="2">
+  <sound frame="1" ref="sfxClick"/><sound frame="2" ref="sfxMissing"/></symbol></package>)");
+    load(make<PackageLoader>(), "Audio/Jingle.pkg", ClassDomain::main());
+    auto jingle = std::dynamic_pointer_cast<Clip>(ClassDomain::main()->instantiate("j.Jingle"));
+    ASSERT_TRUE(jingle);
+    jingle->gotoAndStop(2);
+    EXPECT_EQ(harness.traces(), std::vector<std::string>{"Sound: the timeline sound \"sfxMissing\" is not found"});
 
     app.write("Audio/Broken.pkg", R"(<package><sound class="sfxBad" file="bad.wav"/></package>)");
     app.write("Audio/bad.wav", "RIFF....WAVE");
