@@ -264,7 +264,8 @@ Ptr<Stage> PackageLoader::finish() {
     if (const SymbolDef* symbol = package->symbol(main)) {
         root = makeSymbol(*symbol, origin, beforeCreate);
     } else if (main.empty() || ClassRegistry::main().has(main)) {
-        root = SymbolFactory::codeObject(main, package->url + ": ");
+        root = SymbolFactory::codeObject(main);
+        if (!root) throw PackageError(package->where(0, SymbolFactory::codeClassError(main)));
         if (!main.empty()) root->setClassName(main);
         root->setOrigin(origin);
         beforeCreate(root);

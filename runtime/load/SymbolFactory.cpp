@@ -275,19 +275,21 @@ Ptr<Sound> SymbolFactory::timelineSound(Clip& clip, const std::string& reference
     return domain ? std::dynamic_pointer_cast<Sound>(domain->instantiate(reference)) : nullptr;
 }
 
-Ptr<DisplayObject> SymbolFactory::codeObject(const std::string& code, const std::string& where) {
+Ptr<DisplayObject> SymbolFactory::codeObject(const std::string& code) {
     if (code.empty()) return std::make_shared<Clip>();
     const ClassRegistry::Factory* factory = ClassRegistry::main().find(code);
-    if (!factory) throw PackageError(where + "unknown code class " + code);
-    auto object = std::dynamic_pointer_cast<DisplayObject>((*factory)());
-    if (!object) throw PackageError(where + "code class " + code + " is not a display object");
-    return object;
+    return factory ? std::dynamic_pointer_cast<DisplayObject>((*factory)()) : nullptr;
+}
+
+std::string SymbolFactory::codeClassError(const std::string& code) {
+    return ClassRegistry::main().has(code) ? "code class " + code + " is not a display object" : "unknown code class " + code;
 }
 
 Ptr<DisplayObject> SymbolFactory::build(const SymbolDef& symbol, const std::shared_ptr<const Timeline>& timeline,
-                                        const std::shared_ptr<const Origin>& origin, const std::string& where,
+                                        const std::shared_ptr<const Origin>& origin, const Package& package,
                                         const BeforeCreate& beforeCreate) {
-    Ptr<DisplayObject> object = codeObject(symbol.code, where);
+    Ptr<DisplayObject> object = codeObject(symbol.code);
+    if (!object) throw PackageError(package.where(symbol.offset, codeClassError(symbol.code)));
     object->setClassName(symbol.className);
     object->setOrigin(origin);
     if (auto clip = std::dynamic_pointer_cast<Clip>(object)) {
@@ -382,7 +384,7 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
         const SymbolDef* def = &package->symbols[i];
         defineAs(Definition::Kind::Symbol, def->className,
                  [package, def, timeline = (*timelines)[i]](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
-                     return build(*def, timeline, origin, package->where(def->offset, ""));
+                     return build(*def, timeline, origin, *package);
                  });
     }
     for (const SoundDef& sound : package->sounds)
@@ -413,7 +415,7 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
 
     return [package, timelines](const SymbolDef& symbol, const std::shared_ptr<const Origin>& origin, const BeforeCreate& before) {
         const auto i = static_cast<std::size_t>(&symbol - package->symbols.data());
-        return build(symbol, (*timelines)[i], origin, package->where(symbol.offset, ""), before);
+        return build(symbol, (*timelines)[i], origin, *package, before);
     };
 }
 
