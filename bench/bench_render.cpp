@@ -34,7 +34,8 @@ struct Scene {
     Scene() {
         std::mt19937 random(7);
         std::uniform_real_distribution<double> u(0, 1);
-        for (auto& g : groups) g = rt::Matrix::fromBox(1, 1, u(random) * 0.3, u(random) * 300 - 100, u(random) * 200);
+        for (auto& g : groups)
+            g = rt::Matrix::fromBox(1, 1, u(random) * 0.3, u(random) * 300 - 100, u(random) * 200);
         for (int i = 0; i < SHAPES; ++i)
             items.push_back({i % 3, u(random) * 700, u(random) * 500, 10 + u(random) * 60, u(random) * 3,
                              0.5 + u(random) * 0.5, static_cast<std::uint32_t>(random() & 0xffffff)});
@@ -48,8 +49,12 @@ const Scene& scene() {
 
 void path(cairo_t* cr, const Item& it) {
     switch (it.kind) {
-        case 0: cairo_rectangle(cr, 0, 0, it.size, it.size); break;
-        case 1: cairo_arc(cr, 0, 0, it.size / 2, 0, 2 * M_PI); break;
+        case 0:
+            cairo_rectangle(cr, 0, 0, it.size, it.size);
+            break;
+        case 1:
+            cairo_arc(cr, 0, 0, it.size / 2, 0, 2 * M_PI);
+            break;
         default: {
             const double r = it.size / 6, s = it.size;
             cairo_new_sub_path(cr);
@@ -78,9 +83,12 @@ void BM_DisplayList(benchmark::State& state) {
         auto s = rt::make<rt::Shape>();
         auto& gr = s->graphics();
         gr.beginFill(it.color, it.alpha);
-        if (it.kind == 0) gr.drawRect(0, 0, it.size, it.size);
-        else if (it.kind == 1) gr.drawCircle(0, 0, it.size / 2);
-        else gr.drawRoundRect(0, 0, it.size, it.size, it.size / 3);
+        if (it.kind == 0)
+            gr.drawRect(0, 0, it.size, it.size);
+        else if (it.kind == 1)
+            gr.drawCircle(0, 0, it.size / 2);
+        else
+            gr.drawRoundRect(0, 0, it.size, it.size, it.size / 3);
         gr.endFill();
         s->setX(it.x);
         s->setY(it.y);
@@ -153,9 +161,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto list = reporter.times.find("BM_DisplayList"), straight = reporter.times.find("BM_StraightCairo");
+    const auto list = reporter.times.find("BM_DisplayList"),
+               straight = reporter.times.find("BM_StraightCairo");
     if (list != reporter.times.end() && straight != reporter.times.end() && straight->second > 0)
-        std::printf("ratio display list / straight cairo: %.2f (goal: at most 1.3)\n", list->second / straight->second);
+        std::printf("ratio display list / straight cairo: %.2f (goal: at most 1.3)\n",
+                    list->second / straight->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -26,15 +26,23 @@ EventDispatcher& focused(Stage& stage) {
 
 void routeInput(Stage& stage, const InputStep& step) {
     switch (step.kind) {
-        case InputStep::Kind::Down: pointer(stage, MouseEvent::MOUSE_DOWN, step, true); break;
-        case InputStep::Kind::Move: pointer(stage, MouseEvent::MOUSE_MOVE, step, false); break;
-        case InputStep::Kind::Up: pointer(stage, MouseEvent::MOUSE_UP, step, false); break;
+        case InputStep::Kind::Down:
+            pointer(stage, MouseEvent::MOUSE_DOWN, step, true);
+            break;
+        case InputStep::Kind::Move:
+            pointer(stage, MouseEvent::MOUSE_MOVE, step, false);
+            break;
+        case InputStep::Kind::Up:
+            pointer(stage, MouseEvent::MOUSE_UP, step, false);
+            break;
         case InputStep::Kind::Click:
             pointer(stage, MouseEvent::MOUSE_DOWN, step, true);
             pointer(stage, MouseEvent::MOUSE_UP, step, false);
             pointer(stage, MouseEvent::CLICK, step, false);
             break;
-        case InputStep::Kind::Wheel: pointer(stage, MouseEvent::MOUSE_WHEEL, step, false); break;
+        case InputStep::Kind::Wheel:
+            pointer(stage, MouseEvent::MOUSE_WHEEL, step, false);
+            break;
         case InputStep::Kind::Key:
             for (const char* type : {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP}) {
                 auto e = make<KeyboardEvent>(type);
@@ -49,7 +57,8 @@ void routeInput(Stage& stage, const InputStep& step) {
             focused(stage).dispatchEvent(e);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -28,17 +28,21 @@ void Stage::describe(ClassBuilder<Stage>& b) {
     b.property("stageWidth", &Stage::stageWidth)
         .property("stageHeight", &Stage::stageHeight)
         .property("frameRate", &Stage::frameRate, &Stage::setFrameRate)
-        .property("focus", [](Stage& s) { return Value(s.focus()); },
-                  [](Stage& s, const Value& v) { s.setFocus(v.as<DisplayObject>()); });
+        .property(
+            "focus", [](Stage& s) { return Value(s.focus()); },
+            [](Stage& s, const Value& v) { s.setFocus(v.as<DisplayObject>()); });
 }
 
 void Stage::onCreate() {
-    Loop::main().setFrameHandler([weak = std::weak_ptr<Stage>(std::static_pointer_cast<Stage>(shared_from_this()))] {
-        if (auto stage = weak.lock()) stage->runFrame();
-    });
+    Loop::main().setFrameHandler(
+        [weak = std::weak_ptr<Stage>(std::static_pointer_cast<Stage>(shared_from_this()))] {
+            if (auto stage = weak.lock()) stage->runFrame();
+        });
 }
 
-double Stage::frameRate() const { return Loop::main().frameRate(); }
+double Stage::frameRate() const {
+    return Loop::main().frameRate();
+}
 
 void Stage::setFrameRate(double fps) {
     if (!RT_ASSERT(fps > 0, "a frame rate must be above 0")) return;

@@ -31,9 +31,15 @@ StageRenderer::StageRenderer(int widthPx, int heightPx) : _surface(std::make_uni
 
 StageRenderer::~StageRenderer() = default;
 
-int StageRenderer::width() const { return cairo_image_surface_get_width(_surface->surface); }
-int StageRenderer::height() const { return cairo_image_surface_get_height(_surface->surface); }
-int StageRenderer::stride() const { return cairo_image_surface_get_stride(_surface->surface); }
+int StageRenderer::width() const {
+    return cairo_image_surface_get_width(_surface->surface);
+}
+int StageRenderer::height() const {
+    return cairo_image_surface_get_height(_surface->surface);
+}
+int StageRenderer::stride() const {
+    return cairo_image_surface_get_stride(_surface->surface);
+}
 
 const unsigned char* StageRenderer::pixels() const {
     cairo_surface_flush(_surface->surface);
@@ -72,7 +78,8 @@ void StageRenderer::render(const Stage& stage) {
     cairo_surface_flush(_surface->surface);
 }
 
-void StageRenderer::draw(const DisplayObject& object, const Matrix& parentMatrix, const ColorTransform& parentColor) {
+void StageRenderer::draw(const DisplayObject& object, const Matrix& parentMatrix,
+                         const ColorTransform& parentColor) {
     if (!object.visible()) return;
     ColorTransform own = object.colorTransform();
     own.alphaMultiplier *= object.alpha();

@@ -75,20 +75,29 @@ struct SdlWindow::Impl {
     void handle(const SDL_Event& e) {
         Application& app = Application::current();
         switch (e.type) {
-            case SDL_QUIT: app.requestClose(); break;
+            case SDL_QUIT:
+                app.requestClose();
+                break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app.activate();
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app.deactivate();
-                else dirty = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    app.activate();
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    app.deactivate();
+                else
+                    dirty = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) pointer(InputStep::Kind::Down, e.button.x, e.button.y);
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    pointer(InputStep::Kind::Down, e.button.x, e.button.y);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) pointer(InputStep::Kind::Up, e.button.x, e.button.y);
                 break;
-            case SDL_MOUSEMOTION: pointer(InputStep::Kind::Move, e.motion.x, e.motion.y); break;
-            default: break;
+            case SDL_MOUSEMOTION:
+                pointer(InputStep::Kind::Move, e.motion.x, e.motion.y);
+                break;
+            default:
+                break;
         }
     }
 };
@@ -119,7 +128,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Ptr<Stage> stage, std::string& error)
                                     static_cast<int>(Stage::VISIBLE_WIDTH), static_cast<int>(Stage::HEIGHT),
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (impl->window) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (impl->window && !impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (impl->window && !impl->renderer)
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer) {
         error = SDL_GetError();
         return nullptr;
