@@ -216,6 +216,13 @@ bool DisplayObject::hitTestObject(const DisplayObject& other) const {
 
 Ptr<EventDispatcher> DisplayObject::eventParent() const { return parent(); }
 
+bool DisplayObject::mapPoint(double& x, double& y, bool toStage) const {
+    const Point p = toStage ? localToGlobal({x, y}) : globalToLocal({x, y});
+    x = p.x;
+    y = p.y;
+    return true;
+}
+
 void DisplayObject::listenersChanged(std::string_view type) {
     if (_inFrameBroadcast) return;
     if (type != Event::ENTER_FRAME && type != Event::EXIT_FRAME && type != Event::FRAME_CONSTRUCTED) return;

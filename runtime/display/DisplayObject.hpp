@@ -116,6 +116,7 @@ public:
     [[nodiscard]] Rectangle getRect(const DisplayObject* targetSpace) const { return getBounds(targetSpace); }
     [[nodiscard]] Point localToGlobal(const Point& p) const { return concatenatedMatrix().apply(p); }
     [[nodiscard]] Point globalToLocal(const Point& p) const { return concatenatedMatrix().inverted().apply(p); }
+    bool mapPoint(double& x, double& y, bool toStage) const override;
     /// The pointer's position in this object's space.
     [[nodiscard]] double mouseX() const;
     [[nodiscard]] double mouseY() const;
