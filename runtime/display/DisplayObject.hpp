@@ -108,6 +108,12 @@ public:
     [[nodiscard]] virtual bool interactive() const { return true; }
     [[nodiscard]] bool mouseEnabled() const { return _mouseEnabled; }
     void setMouseEnabled(bool v) { _mouseEnabled = v; }
+    /// True when the pointer at the local point shows the hand cursor over this object's own content
+    /// (a text field's "event:" links); containers in button mode show it by their flags.
+    [[nodiscard]] virtual bool handCursorAt(const Point& local) const {
+        (void)local;
+        return false;
+    }
 
     // ---- geometry
     /// The bounds in `targetSpace` (null: this object's own space), filters and strokes excluded.
