@@ -538,7 +538,8 @@ void TextField::updateBlink() {
     std::weak_ptr<TextField> weak = std::static_pointer_cast<TextField>(shared_from_this());
     _blinkFrames = addEventListener(Event::ENTER_FRAME, Callback::from([weak] {
                                         auto self = weak.lock();
-                                        if (!self) return;
+                                        // A field taken off the stage with the focus draws nothing.
+                                        if (!self || !self->stage()) return;
                                         const long phase = self->blinkPhase();
                                         if (phase == self->_blinkShown) return;
                                         self->_blinkShown = phase;

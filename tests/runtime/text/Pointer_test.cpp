@@ -117,6 +117,11 @@ TEST(TextPointer, AFocusedInputFieldsCaretBlinksOnTheFramesAndNothingRedrawsWith
     h.key(LEFT);
     EXPECT_TRUE(caretShown()) << "a key shows the caret at once";
 
+    h.stage().removeChild(f);
+    caretShown();
+    h.advance(2000);
+    EXPECT_FALSE(r.renderIfChanged(h.stage())) << "a focused field off the stage blinks no more";
+    h.stage().addChild(f);
     h.stage().setFocus(nullptr);
     EXPECT_FALSE(caretShown());
     h.advance(2000);
