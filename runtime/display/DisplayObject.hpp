@@ -48,8 +48,8 @@ public:
     /// The width and height of the bounds in the parent's space; setting one rescales the object.
     [[nodiscard]] double width() const;
     [[nodiscard]] double height() const;
-    void setWidth(double w);
-    void setHeight(double h);
+    virtual void setWidth(double w);
+    virtual void setHeight(double h);
     /// The local transform; setting it (skews included) updates x, y, scale and rotation.
     [[nodiscard]] const Matrix& matrix() const { return _matrix; }
     void setMatrix(const Matrix& m);
@@ -110,6 +110,9 @@ public:
     [[nodiscard]] Rectangle getRect(const DisplayObject* targetSpace) const { return getBounds(targetSpace); }
     [[nodiscard]] Point localToGlobal(const Point& p) const { return concatenatedMatrix().apply(p); }
     [[nodiscard]] Point globalToLocal(const Point& p) const { return concatenatedMatrix().inverted().apply(p); }
+    /// The pointer's position in this object's space.
+    [[nodiscard]] double mouseX() const;
+    [[nodiscard]] double mouseY() const;
     /// True when the stage point (x, y) lies in the bounds, or with `shapeFlag` on the painted shape.
     [[nodiscard]] bool hitTestPoint(double x, double y, bool shapeFlag = false) const;
     /// True when the stage bounds of the two objects overlap.
