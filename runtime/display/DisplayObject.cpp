@@ -24,6 +24,7 @@ double normaliseDegrees(double d) {
 }  // namespace
 
 std::uint64_t displayRevision() { return g_revision; }
+void markDisplayChanged() { ++g_revision; }
 
 std::vector<std::weak_ptr<DisplayObject>>& FrameBroadcast::listeners() {
     static std::vector<std::weak_ptr<DisplayObject>> list;
@@ -148,7 +149,9 @@ Matrix DisplayObject::concatenatedMatrix() const {
 }
 
 void DisplayObject::setMask(const Ptr<DisplayObject>& m) {
+    if (auto old = _mask.lock(); old && old->_maskedObject.lock().get() == this) old->_maskedObject.reset();
     _mask = m;
+    if (m) m->_maskedObject = std::static_pointer_cast<DisplayObject>(shared_from_this());
     invalidate();
 }
 

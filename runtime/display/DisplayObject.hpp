@@ -77,6 +77,8 @@ public:
     /// A display object whose painted area masks this one (weak: the mask's own parent, if any, owns it).
     [[nodiscard]] Ptr<DisplayObject> mask() const { return _mask.lock(); }
     void setMask(const Ptr<DisplayObject>& m);
+    /// True while this object masks another: it is then not drawn itself.
+    [[nodiscard]] bool isMask() const { return !_maskedObject.expired(); }
     [[nodiscard]] bool cacheAsBitmap() const { return _cacheAsBitmap; }
     void setCacheAsBitmap(bool v) { _cacheAsBitmap = v; }
 
@@ -95,6 +97,9 @@ public:
     void setIsRoot(bool v) { _isRoot = v; }
 
     // ---- input flags
+    /// True for objects that take pointer events themselves; shapes, bitmaps and images pass their hits
+    /// to their parent.
+    [[nodiscard]] virtual bool interactive() const { return true; }
     [[nodiscard]] bool mouseEnabled() const { return _mouseEnabled; }
     void setMouseEnabled(bool v) { _mouseEnabled = v; }
 
@@ -115,6 +120,8 @@ public:
     [[nodiscard]] virtual bool hitContent(const Point& local) const { return contentBounds().contains(local.x, local.y); }
     /// True when the local point lies on this object or, for containers, on a visible child.
     [[nodiscard]] virtual bool hitShape(const Point& local) const;
+    /// The bounds of this object (content and children) through `m`, from its own space.
+    [[nodiscard]] Rectangle transformedBounds(const Matrix& m) const { return boundsThrough(m); }
 
     /// Draws the object's own content (not its children) in its own space; the renderer has set up the
     /// transform, clip, alpha and colour transform. Nothing by default.
@@ -147,6 +154,7 @@ private:
     BlendMode _blendMode = BlendMode::Normal;
     FilterList _filters;
     std::weak_ptr<DisplayObject> _mask;
+    std::weak_ptr<DisplayObject> _maskedObject;
     std::string _name;
     std::weak_ptr<Container> _parent;
 };
@@ -160,5 +168,7 @@ public:
 
 /// A monotonically growing counter of changes to anything drawn; the frame skips drawing when unchanged.
 [[nodiscard]] std::uint64_t displayRevision();
+/// Counts a change to something drawn that is no display object (a bitmap's pixels).
+void markDisplayChanged();
 
 }  // namespace rt

@@ -15,6 +15,8 @@ struct DrawContext {
     ColorTransform colorTransform;
     /// Device pixels per stage point (for crisp vector art and text at the current scale).
     double deviceScale = 1;
+    /// Whether bitmaps are drawn smoothed when scaled (off: nearest pixel).
+    bool smoothing = true;
 };
 
 }  // namespace rt

@@ -1,0 +1,71 @@
+// The lorvane executable: reads the command line, sets up the application and the stage, and runs
+// them in a window or headless.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "runtime/app/Application.hpp"
+#include "runtime/app/InputScript.hpp"
+#include "runtime/app/LaunchOptions.hpp"
+#include "runtime/backend/headless/HeadlessRunner.hpp"
+#include "runtime/backend/sdl/SdlWindow.hpp"
+#include "runtime/display/Stage.hpp"
+
+namespace {
+
+int runHeadless(const rt::Ptr<rt::Stage>& stage, const rt::LaunchOptions& options) {
+    rt::InputScript script;
+    if (!options.inputFile.empty()) {
+        std::string error;
+        auto loaded = rt::InputScript::load(options.inputFile, error);
+        if (!loaded) {
+            std::fprintf(stderr, "lorvane: %s\n", error.c_str());
+            return 2;
+        }
+        script = std::move(*loaded);
+    }
+    rt::HeadlessRunner runner(stage, options, std::move(script));
+    return runner.run();
+}
+
+int runWindow(const rt::Ptr<rt::Stage>& stage) {
+    std::string error;
+    auto window = rt::SdlWindow::open(stage, error);
+    if (!window) {
+        std::fprintf(stderr,
+                     "lorvane: no display to open a window on (%s).\n"
+                     "Run it headless instead, for example:\n"
+                     "  ./run --headless --seconds 5 --screenshot-at 1 shot.png\n",
+                     error.c_str());
+        return 1;
+    }
+    return window->run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = rt::LaunchOptions::parse(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "lorvane: %s\n%s", error.c_str(), rt::LaunchOptions::usage().c_str());
+        return 2;
+    }
+    if (parsed->help) {
+        std::fputs(rt::LaunchOptions::usage().c_str(), stdout);
+        return 0;
+    }
+    rt::LaunchOptions::setCurrent(*parsed);
+    const rt::LaunchOptions& options = rt::LaunchOptions::current();
+
+    auto& app = rt::Application::current();
+    if (options.osName) app.setOsName(*options.osName);
+    if (options.touch) app.setTouchscreenType(*options.touch);
+
+    auto stage = rt::make<rt::Stage>();
+    // The app's start-up shell takes its place here: it reads rt::LaunchOptions::current() and puts the
+    // top-level package's main object on the stage. Until then the stage stays empty.
+
+    return options.headless ? runHeadless(stage, options) : runWindow(stage);
+}

@@ -1,0 +1,158 @@
+#include "runtime/app/InputScript.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace rt {
+namespace {
+
+struct NamedKey {
+    const char* name;
+    unsigned keyCode;
+    unsigned charCode;
+};
+
+constexpr NamedKey NAMED_KEYS[] = {
+    {"Enter", 13, 13}, {"Escape", 27, 27}, {"Tab", 9, 9},     {"Backspace", 8, 8}, {"Space", 32, 32},
+    {"Delete", 46, 127}, {"Left", 37, 0},  {"Up", 38, 0},     {"Right", 39, 0},    {"Down", 40, 0},
+    {"Home", 36, 0},   {"End", 35, 0},     {"Shift", 16, 0},  {"Control", 17, 0},
+};
+
+struct KindName {
+    const char* name;
+    InputStep::Kind kind;
+    int numbers;  // pointer coordinates and wheel lines it takes
+};
+
+constexpr KindName KINDS[] = {
+    {"down", InputStep::Kind::Down, 2},         {"move", InputStep::Kind::Move, 2},
+    {"up", InputStep::Kind::Up, 2},             {"click", InputStep::Kind::Click, 2},
+    {"wheel", InputStep::Kind::Wheel, 3},       {"key", InputStep::Kind::Key, 0},
+    {"text", InputStep::Kind::Text, 0},         {"activate", InputStep::Kind::Activate, 0},
+    {"deactivate", InputStep::Kind::Deactivate, 0}, {"screenshot", InputStep::Kind::Screenshot, 0},
+    {"quit", InputStep::Kind::Quit, 0},
+};
+
+bool number(std::string_view word, double& out) {
+    auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc() && ptr == word.data() + word.size() && std::isfinite(out);
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+// The next word of `rest`, taken off it.
+std::string_view word(std::string_view& rest) {
+    rest = trim(rest);
+    std::size_t end = 0;
+    while (end < rest.size() && !std::isspace(static_cast<unsigned char>(rest[end]))) ++end;
+    std::string_view w = rest.substr(0, end);
+    rest.remove_prefix(end);
+    return w;
+}
+
+bool key(std::string_view name, InputStep& step) {
+    for (const auto& k : NAMED_KEYS)
+        if (name == k.name) {
+            step.keyCode = k.keyCode;
+            step.charCode = k.charCode;
+            return true;
+        }
+    if (name.size() == 1) {
+        const unsigned char c = static_cast<unsigned char>(name[0]);
+        step.charCode = c;
+        step.keyCode = std::isalpha(c) ? static_cast<unsigned>(std::toupper(c)) : c;
+        return true;
+    }
+    double code = 0;
+    if (number(name, code) && code >= 0 && code == std::floor(code)) {
+        step.keyCode = static_cast<unsigned>(code);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::parse(std::string_view text, std::string& error) {
+    InputScript script;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const std::size_t eol = text.find('\n');
+        std::string_view line = text.substr(0, eol);
+        text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
+        ++lineNumber;
+        line = trim(line);
+        if (line.empty() || line.front() == '#') continue;
+
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(lineNumber) + ": " + why;
+            return std::nullopt;
+        };
+        InputStep step;
+        step.line = lineNumber;
+        double seconds = 0;
+        const std::string_view time = word(line);
+        if (!number(time, seconds) || seconds < 0) return fail("a step starts with its time in seconds, not \"" + std::string(time) + "\"");
+        step.at = seconds * 1000;
+
+        const std::string_view kindWord = word(line);
+        const auto kind = std::find_if(std::begin(KINDS), std::end(KINDS), [&](const auto& k) { return kindWord == k.name; });
+        if (kind == std::end(KINDS)) return fail("unknown step \"" + std::string(kindWord) + "\"");
+        step.kind = kind->kind;
+
+        double values[3] = {0, 0, 0};
+        for (int n = 0; n < kind->numbers; ++n) {
+            const std::string_view w = word(line);
+            if (!number(w, values[n])) return fail(std::string(kind->name) + " needs " + (kind->numbers == 3 ? "x, y and lines" : "x and y"));
+        }
+        step.x = values[0];
+        step.y = values[1];
+        step.delta = static_cast<int>(values[2]);
+
+        switch (step.kind) {
+            case InputStep::Kind::Key: {
+                const std::string_view name = word(line);
+                if (!key(name, step)) return fail("key needs a character, a key code or a key name, not \"" + std::string(name) + "\"");
+                break;
+            }
+            case InputStep::Kind::Text:
+                step.text = std::string(trim(line));
+                line = {};
+                if (step.text.empty()) return fail("text needs the text to type");
+                break;
+            case InputStep::Kind::Screenshot:
+                step.text = std::string(trim(line));
+                line = {};
+                if (step.text.empty()) return fail("screenshot needs a file");
+                break;
+            default: break;
+        }
+        if (!trim(line).empty()) return fail("more than " + std::string(kind->name) + " takes: \"" + std::string(trim(line)) + "\"");
+        script.steps.push_back(std::move(step));
+    }
+    std::stable_sort(script.steps.begin(), script.steps.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "can not read " + path;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto script = parse(text.str(), error);
+    if (!script) error = path + ", " + error;
+    return script;
+}
+
+}  // namespace rt

@@ -1,0 +1,222 @@
+#include "runtime/display/Renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/display/Container.hpp"
+#include "runtime/display/DrawContext.hpp"
+
+namespace rt {
+namespace {
+
+// A surface being drawn into, with the device position of its top-left pixel.
+struct Layer {
+    cairo_surface_t* surface;
+    cairo_t* cr;
+    int ox;
+    int oy;
+    Rectangle clip;
+    bool erasable;
+};
+
+bool paintsNothing(const ColorTransform& ct) { return ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0; }
+
+ColorTransform withAlpha(ColorTransform ct, double alpha) {
+    ct.alphaMultiplier *= alpha;
+    return ct;
+}
+
+PixelImage viewOf(cairo_surface_t* s) {
+    return {reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s)), cairo_image_surface_get_width(s),
+            cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s) / 4};
+}
+
+class Pass {
+public:
+    Pass(const RenderTarget& target, const Matrix& globalToDevice)
+        : _scale(target.deviceScale), _smoothing(target.smoothing), _globalToDevice(globalToDevice) {}
+
+    // Draws `o` through `m` (its space to device) with the colour transform `ct` for its content; a
+    // group (filters, mask, blend) is composited with `alpha`, otherwise alpha is already in `ct`.
+    void drawObject(Layer& layer, const DisplayObject& o, const Matrix& m, const ColorTransform& ct, double alpha,
+                    BlendMode mode) {
+        const auto mask = o.mask();
+        const FilterList& filters = o.filterList();
+        if (filters.empty() && !mask && mode == BlendMode::Normal) {
+            drawTree(layer, o, m, withAlpha(ct, alpha));
+            return;
+        }
+        if (alpha <= 0 || paintsNothing(ct)) return;
+        // The group holds the object and everything its filters paint.
+        Rectangle area = o.transformedBounds(m);
+        Rectangle grown = layer.clip;
+        for (const auto& f : filters) {
+            area = area.unite(f->outputArea(area, _scale));
+            grown = grown.unite(f->outputArea(grown, _scale));
+        }
+        // Filters read beyond the clip (a blur or a shadow pulls colour in from outside), so the group
+        // covers the clip grown by their reach on every side.
+        const Rectangle& c = layer.clip;
+        const double reach = std::max({0.0, c.x - grown.x, c.y - grown.y, grown.right() - c.right(), grown.bottom() - c.bottom()});
+        Rectangle reachable = c;
+        reachable.inflate(reach, reach);
+        area = area.intersection(reachable);
+        if (area.isEmpty()) return;
+        const int x0 = static_cast<int>(std::floor(area.x)), y0 = static_cast<int>(std::floor(area.y));
+        const int w = static_cast<int>(std::ceil(area.right())) - x0, h = static_cast<int>(std::ceil(area.bottom())) - y0;
+        if (w <= 0 || h <= 0) return;
+
+        cairo_surface_t* group = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        Layer gl{group, cairo_create(group), x0, y0, {double(x0), double(y0), double(w), double(h)}, true};
+        drawTree(gl, o, m, ct);
+        if (mask) {
+            cairo_surface_t* cover = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+            Layer ml{cover, cairo_create(cover), x0, y0, gl.clip, true};
+            drawObject(ml, *mask, maskMatrix(*mask, m), coverageTransform(), 1, BlendMode::Normal);
+            cairo_destroy(ml.cr);
+            cairo_set_operator(gl.cr, CAIRO_OPERATOR_DEST_IN);
+            cairo_set_source_surface(gl.cr, cover, 0, 0);
+            cairo_paint(gl.cr);
+            cairo_surface_destroy(cover);
+        }
+        cairo_destroy(gl.cr);
+        if (!filters.empty()) {
+            cairo_surface_flush(group);
+            const PixelImage pixels = viewOf(group);
+            for (const auto& f : filters) f->apply(pixels, _scale);
+            cairo_surface_mark_dirty(group);
+        }
+        composite(layer, group, x0, y0, alpha, mode);
+        cairo_surface_destroy(group);
+    }
+
+    void drawTree(Layer& layer, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+        if (paintsNothing(ct)) return;
+        const Rectangle own = o.contentBounds();
+        if (own.isEmpty() || m.applyBounds(own).intersects(layer.clip)) {
+            cairo_save(layer.cr);
+            const cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx - layer.ox, m.ty - layer.oy};
+            cairo_set_matrix(layer.cr, &cm);
+            DrawContext context;
+            context.cr = layer.cr;
+            context.colorTransform = ct;
+            context.deviceScale = _scale;
+            context.smoothing = _smoothing;
+            o.drawContent(context);
+            cairo_restore(layer.cr);
+        }
+        const auto* container = dynamic_cast<const Container*>(&o);
+        if (!container) return;
+        for (const auto& child : container->children()) {
+            if (!child->visible() || child->isMask()) continue;
+            drawObject(layer, *child, child->matrix().then(m), child->colorTransform().then(ct), child->alpha(),
+                       child->blendMode());
+        }
+    }
+
+private:
+    // A mask on the display list sits where its own parents put it; one taken out of the list stays
+    // where it was in the masked object's space.
+    [[nodiscard]] Matrix maskMatrix(const DisplayObject& mask, const Matrix& maskedToDevice) const {
+        if (mask.parent()) return mask.concatenatedMatrix().then(_globalToDevice);
+        return mask.matrix().then(maskedToDevice);
+    }
+
+    void composite(Layer& layer, cairo_surface_t* group, int x0, int y0, double alpha, BlendMode mode) {
+        cairo_t* cr = layer.cr;
+        const double gx = x0 - layer.ox, gy = y0 - layer.oy;
+        if (mode == BlendMode::Subtract) {
+            subtract(layer, group, x0, y0, alpha);
+            return;
+        }
+        if ((mode == BlendMode::Alpha || mode == BlendMode::Erase) && !layer.erasable) return;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        if (mode == BlendMode::Invert) {
+            // Difference with white inverts what lies below, wherever the object paints.
+            cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+            cairo_set_source_rgba(cr, 1, 1, 1, alpha);
+            cairo_mask_surface(cr, group, gx, gy);
+        } else {
+            cairo_set_operator(cr, cairoOperator(mode));
+            // Unbounded operators (alpha, erase) change only the object's own area.
+            cairo_rectangle(cr, gx, gy, cairo_image_surface_get_width(group), cairo_image_surface_get_height(group));
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, group, gx, gy);
+            if (alpha >= 1) cairo_paint(cr);
+            else cairo_paint_with_alpha(cr, alpha);
+        }
+        cairo_restore(cr);
+    }
+
+    // What lies below minus the object's colour, channel by channel; alpha stays.
+    static void subtract(Layer& layer, cairo_surface_t* group, int x0, int y0, double alpha) {
+        cairo_surface_flush(layer.surface);
+        const PixelImage dst = viewOf(layer.surface);
+        const PixelImage src = viewOf(group);
+        const auto f = static_cast<std::uint32_t>(std::clamp(alpha, 0.0, 1.0) * 256);
+        const int left = std::max({x0, int(std::ceil(layer.clip.x)), layer.ox});
+        const int top = std::max({y0, int(std::ceil(layer.clip.y)), layer.oy});
+        const int right = std::min({x0 + src.width, int(std::floor(layer.clip.right())), layer.ox + dst.width});
+        const int bottom = std::min({y0 + src.height, int(std::floor(layer.clip.bottom())), layer.oy + dst.height});
+        for (int y = top; y < bottom; ++y) {
+            std::uint32_t* d = dst.row(y - layer.oy);
+            const std::uint32_t* s = src.row(y - y0);
+            for (int x = left; x < right; ++x) {
+                const std::uint32_t sp = s[x - x0];
+                if (sp == 0) continue;
+                std::uint32_t& dp = d[x - layer.ox];
+                std::uint32_t out = dp & 0xff000000;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int dc = (dp >> shift) & 0xff, sc = static_cast<int>((((sp >> shift) & 0xff) * f) >> 8);
+                    out |= static_cast<std::uint32_t>(std::max(0, dc - sc)) << shift;
+                }
+                dp = out;
+            }
+        }
+        cairo_surface_mark_dirty(layer.surface);
+    }
+
+    double _scale;
+    bool _smoothing;
+    Matrix _globalToDevice;
+};
+
+}  // namespace
+
+ColorTransform coverageTransform() {
+    ColorTransform ct;
+    ct.alphaMultiplier = 0;
+    ct.alphaOffset = 255;
+    return ct;
+}
+
+cairo_operator_t cairoOperator(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
+        case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
+        case BlendMode::Lighten: return CAIRO_OPERATOR_LIGHTEN;
+        case BlendMode::Darken: return CAIRO_OPERATOR_DARKEN;
+        case BlendMode::Difference: return CAIRO_OPERATOR_DIFFERENCE;
+        case BlendMode::Add: return CAIRO_OPERATOR_ADD;
+        case BlendMode::Alpha: return CAIRO_OPERATOR_DEST_IN;
+        case BlendMode::Erase: return CAIRO_OPERATOR_DEST_OUT;
+        case BlendMode::Overlay: return CAIRO_OPERATOR_OVERLAY;
+        case BlendMode::Hardlight: return CAIRO_OPERATOR_HARD_LIGHT;
+        default: return CAIRO_OPERATOR_OVER;
+    }
+}
+
+void renderTree(const RenderTarget& target, const DisplayObject& root, const Matrix& toDevice, const ColorTransform& ct,
+                BlendMode mode) {
+    if (!target.surface || target.clip.isEmpty()) return;
+    Pass pass(target, root.concatenatedMatrix().inverted().then(toDevice));
+    Layer layer{target.surface, cairo_create(target.surface), 0, 0, target.clip, target.erasable};
+    cairo_rectangle(layer.cr, target.clip.x, target.clip.y, target.clip.width, target.clip.height);
+    cairo_clip(layer.cr);
+    pass.drawObject(layer, root, toDevice, ct, 1, mode);
+    cairo_destroy(layer.cr);
+    cairo_surface_flush(target.surface);
+}
+
+}  // namespace rt
