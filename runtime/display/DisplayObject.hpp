@@ -48,8 +48,8 @@ public:
     /// The width and height of the bounds in the parent's space; setting one rescales the object.
     [[nodiscard]] double width() const;
     [[nodiscard]] double height() const;
-    void setWidth(double w);
-    void setHeight(double h);
+    virtual void setWidth(double w);
+    virtual void setHeight(double h);
     /// The local transform; setting it (skews included) updates x, y, scale and rotation.
     [[nodiscard]] const Matrix& matrix() const { return _matrix; }
     void setMatrix(const Matrix& m);

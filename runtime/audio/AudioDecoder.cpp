@@ -1,0 +1,216 @@
+#include "runtime/audio/AudioDecoder.hpp"
+
+#include <mpg123.h>
+#include <samplerate.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "runtime/audio/AudioFormat.hpp"
+
+namespace rt::audio {
+
+namespace {
+
+bool startsWith(std::span<const std::uint8_t> bytes, std::size_t at, const char* tag) {
+    return bytes.size() >= at + 4 && std::memcmp(bytes.data() + at, tag, 4) == 0;
+}
+
+std::uint32_t le32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+std::uint16_t le16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
+
+DecodeResult failure(std::string text) {
+    DecodeResult r;
+    r.error = std::move(text);
+    return r;
+}
+
+struct Mpg123Handle {
+    mpg123_handle* h = nullptr;
+    ~Mpg123Handle() {
+        if (h) mpg123_delete(h);
+    }
+};
+
+}  // namespace
+
+DecodeResult decodeWav(std::span<const std::uint8_t> bytes) {
+    if (!startsWith(bytes, 0, "RIFF") || !startsWith(bytes, 8, "WAVE")) return failure("not a WAV file");
+    const std::uint8_t* fmt = nullptr;
+    std::size_t fmtSize = 0;
+    const std::uint8_t* data = nullptr;
+    std::size_t dataSize = 0;
+    // Only the chunk lengths count: the RIFF length of many writers is wrong, a chunk length is not.
+    std::size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const std::uint32_t size = le32(bytes.data() + at + 4);
+        const std::size_t body = at + 8;
+        if (size > bytes.size() - body) return failure("the WAV data is truncated (a chunk runs past the end of the file)");
+        if (startsWith(bytes, at, "fmt ")) {
+            fmt = bytes.data() + body;
+            fmtSize = size;
+        } else if (startsWith(bytes, at, "data")) {
+            data = bytes.data() + body;
+            dataSize = size;
+        }
+        at = body + size + (size & 1);
+    }
+    if (!fmt || fmtSize < 16) return failure("the WAV file has no format chunk");
+    if (!data) return failure("the WAV file has no data chunk");
+
+    unsigned format = le16(fmt);
+    const int channels = le16(fmt + 2);
+    const std::uint32_t rate = le32(fmt + 4);
+    const int bits = le16(fmt + 14);
+    if (format == 0xFFFE && fmtSize >= 26) format = le16(fmt + 24);  // the extensible form names its sub-format
+    const bool isFloat = format == 3;
+    if ((format != 1 && !isFloat) || (isFloat && bits != 32 && bits != 64) ||
+        (!isFloat && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+        return failure("the WAV format is not supported (format " + std::to_string(format) + ", " +
+                       std::to_string(bits) + " bits)");
+    if (channels < 1 || channels > 32) return failure("the WAV file has a wrong channel count");
+    if (rate < 1000 || rate > 768000) return failure("the WAV file has a wrong sample rate");
+
+    const std::size_t width = std::size_t(bits) / 8;
+    const std::size_t frames = dataSize / (width * channels);
+    DecodeResult r;
+    r.pcm.rate = int(rate);
+    r.pcm.channels = channels;
+    r.pcm.samples.resize(frames * channels);
+    const std::uint8_t* p = data;
+    for (float& out : r.pcm.samples) {
+        switch (bits) {
+            case 8: out = (float(*p) - 128.0f) / 128.0f; break;
+            case 16: out = float(std::int16_t(le16(p))) / 32768.0f; break;
+            case 24: {
+                const auto v = std::int32_t(std::uint32_t(p[0]) << 8 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 24);
+                out = float(v >> 8) / 8388608.0f;
+                break;
+            }
+            case 32:
+                if (isFloat) std::memcpy(&out, p, 4);
+                else out = float(double(std::int32_t(le32(p))) / 2147483648.0);
+                break;
+            case 64: {
+                double d;
+                std::memcpy(&d, p, 8);
+                out = float(d);
+                break;
+            }
+        }
+        p += width;
+    }
+    return r;
+}
+
+DecodeResult decodeMp3(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return failure("the sound data is empty");
+    Mpg123Handle mh;
+    int err = MPG123_OK;
+    mh.h = mpg123_new(nullptr, &err);
+    if (!mh.h) return failure(std::string("the MP3 decoder could not start: ") + mpg123_plain_strerror(err));
+    mpg123_param(mh.h, MPG123_FLAGS, MPG123_FORCE_FLOAT | MPG123_FORCE_STEREO | MPG123_QUIET | MPG123_GAPLESS, 0);
+    // Junk of a corrupt file must not pass for a stream: a real file syncs within its first frames.
+    mpg123_param(mh.h, MPG123_RESYNC_LIMIT, 4096, 0);
+    mpg123_format_none(mh.h);
+    const long* rates = nullptr;
+    std::size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (std::size_t i = 0; i < rateCount; ++i) mpg123_format(mh.h, rates[i], MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    if (mpg123_open_feed(mh.h) != MPG123_OK || mpg123_feed(mh.h, bytes.data(), bytes.size()) != MPG123_OK)
+        return failure(std::string("the MP3 decoder refused the data: ") + mpg123_strerror(mh.h));
+
+    DecodeResult r;
+    r.pcm.channels = 2;
+    long rate = 0;
+    for (;;) {
+        off_t frameNumber = 0;
+        unsigned char* audio = nullptr;
+        std::size_t size = 0;
+        const int ret = mpg123_decode_frame(mh.h, &frameNumber, &audio, &size);
+        if (ret == MPG123_NEW_FORMAT) {
+            int ch = 0, enc = 0;
+            mpg123_getformat(mh.h, &rate, &ch, &enc);
+            // An estimate from the header (exact with a lame info tag) saves the vector's regrowth.
+            const off_t expected = mpg123_length(mh.h);
+            if (expected > 0) r.pcm.samples.reserve(std::size_t(expected) * 2);
+            continue;
+        }
+        if (ret == MPG123_OK) {
+            const auto* f = reinterpret_cast<const float*>(audio);
+            r.pcm.samples.insert(r.pcm.samples.end(), f, f + size / sizeof(float));
+            continue;
+        }
+        if (ret == MPG123_NEED_MORE || ret == MPG123_DONE) break;
+        return failure(std::string("the MP3 data is corrupt: ") + mpg123_strerror(mh.h));
+    }
+    if (r.pcm.samples.empty() || rate <= 0) return failure("the data is not an MP3 stream (no audio frame found)");
+    r.pcm.rate = int(rate);
+
+    // A cut-off file: the info tag that encoders write tells the exact length, which a cut falls short
+    // of by a frame or more; without a tag, the bytes after the last whole frame start another frame.
+    const off_t expected = mpg123_length(mh.h);
+    if (expected > 0 && off_t(r.pcm.frames()) + 1152 < expected)
+        return failure("the MP3 data is truncated (" + std::to_string(r.pcm.frames()) + " of " +
+                       std::to_string(expected) + " samples)");
+    mpg123_frameinfo2 info{};
+    const off_t lastFrame = mpg123_framepos(mh.h);
+    if (mpg123_info2(mh.h, &info) == MPG123_OK && lastFrame >= 0) {
+        const std::size_t end = std::size_t(lastFrame) + std::size_t(std::max(info.framesize, 0));
+        if (end + 4 <= bytes.size() && bytes[end] == 0xFF && (bytes[end + 1] & 0xE0) == 0xE0)
+            return failure("the MP3 data is truncated (the last frame is cut off)");
+    }
+    return r;
+}
+
+std::vector<float> resample(std::vector<float> samples, int channels, int fromRate, int toRate) {
+    if (fromRate == toRate || samples.empty() || channels <= 0) return samples;
+    const double ratio = double(toRate) / fromRate;
+    const long inFrames = long(samples.size() / channels);
+    std::vector<float> out(std::size_t(std::ceil(inFrames * ratio) + 16) * channels);
+    SRC_DATA d{};
+    d.data_in = samples.data();
+    d.data_out = out.data();
+    d.input_frames = inFrames;
+    d.output_frames = long(out.size() / channels);
+    d.src_ratio = ratio;
+    d.end_of_input = 1;
+    if (src_simple(&d, SRC_SINC_FASTEST, channels) != 0) return {};
+    out.resize(std::size_t(d.output_frames_gen) * channels);
+    return out;
+}
+
+PcmData withChannels(PcmData pcm, int channels) {
+    if (pcm.channels == channels || pcm.channels <= 0) return pcm;
+    const std::size_t frames = pcm.frames();
+    std::vector<float> out(frames * channels);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float* in = pcm.samples.data() + i * pcm.channels;
+        if (channels == 1) {
+            out[i] = pcm.channels == 1 ? in[0] : 0.5f * (in[0] + in[1]);
+        } else {
+            out[2 * i] = in[0];
+            out[2 * i + 1] = pcm.channels == 1 ? in[0] : in[1];
+        }
+    }
+    pcm.samples = std::move(out);
+    pcm.channels = channels;
+    return pcm;
+}
+
+DecodeResult decodeToMixerFormat(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return failure("the sound data is empty");
+    DecodeResult r = startsWith(bytes, 0, "RIFF") ? decodeWav(bytes) : decodeMp3(bytes);
+    if (!r.ok()) return r;
+    r.pcm = withChannels(std::move(r.pcm), MIXER_CHANNELS);
+    if (r.pcm.rate != MIXER_RATE) {
+        r.pcm.samples = resample(std::move(r.pcm.samples), MIXER_CHANNELS, r.pcm.rate, MIXER_RATE);
+        r.pcm.rate = MIXER_RATE;
+    }
+    return r;
+}
+
+}  // namespace rt::audio

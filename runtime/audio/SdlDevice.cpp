@@ -1,0 +1,124 @@
+#include <SDL.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "runtime/audio/AudioDevice.hpp"
+#include "runtime/audio/SampleRing.hpp"
+#include "runtime/core/Trace.hpp"
+#include "runtime/time/Loop.hpp"
+
+namespace rt::audio {
+
+namespace {
+
+constexpr int DEVICE_FRAMES = 512;
+constexpr StreamFrame LOOKAHEAD = 4096;  // the window's loop serves the mixer about once a frame
+
+/// Output and capture through SDL. The callbacks run on SDL's audio thread: they only move samples
+/// through the lock-free rings and count frames; they never allocate, lock or throw.
+class SdlDevice final : public AudioDevice {
+public:
+    SdlDevice() : _ring(16384), _capture(1 << 17) {}
+    ~SdlDevice() override { close(); }
+
+    bool open() {
+        SDL_AudioSpec want{};
+        want.freq = MIXER_RATE;
+        want.format = AUDIO_F32SYS;
+        want.channels = MIXER_CHANNELS;
+        want.samples = DEVICE_FRAMES;
+        want.callback = &SdlDevice::playCallback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        _out = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (_out == 0) return false;
+        SDL_PauseAudioDevice(_out, 0);
+        return true;
+    }
+
+    [[nodiscard]] StreamFrame framesPlayed() const override { return _played.load(std::memory_order_acquire); }
+    [[nodiscard]] StreamFrame lookahead() const override { return LOOKAHEAD; }
+    [[nodiscard]] double servicePeriodMs() const override { return 10; }
+    [[nodiscard]] double timeOfFrame(StreamFrame frame) const override {
+        return Loop::main().now() + framesToMs(double(frame - framesPlayed()));
+    }
+    [[nodiscard]] std::size_t writableFrames() const override { return _ring.writable() / MIXER_CHANNELS; }
+    void write(const float* frames, std::size_t count) override { _ring.write(frames, count * MIXER_CHANNELS); }
+    [[nodiscard]] bool mayDropSilence() const override { return false; }
+    [[nodiscard]] bool needsContinuousStream() const override { return false; }
+
+    bool startCapture() override {
+        if (_in == 0) {
+            SDL_AudioSpec want{};
+            want.freq = MIXER_RATE;
+            want.format = AUDIO_F32SYS;
+            want.channels = 1;
+            want.samples = DEVICE_FRAMES;
+            want.callback = &SdlDevice::captureCallback;
+            want.userdata = this;
+            SDL_AudioSpec have{};
+            _in = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
+            if (_in == 0) {
+                if (!_captureRefusalTraced)
+                    trace(std::string("Sound: no microphone can be opened (") + SDL_GetError() + ")");
+                _captureRefusalTraced = true;
+                return false;
+            }
+        }
+        _capture.read(nullptr, _capture.readable());
+        SDL_PauseAudioDevice(_in, 0);
+        return true;
+    }
+    void stopCapture() override {
+        if (_in != 0) SDL_PauseAudioDevice(_in, 1);
+    }
+    std::size_t readCapture(float* out, std::size_t max) override { return _capture.read(out, max); }
+
+    void close() override {
+        if (_in != 0) SDL_CloseAudioDevice(_in);
+        if (_out != 0) SDL_CloseAudioDevice(_out);
+        if (_in != 0 || _out != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        _in = _out = 0;
+    }
+
+private:
+    static void playCallback(void* self, Uint8* stream, int len) {
+        auto& d = *static_cast<SdlDevice*>(self);
+        auto* out = reinterpret_cast<float*>(stream);
+        const std::size_t wanted = std::size_t(len) / sizeof(float);
+        const std::size_t got = d._ring.read(out, wanted);
+        // An underrun plays silence that is not part of the stream: positions wait for the mixer.
+        std::memset(out + got, 0, (wanted - got) * sizeof(float));
+        d._played.fetch_add(StreamFrame(got / MIXER_CHANNELS), std::memory_order_release);
+    }
+    static void captureCallback(void* self, Uint8* stream, int len) {
+        auto& d = *static_cast<SdlDevice*>(self);
+        d._capture.write(reinterpret_cast<const float*>(stream), std::size_t(len) / sizeof(float));
+    }
+
+    SampleRing _ring;
+    SampleRing _capture;
+    std::atomic<StreamFrame> _played{0};
+    SDL_AudioDeviceID _out = 0;
+    SDL_AudioDeviceID _in = 0;
+    bool _captureRefusalTraced = false;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> openSystemDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        trace(std::string("Sound: no audio device (") + SDL_GetError() + "); sound runs silent");
+        return makeVirtualDevice();
+    }
+    auto device = std::make_unique<SdlDevice>();
+    if (!device->open()) {
+        trace(std::string("Sound: no audio device (") + SDL_GetError() + "); sound runs silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return makeVirtualDevice();
+    }
+    return device;
+}
+
+}  // namespace rt::audio

@@ -1,0 +1,73 @@
+#include "runtime/audio/Sound.hpp"
+
+#include "runtime/audio/AudioDecoder.hpp"
+#include "runtime/audio/AudioFormat.hpp"
+#include "runtime/audio/Mixer.hpp"
+#include "runtime/event/IOErrorEvent.hpp"
+#include "runtime/event/ProgressEvent.hpp"
+#include "runtime/time/Loop.hpp"
+
+namespace rt {
+
+void Sound::describe(ClassBuilder<Sound>& b) {
+    b.property("length", &Sound::length)
+        .property("bytesLoaded", &Sound::bytesLoaded)
+        .property("bytesTotal", &Sound::bytesTotal)
+        .property("url", [](Sound& s) { return Value(s.url()); })
+        .method("play", [](Sound& s, const Args& a) {
+            SoundTransform t;
+            if (a.size() > 2 && a[2].isDict()) {
+                if (a[2].asDict().has("volume")) t.volume = a[2].asDict().get("volume").toNumber();
+                if (a[2].asDict().has("pan")) t.pan = a[2].asDict().get("pan").toNumber();
+            }
+            return Value(s.play(a.size() > 0 ? a[0].toNumber() : 0, a.size() > 1 ? int(a[1].toInt()) : 0, t));
+        });
+}
+
+Ptr<Sound> Sound::fromFrames(std::vector<float> stereoFrames) {
+    auto sound = make<Sound>();
+    stereoFrames.resize(stereoFrames.size() & ~std::size_t(1));
+    sound->_bytesLoaded = sound->_bytesTotal = double(stereoFrames.size() * sizeof(float));
+    sound->_frames = std::make_shared<const std::vector<float>>(std::move(stereoFrames));
+    return sound;
+}
+
+bool Sound::loadBytes(std::span<const std::uint8_t> bytes, std::string url) {
+    _url = std::move(url);
+    _bytesTotal = double(bytes.size());
+    _bytesLoaded = 0;
+    audio::DecodeResult decoded = audio::decodeToMixerFormat(bytes);
+    if (decoded.ok()) {
+        _frames = std::make_shared<const std::vector<float>>(std::move(decoded.pcm.samples));
+        _bytesLoaded = _bytesTotal;
+    }
+    const bool ok = decoded.ok();
+    std::weak_ptr<Sound> weak = std::static_pointer_cast<Sound>(shared_from_this());
+    Loop::main().callLater([weak, error = std::move(decoded.error)]() mutable {
+        if (auto self = weak.lock()) self->finishLoad(std::move(error));
+    });
+    return ok;
+}
+
+void Sound::finishLoad(std::string error) {
+    if (!error.empty()) {
+        auto e = make<IOErrorEvent>(IOErrorEvent::IO_ERROR);
+        e->text = "Sound " + (_url.empty() ? std::string("(from bytes)") : "\"" + _url + "\"") + " could not be decoded: " + error;
+        dispatchEvent(e);
+        return;
+    }
+    auto progress = make<ProgressEvent>(ProgressEvent::PROGRESS);
+    progress->bytesLoaded = _bytesLoaded;
+    progress->bytesTotal = _bytesTotal;
+    dispatchEvent(progress);
+    dispatchEvent(Event::COMPLETE);
+}
+
+double Sound::length() const { return _frames ? audio::framesToMs(double(_frames->size() / 2)) : 0; }
+
+Ptr<SoundChannel> Sound::play(double startTime, int loops, const SoundTransform& transform) {
+    return audio::Mixer::instance().play(std::static_pointer_cast<Sound>(shared_from_this()), startTime, loops,
+                                         transform);
+}
+
+}  // namespace rt

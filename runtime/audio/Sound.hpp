@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "runtime/audio/SoundChannel.hpp"
+#include "runtime/audio/SoundTransform.hpp"
+#include "runtime/event/EventDispatcher.hpp"
+
+namespace rt {
+
+/// A sound: decoded once from MP3 or WAV bytes to 44100 Hz stereo floats, or fed by sample requests.
+/// A load sends "progress" and "complete", or "ioError" with a text naming the sound and the fault, on a
+/// later turn of the loop; a truncated, empty or corrupt file is such an error, never a crash.
+///
+/// A sound without data that has a "sampleData" listener is fed: each `play` asks it on the main thread,
+/// a little ahead of the device, for the next frames with a `SampleDataEvent` (its `position` counts the
+/// frames handed over so far); the listener appends 2048 to 8192 stereo frames (left, right, ... floats
+/// in -1..1) to `data`. Fewer than 2048 frames end the sound once they have been heard.
+///
+///     auto sound = rt::make<rt::Sound>();
+///     sound->addEventListener(rt::Event::COMPLETE, onLoaded);
+///     sound->loadBytes(mp3Bytes, "Audio/Common/click.mp3");
+///     ...
+///     auto channel = sound->play(0, 0, {0.8});
+class Sound : public EventDispatcher {
+    RT_OBJECT(Sound, EventDispatcher)
+
+public:
+    /// Frames a sample request may hand over.
+    static constexpr int MIN_FED_FRAMES = 2048;
+    static constexpr int MAX_FED_FRAMES = 8192;
+
+    Sound() = default;
+    static void describe(ClassBuilder<Sound>& b);
+
+    /// A sound of ready frames at the mixer format (interleaved stereo at 44100 Hz).
+    [[nodiscard]] static Ptr<Sound> fromFrames(std::vector<float> stereoFrames);
+
+    /// Decodes `bytes` (MP3 or WAV, told by content) at once; the events follow on a later turn. `url`
+    /// names the sound in its error texts. False when decoding failed (an "ioError" follows).
+    bool loadBytes(std::span<const std::uint8_t> bytes, std::string url = "");
+
+    /// Length in milliseconds (0 before a load and for a fed sound).
+    [[nodiscard]] double length() const;
+    [[nodiscard]] double bytesLoaded() const { return _bytesLoaded; }
+    [[nodiscard]] double bytesTotal() const { return _bytesTotal; }
+    [[nodiscard]] const std::string& url() const { return _url; }
+    /// The decoded frames, null until a load succeeded.
+    [[nodiscard]] const std::shared_ptr<const std::vector<float>>& frames() const { return _frames; }
+
+    /// Plays from `startTime` ms, `loops` more times after the first (each loop again from `startTime`),
+    /// with `transform`. A sound with nothing to play (not loaded, no sample listener, or a start past
+    /// its end) gives a channel that completes on the next turn.
+    Ptr<SoundChannel> play(double startTime = 0, int loops = 0, const SoundTransform& transform = {});
+
+private:
+    void finishLoad(std::string error);
+
+    std::shared_ptr<const std::vector<float>> _frames;
+    double _bytesLoaded = 0;
+    double _bytesTotal = 0;
+    std::string _url;
+};
+
+}  // namespace rt

@@ -1,0 +1,145 @@
+#include "runtime/text/StyledText.hpp"
+
+#include <algorithm>
+
+namespace rt {
+
+std::u32string utf8ToChars(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            auto cb = static_cast<unsigned char>(s[i + k]);
+            if ((cb & 0xC0) != 0x80) ok = false;
+            else c = (c << 6) | (cb & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+        i += extra + 1;
+    }
+    return out;
+}
+
+std::string charsToUtf8(std::u32string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char32_t c : s) {
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string asciiLower(std::string_view s) {
+    std::string r(s);
+    for (auto& c : r)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return r;
+}
+
+void StyledText::clear() {
+    _chars.clear();
+    _formatOf.clear();
+    _table.clear();
+}
+
+int StyledText::intern(const TextFormat& f) {
+    for (std::size_t i = 0; i < _table.size(); ++i)
+        if (_table[i] == f) return static_cast<int>(i);
+    _table.push_back(f);
+    return static_cast<int>(_table.size() - 1);
+}
+
+// Drops the formats that no character uses any more, once the table has grown well past what a text
+// of this length needs (runs before an edit, never while indices are being remapped).
+void StyledText::compact() {
+    if (_table.size() < 64 + _chars.size() / 4) return;
+    std::vector<int> remap(_table.size(), -1);
+    std::vector<TextFormat> kept;
+    for (auto& index : _formatOf) {
+        if (remap[index] < 0) {
+            remap[index] = static_cast<int>(kept.size());
+            kept.push_back(_table[index]);
+        }
+        index = static_cast<std::uint32_t>(remap[index]);
+    }
+    _table = std::move(kept);
+}
+
+void StyledText::insert(int pos, std::u32string_view s, const TextFormat& format) {
+    if (s.empty()) return;
+    pos = std::clamp(pos, 0, size());
+    compact();
+    auto index = static_cast<std::uint32_t>(intern(format));
+    _chars.insert(static_cast<std::size_t>(pos), s);
+    _formatOf.insert(_formatOf.begin() + pos, s.size(), index);
+}
+
+void StyledText::erase(int begin, int end) {
+    begin = std::clamp(begin, 0, size());
+    end = std::clamp(end, begin, size());
+    _chars.erase(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+    _formatOf.erase(_formatOf.begin() + begin, _formatOf.begin() + end);
+}
+
+void StyledText::overlay(int begin, int end, const TextFormat& over) {
+    begin = std::clamp(begin, 0, size());
+    end = std::clamp(end, begin, size());
+    compact();
+    // Characters sharing a format get the same new one: remember each old index's result.
+    std::vector<int> done(_table.size(), -1);
+    for (int i = begin; i < end; ++i) {
+        int old = _formatOf[i];
+        if (old < static_cast<int>(done.size()) && done[old] >= 0) {
+            _formatOf[i] = static_cast<std::uint32_t>(done[old]);
+            continue;
+        }
+        TextFormat f = _table[old];
+        f.overlay(over);
+        int now = intern(f);
+        if (old < static_cast<int>(done.size())) done[old] = now;
+        _formatOf[i] = static_cast<std::uint32_t>(now);
+    }
+}
+
+void StyledText::overlayParagraph(int begin, int end, const TextFormat& over) {
+    TextFormat paragraphOnly;
+    paragraphOnly.overlayParagraph(over);
+    overlay(begin, end, paragraphOnly);
+}
+
+int StyledText::paragraphStart(int i) const {
+    i = std::clamp(i, 0, size());
+    while (i > 0 && _chars[i - 1] != PARAGRAPH_MARK) --i;
+    return i;
+}
+
+int StyledText::paragraphEnd(int i) const {
+    i = std::clamp(i, 0, size());
+    while (i < size() && _chars[i] != PARAGRAPH_MARK) ++i;
+    return i < size() ? i + 1 : i;
+}
+
+}  // namespace rt

@@ -1,0 +1,191 @@
+#include "runtime/text/TextFormat.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "runtime/text/Fonts.hpp"
+#include "runtime/text/StyledText.hpp"
+
+namespace rt {
+namespace {
+
+template <class T>
+void overlayOne(std::optional<T>& mine, const std::optional<T>& theirs) {
+    if (theirs) mine = theirs;
+}
+
+template <class T>
+void intersectOne(std::optional<T>& mine, const std::optional<T>& theirs) {
+    if (mine != theirs) mine.reset();
+}
+
+// Members by name for code and data: an unset property reads as null, and null unsets it.
+template <class T, class Get>
+Value optionalValue(const std::optional<T>& v, Get get) {
+    return v ? Value(get(*v)) : Value(Value::null);
+}
+
+}  // namespace
+
+const char* textAlignName(TextAlign a) {
+    switch (a) {
+        case TextAlign::Center: return "center";
+        case TextAlign::Right: return "right";
+        case TextAlign::Justify: return "justify";
+        case TextAlign::Left: break;
+    }
+    return "left";
+}
+
+std::optional<TextAlign> textAlignFromName(std::string_view name) {
+    auto n = asciiLower(name);
+    if (n == "left") return TextAlign::Left;
+    if (n == "center" || n == "centre") return TextAlign::Center;
+    if (n == "right") return TextAlign::Right;
+    if (n == "justify") return TextAlign::Justify;
+    return std::nullopt;
+}
+
+TextFormat TextFormat::base() {
+    TextFormat f;
+    f.font = Fonts::defaultFontName();
+    f.size = 12;
+    f.color = 0x000000;
+    f.bold = f.italic = f.underline = false;
+    f.url = "";
+    f.target = "";
+    f.align = TextAlign::Left;
+    f.leftMargin = f.rightMargin = f.indent = f.blockIndent = f.leading = f.letterSpacing = 0;
+    f.kerning = false;
+    f.bullet = false;
+    f.tabStops = std::vector<double>{};
+    return f;
+}
+
+#define RT_TEXTFORMAT_FIELDS(X)                                                                          \
+    X(font) X(size) X(color) X(bold) X(italic) X(underline) X(url) X(target) X(align) X(leftMargin)     \
+    X(rightMargin) X(indent) X(blockIndent) X(leading) X(letterSpacing) X(kerning) X(bullet) X(tabStops)
+
+void TextFormat::copyFrom(const TextFormat& o) {
+#define X(name) name = o.name;
+    RT_TEXTFORMAT_FIELDS(X)
+#undef X
+}
+
+void TextFormat::overlay(const TextFormat& over) {
+#define X(name) overlayOne(name, over.name);
+    RT_TEXTFORMAT_FIELDS(X)
+#undef X
+}
+
+void TextFormat::intersect(const TextFormat& other) {
+#define X(name) intersectOne(name, other.name);
+    RT_TEXTFORMAT_FIELDS(X)
+#undef X
+}
+
+bool TextFormat::complete() const {
+    bool all = true;
+#define X(name) all = all && name.has_value();
+    RT_TEXTFORMAT_FIELDS(X)
+#undef X
+    return all;
+}
+
+bool TextFormat::operator==(const TextFormat& o) const {
+    bool same = true;
+#define X(name) same = same && name == o.name;
+    RT_TEXTFORMAT_FIELDS(X)
+#undef X
+    return same;
+}
+
+bool TextFormat::sameLayoutAs(const TextFormat& o) const {
+    return font == o.font && size == o.size && bold == o.bold && italic == o.italic &&
+           letterSpacing == o.letterSpacing && kerning == o.kerning && sameParagraphAs(o);
+}
+
+bool TextFormat::sameParagraphAs(const TextFormat& o) const {
+    return align == o.align && leftMargin == o.leftMargin && rightMargin == o.rightMargin && indent == o.indent &&
+           blockIndent == o.blockIndent && leading == o.leading && bullet == o.bullet && tabStops == o.tabStops;
+}
+
+void TextFormat::overlayParagraph(const TextFormat& over) {
+    overlayOne(align, over.align);
+    overlayOne(leftMargin, over.leftMargin);
+    overlayOne(rightMargin, over.rightMargin);
+    overlayOne(indent, over.indent);
+    overlayOne(blockIndent, over.blockIndent);
+    overlayOne(leading, over.leading);
+    overlayOne(bullet, over.bullet);
+    overlayOne(tabStops, over.tabStops);
+}
+
+void TextFormat::describe(ClassBuilder<TextFormat>& b) {
+    auto text = [](const std::string& s) { return s; };
+    auto number = [](double d) { return d; };
+    auto flag = [](bool v) { return v; };
+#define RT_TF_TEXT(name)                                                                              \
+    b.property(#name, [text](TextFormat& f) { return optionalValue(f.name, text); },                  \
+               [](TextFormat& f, const Value& v) {                                                    \
+                   if (v.isNil()) f.name.reset();                                                     \
+                   else f.name = v.toString();                                                        \
+               });
+#define RT_TF_NUMBER(name)                                                                            \
+    b.property(#name, [number](TextFormat& f) { return optionalValue(f.name, number); },              \
+               [](TextFormat& f, const Value& v) {                                                    \
+                   if (v.isNil()) f.name.reset();                                                     \
+                   else f.name = v.toNumber();                                                        \
+               });
+#define RT_TF_FLAG(name)                                                                              \
+    b.property(#name, [flag](TextFormat& f) { return optionalValue(f.name, flag); },                  \
+               [](TextFormat& f, const Value& v) {                                                    \
+                   if (v.isNil()) f.name.reset();                                                     \
+                   else f.name = v.toBool();                                                          \
+               });
+    RT_TF_TEXT(font)
+    RT_TF_NUMBER(size)
+    RT_TF_FLAG(bold)
+    RT_TF_FLAG(italic)
+    RT_TF_FLAG(underline)
+    RT_TF_TEXT(url)
+    RT_TF_TEXT(target)
+    RT_TF_NUMBER(leftMargin)
+    RT_TF_NUMBER(rightMargin)
+    RT_TF_NUMBER(indent)
+    RT_TF_NUMBER(blockIndent)
+    RT_TF_NUMBER(leading)
+    RT_TF_NUMBER(letterSpacing)
+    RT_TF_FLAG(kerning)
+    RT_TF_FLAG(bullet)
+#undef RT_TF_TEXT
+#undef RT_TF_NUMBER
+#undef RT_TF_FLAG
+    b.property("color", [](TextFormat& f) { return f.color ? Value(*f.color) : Value(Value::null); },
+               [](TextFormat& f, const Value& v) {
+                   if (v.isNil()) f.color.reset();
+                   else f.color = static_cast<std::uint32_t>(v.toNumber()) & 0xFFFFFF;
+               });
+    b.property("align", [](TextFormat& f) { return f.align ? Value(textAlignName(*f.align)) : Value(Value::null); },
+               [](TextFormat& f, const Value& v) {
+                   if (v.isNil()) f.align.reset();
+                   else if (auto a = textAlignFromName(v.toString())) f.align = a;
+               });
+    b.property("tabStops",
+               [](TextFormat& f) {
+                   if (!f.tabStops) return Value(Value::null);
+                   List l(f.tabStops->begin(), f.tabStops->end());
+                   return Value::list(std::move(l));
+               },
+               [](TextFormat& f, const Value& v) {
+                   if (!v.isList()) {
+                       f.tabStops.reset();
+                       return;
+                   }
+                   std::vector<double> stops;
+                   for (auto& s : v.asList()) stops.push_back(s.toNumber());
+                   f.tabStops = std::move(stops);
+               });
+}
+
+}  // namespace rt

@@ -1,0 +1,91 @@
+#include "runtime/audio/SoundChannel.hpp"
+
+#include <gtest/gtest.h>
+
+#include "runtime/audio/Sound.hpp"
+#include "tests/runtime/audio/AudioTestSupport.hpp"
+
+namespace rt {
+namespace {
+
+using testaudio::AudioTest;
+
+TEST_F(AudioTest, ChannelsEndAndReportPositionsOnTheVirtualClock) {
+    struct Probe {
+        double at;
+        double position;
+    };
+    struct Case {
+        const char* name;
+        double playAt, startTime;
+        int loops;
+        double endsAt;
+        std::vector<Probe> probes;
+    };
+    // One sound of 1000 ms; each loop starts again from the start time.
+    const std::vector<Case> cases{
+        {"once", 0, 0, 0, 1000, {{0, 0}, {250, 250}, {999, 999}, {1000, 1000}, {1500, 1000}}},
+        {"from an offset", 0, 400, 0, 600, {{0, 400}, {100, 500}, {700, 1000}}},
+        {"three times", 0, 0, 2, 3000, {{1250, 250}, {2999, 999}, {3100, 1000}}},
+        {"looped from an offset", 0, 400, 1, 1200, {{700, 500}, {1100, 900}}},
+        {"started later", 300, 0, 0, 1300, {{300, 0}, {800, 500}}},
+        {"start past the end", 0, 5000, 0, 0, {{10, 1000}}},
+    };
+    auto sound = Sound::fromFrames(testaudio::constantFrames(1000, 0.1f, 0.1f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loop::main().reset();
+        SoundMixer::reset();
+        double endedAt = -1;
+        Ptr<SoundChannel> channel;
+        Loop::main().schedule(c.playAt, [&] {
+            channel = sound->play(c.startTime, c.loops);
+            channel->addEventListener(Event::SOUND_COMPLETE, Callback::from([&] { endedAt = Loop::main().now(); }));
+        });
+        double now = 0;
+        for (const Probe& p : c.probes) {
+            Loop::main().advance(p.at - now);
+            now = p.at;
+            EXPECT_NEAR(channel->position(), p.position, 0.05) << "at " << p.at;
+        }
+        Loop::main().advance(4000);
+        EXPECT_NEAR(endedAt, c.endsAt, 0.05);
+        EXPECT_FALSE(channel->isPlaying());
+    }
+}
+
+TEST_F(AudioTest, AStoppedChannelKeepsItsPositionAndSendsNoEnd) {
+    auto sound = Sound::fromFrames(testaudio::constantFrames(1000, 0.1f, 0.1f));
+    auto a = sound->play();
+    auto b = sound->play(0, 3);
+    int ended = 0;
+    for (auto& c : {a, b}) c->addEventListener(Event::SOUND_COMPLETE, Callback::from([&] { ++ended; }));
+    Loop::main().advance(300);
+    a->stop();
+    Loop::main().advance(200);
+    SoundMixer::stopAll();
+    Loop::main().advance(5000);
+    EXPECT_EQ(ended, 0);
+    EXPECT_NEAR(a->position(), 300, 0.05);
+    EXPECT_NEAR(b->position(), 500, 0.05);
+    EXPECT_FALSE(b->isPlaying());
+}
+
+TEST_F(AudioTest, AnEndListenerMayPlayTheSoundAgainAtOnce) {
+    auto sound = Sound::fromFrames(testaudio::constantFrames(200, 0.1f, 0.1f));
+    std::vector<double> ends;
+    Callback again;
+    again = Callback::from([&] {
+        ends.push_back(Loop::main().now());
+        if (ends.size() < 3) sound->play()->addEventListener(Event::SOUND_COMPLETE, again);
+    });
+    sound->play()->addEventListener(Event::SOUND_COMPLETE, again);
+    Loop::main().advance(1000);
+    ASSERT_EQ(ends.size(), 3u);
+    EXPECT_NEAR(ends[0], 200, 0.05);
+    EXPECT_NEAR(ends[1], 400, 0.05);
+    EXPECT_NEAR(ends[2], 600, 0.05);
+}
+
+}  // namespace
+}  // namespace rt

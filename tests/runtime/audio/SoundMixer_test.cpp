@@ -1,0 +1,136 @@
+#include "runtime/audio/SoundMixer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "runtime/audio/Sound.hpp"
+#include "tests/runtime/audio/AudioTestSupport.hpp"
+
+namespace rt {
+namespace {
+
+using testaudio::AudioTest;
+
+/// The samples of one side of `pcm` between two times, ms.
+std::vector<float> side(const audio::PcmData& pcm, int channel, double fromMs, double toMs) {
+    std::vector<float> out;
+    for (std::size_t f = std::size_t(fromMs * 44.1); f < std::size_t(toMs * 44.1) && f < pcm.frames(); ++f)
+        out.push_back(pcm.samples[f * 2 + std::size_t(channel)]);
+    return out;
+}
+
+double level(const std::vector<float>& s) {
+    EXPECT_FALSE(s.empty());
+    return s.empty() ? -1 : std::accumulate(s.begin(), s.end(), 0.0) / double(s.size());
+}
+
+TEST_F(AudioTest, VolumesAndPanShapeTheMixedOutput) {
+    struct Case {
+        const char* name;
+        SoundTransform channel, master;
+        double left, right;
+    };
+    // A constant level of 0.4 on both sides, so each case reads as two numbers.
+    const std::vector<Case> cases{
+        {"as recorded", {1, 0}, {1, 0}, 0.4, 0.4},
+        {"half volume", {0.5, 0}, {1, 0}, 0.2, 0.2},
+        {"left only", {1, -1}, {1, 0}, 0.4, 0.0},
+        {"half right", {1, 0.5}, {1, 0}, 0.2, 0.4},
+        {"master volume", {1, 0}, {0.25, 0}, 0.1, 0.1},
+        {"master muted", {1, 0}, {0, 0}, 0.0, 0.0},
+        {"both", {0.5, -0.5}, {0.5, 0}, 0.1, 0.05},
+    };
+    auto sound = Sound::fromFrames(testaudio::constantFrames(200, 0.4f, 0.4f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoundMixer::reset();
+        recordOutput("transform.wav");
+        SoundMixer::setSoundTransform(c.master);
+        sound->play(0, 0, c.channel);
+        Loop::main().advance(300);
+        auto out = finishOutput();
+        EXPECT_NEAR(level(side(out, 0, 0, 200)), c.left, 1e-3);
+        EXPECT_NEAR(level(side(out, 1, 0, 200)), c.right, 1e-3);
+        EXPECT_NEAR(level(side(out, 0, 200, 300)), 0, 1e-4);
+    }
+}
+
+TEST_F(AudioTest, AChannelsTransformChangesWhatIsMixedFromThenOn) {
+    recordOutput("change.wav");
+    auto channel = Sound::fromFrames(testaudio::constantFrames(400, 0.4f, 0.4f))->play();
+    Loop::main().advance(200);
+    EXPECT_NEAR(channel->leftPeak(), 0.4, 1e-6);
+    channel->setSoundTransform({0.5, 1});
+    Loop::main().advance(100);
+    EXPECT_NEAR(channel->leftPeak(), 0.0, 1e-6);
+    EXPECT_NEAR(channel->rightPeak(), 0.2, 1e-6);
+    Loop::main().advance(200);
+    auto out = finishOutput();
+    EXPECT_NEAR(level(side(out, 0, 0, 200)), 0.4, 1e-3);
+    EXPECT_NEAR(level(side(out, 0, 201, 400)), 0.0, 1e-3);
+    EXPECT_NEAR(level(side(out, 1, 201, 400)), 0.2, 1e-3);
+}
+
+TEST_F(AudioTest, OverlappingSoundsAddUpAndStopAllSilencesThem) {
+    recordOutput("overlap.wav");
+    auto a = Sound::fromFrames(testaudio::constantFrames(1000, 0.3f, 0.3f));
+    auto b = Sound::fromFrames(testaudio::constantFrames(1000, 0.2f, -0.2f));
+    a->play();
+    Loop::main().schedule(200, [&] { b->play(); });
+    Loop::main().schedule(600, [] { SoundMixer::stopAll(); });
+    Loop::main().advance(800);
+    auto out = finishOutput();
+    EXPECT_NEAR(double(out.frames()), 800 * 44.1, 1);
+    EXPECT_NEAR(level(side(out, 0, 0, 200)), 0.3, 1e-3);
+    EXPECT_NEAR(level(side(out, 0, 201, 600)), 0.5, 1e-3);
+    EXPECT_NEAR(level(side(out, 1, 201, 600)), 0.1, 1e-3);
+    EXPECT_NEAR(level(side(out, 0, 601, 800)), 0.0, 1e-4);
+}
+
+TEST_F(AudioTest, TheAudioOutFileHoldsExactlyWhatWasPlayed) {
+    recordOutput("exact.wav");
+    auto tone = testaudio::sineFrames(250, 441, 0.8);
+    Loop::main().advance(100);
+    Sound::fromFrames(tone)->play();
+    Loop::main().advance(400);
+    auto out = finishOutput();
+    ASSERT_EQ(out.frames(), std::size_t(500 * 44.1));
+    const std::size_t start = 4410;
+    for (std::size_t f = 0; f < out.frames(); ++f) {
+        const bool inTone = f >= start && f - start < tone.size() / 2;
+        const float expected = inTone ? tone[(f - start) * 2] : 0.0f;
+        ASSERT_NEAR(out.samples[f * 2], expected, 1.0 / 16000) << "frame " << f;
+    }
+}
+
+TEST_F(AudioTest, TheSpectrumPeaksAtTheBinOfASine) {
+    struct Case {
+        int bin;
+        double amplitude;
+        SoundTransform transform;
+    };
+    for (const Case& c : {Case{20, 0.5, {}}, Case{5, 1.0, {}}, Case{100, 0.25, {1, 1}}}) {
+        SCOPED_TRACE(c.bin);
+        SoundMixer::reset();
+        SoundMixer::SpectrumArray bins{};
+        ASSERT_TRUE(SoundMixer::computeSpectrum(bins));
+        EXPECT_EQ(*std::max_element(bins.begin(), bins.end()), 0.0f) << "silence reads 0";
+
+        const double hz = c.bin * 44100.0 / 512;
+        Sound::fromFrames(testaudio::sineFrames(1000, hz, c.amplitude))->play(0, 0, c.transform);
+        Loop::main().advance(300);
+        ASSERT_TRUE(SoundMixer::computeSpectrum(bins));
+        const auto right = bins.begin() + SoundMixer::SPECTRUM_BINS;
+        EXPECT_EQ(std::max_element(right, bins.end()) - right, c.bin);
+        EXPECT_NEAR(right[c.bin], c.amplitude, 0.01 * c.amplitude);
+        EXPECT_NEAR(right[c.bin + 1], c.amplitude / 2, 0.01 * c.amplitude);
+        const double leftSum = std::accumulate(bins.begin(), right, 0.0);
+        if (c.transform.pan == 1) EXPECT_NEAR(leftSum, 0.0, 1e-6);
+        else EXPECT_NEAR(leftSum, 2 * c.amplitude, 0.05 * c.amplitude);
+    }
+}
+
+}  // namespace
+}  // namespace rt

@@ -1,0 +1,95 @@
+#include "runtime/audio/Sound.hpp"
+
+#include <gtest/gtest.h>
+
+#include "runtime/event/IOErrorEvent.hpp"
+#include "runtime/event/ProgressEvent.hpp"
+#include "tests/runtime/audio/AudioTestSupport.hpp"
+
+namespace rt {
+namespace {
+
+using testaudio::AudioTest;
+
+struct LoadOutcome {
+    std::vector<std::string> events;
+    std::string errorText;
+};
+
+LoadOutcome load(const Ptr<Sound>& sound, std::span<const std::uint8_t> bytes, const std::string& url) {
+    LoadOutcome out;
+    for (const char* type : {ProgressEvent::PROGRESS, Event::COMPLETE, IOErrorEvent::IO_ERROR})
+        sound->addEventListener(type, Callback([&out, type](const Args& a) {
+            out.events.emplace_back(type);
+            if (auto e = a[0].as<IOErrorEvent>()) out.errorText = e->text;
+            return Value();
+        }));
+    sound->loadBytes(bytes, url);
+    EXPECT_TRUE(out.events.empty()) << "load events come on a later turn";
+    Loop::main().advance(1);
+    return out;
+}
+
+TEST_F(AudioTest, MP3sDecodeToTheMixerFormat) {
+    struct Case {
+        const char* file;
+        double minMs, maxMs;
+    };
+    // The mono file has no info tag, so the encoder's padding stays in its length.
+    for (const Case& c : {Case{"tone-440-stereo.mp3", 500, 500}, Case{"tone-660-mono22k.mp3", 500, 600}}) {
+        SCOPED_TRACE(c.file);
+        auto bytes = testaudio::readFile(testaudio::fixture(c.file));
+        auto sound = make<Sound>();
+        LoadOutcome out = load(sound, bytes, c.file);
+        EXPECT_EQ(out.events, (std::vector<std::string>{"progress", "complete"}));
+        EXPECT_GE(sound->length(), c.minMs);
+        EXPECT_LE(sound->length(), c.maxMs);
+        EXPECT_EQ(sound->bytesLoaded(), double(bytes.size()));
+        EXPECT_EQ(sound->bytesTotal(), double(bytes.size()));
+        // Resampled or not, the tone keeps its level (amplitude 0.5) on both sides.
+        float peakL = 0, peakR = 0;
+        for (std::size_t i = 0; i < sound->frames()->size(); i += 2) {
+            peakL = std::max(peakL, std::fabs((*sound->frames())[i]));
+            peakR = std::max(peakR, std::fabs((*sound->frames())[i + 1]));
+        }
+        EXPECT_NEAR(peakL, 0.5, 0.05);
+        EXPECT_NEAR(peakR, 0.5, 0.05);
+    }
+}
+
+TEST_F(AudioTest, BrokenSoundFilesGiveAnIoErrorNamingTheFault) {
+    auto mp3 = testaudio::readFile(testaudio::fixture("tone-440-stereo.mp3"));
+    auto wav = testaudio::wavBytes(testaudio::constantFrames(100, 0.5f, 0.5f), 44100, 2);
+    std::vector<std::uint8_t> noise(5000);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = std::uint8_t((i * 7919 + 13) ^ (i >> 3));
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* fault;
+    };
+    const std::vector<Case> cases{
+        {"empty", {}, "empty"},
+        {"mp3 cut in half", {mp3.begin(), mp3.begin() + std::ptrdiff_t(mp3.size() / 2)}, "truncated"},
+        {"mp3 cut inside a frame", {mp3.begin(), mp3.end() - 100}, "truncated"},
+        {"not sound at all", noise, "not an MP3"},
+        {"text", {'h', 'e', 'l', 'l', 'o'}, "not an MP3"},
+        {"wav with a lying data length", {wav.begin(), wav.end() - 400}, "truncated"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sound = make<Sound>();
+        LoadOutcome out = load(sound, c.bytes, "Audio/broken.mp3");
+        EXPECT_EQ(out.events, (std::vector<std::string>{"ioError"}));
+        EXPECT_NE(out.errorText.find("Audio/broken.mp3"), std::string::npos) << out.errorText;
+        EXPECT_NE(out.errorText.find(c.fault), std::string::npos) << out.errorText;
+        EXPECT_EQ(sound->length(), 0);
+        // Playing it anyway ends at once instead of hanging a caller that waits for the end.
+        bool ended = false;
+        sound->play()->addEventListener(Event::SOUND_COMPLETE, Callback::from([&] { ended = true; }));
+        Loop::main().advance(1);
+        EXPECT_TRUE(ended);
+    }
+}
+
+}  // namespace
+}  // namespace rt
