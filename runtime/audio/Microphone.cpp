@@ -85,6 +85,9 @@ void Microphone::listenersChanged(std::string_view type) {
     } else {
         mixer.detachMicrophone(this);
         _capturing = false;
+        _active = false;
+        _silentFor = 0;
+        _activityLevel = -1;
     }
 }
 

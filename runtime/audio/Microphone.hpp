@@ -15,7 +15,7 @@ class Mixer;
 /// The default microphone. It captures while it has a "sampleData" listener: every block of about 46 ms
 /// arrives on the main thread as a `SampleDataEvent` of mono floats in -1..1 at `rate`, with `position`
 /// counting the samples delivered before it. Gain 50 leaves the samples as captured; 0 silences, 100
-/// doubles (clipped to -1..1). The activity level (0 to 100, -1 before the first block) is the peak of
+/// doubles (clipped to -1..1). The activity level (0 to 100, -1 while not capturing) is the peak of
 /// the latest block; an "activity" event says `activating` true when the level reaches the silence
 /// level, false once it stayed below it for the silence timeout. A "status" event tells a change of
 /// access ("Microphone.Muted", "Microphone.Unmuted"). In headless runs it hears the --mic file, else

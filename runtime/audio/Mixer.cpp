@@ -106,10 +106,12 @@ void Mixer::followClock() {
     _lastClock = now;
 }
 
-Ptr<SoundChannel> Mixer::play(const Ptr<Sound>& sound, double startMs, int loops, const SoundTransform& t) {
+Ptr<SoundChannel> Mixer::play(const Ptr<Sound>& sound, double startMs, int loops, const SoundTransform& t,
+                              std::function<double()> volumeSource) {
     followClock();
     auto channel = make<SoundChannel>();
     channel->_transform = t;
+    channel->_volumeSource = std::move(volumeSource);
     channel->_streamStart = std::max(_writeHead, playedFrame());
     if (sound && sound->frames()) {
         channel->_pcm = sound->frames();
@@ -277,8 +279,9 @@ void Mixer::render(float* out, std::size_t frames) {
         const StreamFrame lead = c->_streamStart - _writeHead;
         if (lead >= StreamFrame(frames)) continue;
         std::size_t i = std::size_t(std::max<StreamFrame>(0, lead));
-        const float gl = float(c->_transform.leftGain());
-        const float gr = float(c->_transform.rightGain());
+        const double scale = c->_volumeSource ? std::max(0.0, c->_volumeSource()) : 1.0;
+        const float gl = float(c->_transform.leftGain() * scale);
+        const float gr = float(c->_transform.rightGain() * scale);
         float peakL = 0, peakR = 0;
         if (c->_pcm) {
             const float* pcm = c->_pcm->data();

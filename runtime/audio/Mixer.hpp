@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,7 +41,9 @@ public:
     /// Drops every channel and the microphone's capture and restarts on a fresh virtual device (tests).
     void reset();
 
-    [[nodiscard]] Ptr<SoundChannel> play(const Ptr<Sound>& sound, double startMs, int loops, const SoundTransform& t);
+    /// Starts a channel heard from now on; `volumeSource`, when given, scales it at every mix.
+    [[nodiscard]] Ptr<SoundChannel> play(const Ptr<Sound>& sound, double startMs, int loops, const SoundTransform& t,
+                                         std::function<double()> volumeSource = {});
     void stop(SoundChannel& channel);
     void stopAll();
 

@@ -32,6 +32,42 @@ Ptr<Sound> Sound::fromFrames(std::vector<float> stereoFrames) {
     return sound;
 }
 
+namespace {
+Sound::AddressReader& addressReader() {
+    static Sound::AddressReader reader;
+    return reader;
+}
+}  // namespace
+
+void Sound::setAddressReader(AddressReader reader) { addressReader() = std::move(reader); }
+
+void Sound::load(const std::string& address) {
+    _url = address;
+    _frames.reset();
+    _bytesLoaded = _bytesTotal = 0;
+    std::weak_ptr<Sound> weak = std::static_pointer_cast<Sound>(shared_from_this());
+    if (!addressReader()) {
+        Loop::main().callLater([weak] {
+            if (auto self = weak.lock()) self->failLoad("no file reader is installed");
+        });
+        return;
+    }
+    addressReader()(
+        address,
+        [weak, address](std::vector<std::uint8_t> bytes) {
+            if (auto self = weak.lock(); self && self->_url == address) self->loadBytes(bytes, address);
+        },
+        [weak, address](const std::string& error) {
+            if (auto self = weak.lock(); self && self->_url == address) self->failLoad(error);
+        });
+}
+
+void Sound::failLoad(const std::string& text) {
+    auto e = make<IOErrorEvent>(IOErrorEvent::IO_ERROR);
+    e->text = text;
+    dispatchEvent(e);
+}
+
 bool Sound::loadBytes(std::span<const std::uint8_t> bytes, std::string url) {
     _url = std::move(url);
     _bytesTotal = double(bytes.size());
@@ -51,9 +87,8 @@ bool Sound::loadBytes(std::span<const std::uint8_t> bytes, std::string url) {
 
 void Sound::finishLoad(std::string error) {
     if (!error.empty()) {
-        auto e = make<IOErrorEvent>(IOErrorEvent::IO_ERROR);
-        e->text = "Sound " + (_url.empty() ? std::string("(from bytes)") : "\"" + _url + "\"") + " could not be decoded: " + error;
-        dispatchEvent(e);
+        failLoad("Sound " + (_url.empty() ? std::string("(from bytes)") : "\"" + _url + "\"") +
+                 " could not be decoded: " + error);
         return;
     }
     auto progress = make<ProgressEvent>(ProgressEvent::PROGRESS);

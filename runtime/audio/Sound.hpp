@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -43,6 +44,19 @@ public:
     /// names the sound in its error texts. False when decoding failed (an "ioError" follows).
     bool loadBytes(std::span<const std::uint8_t> bytes, std::string url = "");
 
+    /// Reads `address` through the reader the file layer installed, then decodes it as `loadBytes` does;
+    /// "progress" and "complete", or "ioError", follow on later turns. A new load drops the frames of
+    /// the last one.
+    void load(const std::string& address);
+
+    /// How `load` reads an address (the app installs rt::Files, which keeps every address inside the
+    /// app folder): it calls exactly one of the two handlers, on a later turn. Without a reader every
+    /// load fails with an io error.
+    using AddressReader = std::function<void(const std::string& address,
+                                             std::function<void(std::vector<std::uint8_t>)> onBytes,
+                                             std::function<void(const std::string& error)> onError)>;
+    static void setAddressReader(AddressReader reader);
+
     /// Length in milliseconds (0 before a load and for a fed sound).
     [[nodiscard]] double length() const;
     [[nodiscard]] double bytesLoaded() const { return _bytesLoaded; }
@@ -58,6 +72,7 @@ public:
 
 private:
     void finishLoad(std::string error);
+    void failLoad(const std::string& text);
 
     std::shared_ptr<const std::vector<float>> _frames;
     double _bytesLoaded = 0;

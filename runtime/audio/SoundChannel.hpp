@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -67,6 +68,8 @@ private:
     std::int64_t _mixed = 0;        // frames of this channel mixed so far
 
     SoundTransform _transform;
+    /// A volume that multiplies the transform's, read at every mix (a clip's timeline sound volume).
+    std::function<double()> _volumeSource;
     double _leftPeak = 0;
     double _rightPeak = 0;
     bool _done = false;
