@@ -10,6 +10,7 @@
 #include "runtime/event/MouseEvent.hpp"
 #include "runtime/event/TextEvent.hpp"
 #include "runtime/text/Clipboard.hpp"
+#include "runtime/text/Fonts.hpp"
 #include "runtime/text/HtmlText.hpp"
 #include "runtime/text/StyledText.hpp"
 #include "runtime/text/TextLayout.hpp"
@@ -256,7 +257,10 @@ void TextField::setHeight(double h) {
 // ---- layout
 
 TextLayout& TextField::layout() const {
+    // Fonts registered since the layout was made may change its faces.
+    if (_layout && _layoutFonts != Fonts::revision()) _layout.reset();
     if (!_layout) {
+        _layoutFonts = Fonts::revision();
         TextLayout::Settings s;
         s.width = _width;
         s.wordWrap = _wordWrap;
@@ -420,12 +424,10 @@ void TextField::scrollToCaret() {
     if (line < 1) return;
     if (line < scrollV()) setScrollV(line);
     while (line > bottomScrollV() && scrollV() < maxScrollV()) setScrollV(scrollV() + 1);
-    if (auto box = layout().charBox(_caret)) {
-        double visible = _width - 2 * GUTTER;
-        double x = box->x - GUTTER;
-        if (x < scrollH()) setScrollH(x);
-        else if (x + 1 > scrollH() + visible) setScrollH(x + 1 - visible);
-    }
+    double visible = _width - 2 * GUTTER;
+    double x = layout().caretBox(_caret).x - GUTTER;
+    if (x < scrollH()) setScrollH(x);
+    else if (x + 1 > scrollH() + visible) setScrollH(x + 1 - visible);
 }
 
 // ---- caret, selection and editing
@@ -533,8 +535,7 @@ bool TextField::editKey(unsigned keyCode, bool ctrl, bool shift) {
         int l = layout().lineOfChar(_caret);
         int target = l + direction;
         if (l < 0 || target < 0 || target >= numLines()) return direction < 0 ? 0 : length();
-        auto box = layout().charBox(_caret);
-        double x = box ? box->x : layout().lines()[static_cast<std::size_t>(l)].left();
+        double x = layout().caretBox(_caret).x;
         const auto& line = layout().lines()[static_cast<std::size_t>(target)];
         return layout().caretAt(x, line.top + line.ascent / 2);
     };

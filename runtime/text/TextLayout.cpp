@@ -140,6 +140,7 @@ TextLayout::TextLayout(const StyledText& text, const TextFormat& emptyFormat, co
             line.descent = (logical.y + logical.height) / PS - baseline;
             line.leading = leading;
             line.naturalX = logical.x / PS;
+            line.pangoTop = logical.y / PS;
             line.width = logical.width / PS;
             line.top = top;
             top += line.height();
@@ -224,6 +225,13 @@ std::optional<Rectangle> TextLayout::charBox(int index) const {
     return Rectangle{line.shift + x, line.top, std::abs(pos.width) / PS, line.ascent + line.descent};
 }
 
+Rectangle TextLayout::caretBox(int index) const {
+    if (auto box = charBox(index)) return {box->x, box->y, 0, box->height};
+    if (_lines.empty()) return {GUTTER, GUTTER, 0, 0};
+    const Line& line = _lines.back();
+    return {line.left() + line.width, line.top, 0, line.ascent + line.descent};
+}
+
 int TextLayout::lineAtY(double y) const {
     for (std::size_t k = 0; k < _lines.size(); ++k)
         if (y >= _lines[k].top && y < _lines[k].top + std::max(_lines[k].height(), _lines[k].ascent + _lines[k].descent))
@@ -235,10 +243,15 @@ int TextLayout::charAt(double x, double y) const {
     int l = lineAtY(y);
     if (l < 0) return -1;
     const Line& line = _lines[static_cast<std::size_t>(l)];
-    int end = line.begin + line.length;
     const auto& p = _paragraphs[static_cast<std::size_t>(line.paragraph)];
-    end = std::min(end, p.contentEnd);
-    for (int i = line.begin; i < end; ++i)
+    int end = std::min(line.begin + line.length, p.contentEnd);
+    double inLine = std::clamp(y - line.top, 0.0, std::max(0.0, line.ascent + line.descent - 0.01));
+    int byte = 0, trailing = 0;
+    pango_layout_xy_to_index(p.layout, static_cast<int>((x - line.shift) * PS), static_cast<int>((line.pangoTop + inLine) * PS),
+                             &byte, &trailing);
+    // pango names the nearest character; the point must lie in its box (or a neighbour's, at an edge).
+    int near = charOfByte(p, byte);
+    for (int i = std::max(line.begin, near - 1); i <= std::min(end - 1, near + 1); ++i)
         if (auto box = charBox(i); box && x >= box->x && x < box->x + box->width) return i;
     return -1;
 }
@@ -311,18 +324,11 @@ void TextLayout::draw(cairo_t* cr, const StyledText& text, const Look& look, dou
     }
 
     if (look.caret >= 0) {
-        double cx = GUTTER, cy = GUTTER, ch = 12;
-        int l = lineOfChar(look.caret);
-        if (auto box = charBox(look.caret)) {
-            cx = box->x, cy = box->y, ch = box->height;
-        } else if (l >= 0) {
-            const Line& line = _lines[static_cast<std::size_t>(l)];
-            cx = line.left() + line.width, cy = line.top, ch = line.ascent + line.descent;
-        }
+        Rectangle at = caretBox(look.caret);
         std::uint32_t color = text.empty() ? 0 : text.formatAt(std::max(0, std::min(look.caret, text.size() - 1))).color.value_or(0);
         double alpha = 1;
         setSource(cr, transformColor(color, look.colorTransform, alpha), alpha);
-        cairo_rectangle(cr, cx, cy, 1, ch);
+        cairo_rectangle(cr, at.x, at.y, 1, at.height);
         cairo_fill(cr);
     }
     cairo_restore(cr);

@@ -31,6 +31,7 @@ public:
         int length = 0;  // paragraph mark included
         double top = 0;
         double naturalX = 0;  // pango's x of the line in its paragraph (indent included)
+        double pangoTop = 0;  // pango's y of the line in its paragraph
         double width = 0;
         double ascent = 0, descent = 0, leading = 0;
         double shift = 0;  // field x of the paragraph layout's origin (gutter, margins, alignment)
@@ -53,6 +54,9 @@ public:
     [[nodiscard]] int lineOfChar(int index) const;
     [[nodiscard]] std::optional<Rectangle> charBox(int index) const;
     [[nodiscard]] int charAt(double x, double y) const;
+    /// Where a caret before character `index` stands (after the last one for the text's end): its x and
+    /// its line's top and height.
+    [[nodiscard]] Rectangle caretBox(int index) const;
     [[nodiscard]] int caretAt(double x, double y) const;
     /// The line whose band holds y, or -1.
     [[nodiscard]] int lineAtY(double y) const;
