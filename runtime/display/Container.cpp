@@ -41,6 +41,7 @@ void Container::describe(ClassBuilder<Container>& b) {
     b.property("numChildren", &Container::numChildren)
         .property("buttonMode", &Container::buttonMode, &Container::setButtonMode)
         .property("useHandCursor", &Container::useHandCursor, &Container::setUseHandCursor)
+        .property("enabled", &Container::enabled, &Container::setEnabled)
         .property("hitArea", [](Container& c) { return Value(c.hitArea()); },
                   [](Container& c, const Value& v) { c.setHitArea(v.as<DisplayObject>()); })
         .property("mouseChildren", &Container::mouseChildren, &Container::setMouseChildren)

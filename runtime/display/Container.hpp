@@ -71,6 +71,9 @@ public:
     /// Whether button mode shows the hand cursor (true at first).
     [[nodiscard]] bool useHandCursor() const { return _useHandCursor; }
     void setUseHandCursor(bool v) { _useHandCursor = v; }
+    /// A disabled button keeps its frame and shows no hand cursor; its listeners still hear events.
+    [[nodiscard]] bool enabled() const { return _enabled; }
+    void setEnabled(bool v) { _enabled = v; }
     /// The object whose shape stands in for this one's in pointer hit tests (weak: normally a child of
     /// this container, which owns it); null for the container's own shape.
     [[nodiscard]] Ptr<DisplayObject> hitArea() const { return _hitArea.lock(); }
@@ -92,6 +95,7 @@ private:
     bool _tabChildren = true;
     bool _buttonMode = false;
     bool _useHandCursor = true;
+    bool _enabled = true;
 };
 
 }  // namespace rt

@@ -44,6 +44,8 @@ void DisplayObject::describe(ClassBuilder<DisplayObject>& b) {
         .property("name", [](DisplayObject& o) { return Value(o.name()); },
                   [](DisplayObject& o, const Value& v) { o.setName(v.toString()); })
         .property("mouseEnabled", &DisplayObject::mouseEnabled, &DisplayObject::setMouseEnabled)
+        .property("mouseX", &DisplayObject::mouseX)
+        .property("mouseY", &DisplayObject::mouseY)
         .property("cacheAsBitmap", &DisplayObject::cacheAsBitmap, &DisplayObject::setCacheAsBitmap)
         .property("parent", [](DisplayObject& o) { return Value(o.parent()); })
         .property("stage", [](DisplayObject& o) { return Value(o.stage()); })
@@ -198,6 +200,9 @@ Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
 }
 
 bool DisplayObject::hitShape(const Point& local) const { return hitContent(local); }
+
+double DisplayObject::mouseX() const { return globalToLocal(Stage::pointerPosition()).x; }
+double DisplayObject::mouseY() const { return globalToLocal(Stage::pointerPosition()).y; }
 
 bool DisplayObject::hitTestPoint(double x, double y, bool shapeFlag) const {
     if (shapeFlag) return hitShape(globalToLocal({x, y}));

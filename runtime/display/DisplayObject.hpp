@@ -110,6 +110,9 @@ public:
     [[nodiscard]] Rectangle getRect(const DisplayObject* targetSpace) const { return getBounds(targetSpace); }
     [[nodiscard]] Point localToGlobal(const Point& p) const { return concatenatedMatrix().apply(p); }
     [[nodiscard]] Point globalToLocal(const Point& p) const { return concatenatedMatrix().inverted().apply(p); }
+    /// The pointer's position in this object's space.
+    [[nodiscard]] double mouseX() const;
+    [[nodiscard]] double mouseY() const;
     /// True when the stage point (x, y) lies in the bounds, or with `shapeFlag` on the painted shape.
     [[nodiscard]] bool hitTestPoint(double x, double y, bool shapeFlag = false) const;
     /// True when the stage bounds of the two objects overlap.

@@ -21,6 +21,8 @@ public:
 
     [[nodiscard]] Rectangle contentBounds() const override { return _graphics.bounds(); }
     [[nodiscard]] bool hitContent(const Point& local) const override { return _graphics.hit(local); }
+    /// Its hits count for its parent.
+    [[nodiscard]] bool interactive() const override { return false; }
     void drawContent(DrawContext& context) const override { _graphics.draw(context); }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "runtime/core/Trace.hpp"
 #include "runtime/display/Clip.hpp"
+#include "runtime/event/FocusEvent.hpp"
 #include "runtime/time/Loop.hpp"
 
 namespace rt {
@@ -20,16 +21,45 @@ void notifyFrameListeners(const char* type) {
     }
 }
 
+Point g_pointer;
+
 }  // namespace
 
 Stage::~Stage() = default;
+
+Point Stage::pointerPosition() { return g_pointer; }
+void Stage::setPointerPosition(const Point& p) { g_pointer = p; }
+
+void Stage::setFocus(const Ptr<DisplayObject>& object) {
+    auto old = _focus.lock();
+    if (old == object) return;
+    _focus = object;
+    if (old) {
+        auto out = make<FocusEvent>(FocusEvent::FOCUS_OUT);
+        out->relatedObject = object;
+        old->dispatchEvent(out);
+    }
+    if (object && _focus.lock() == object) {
+        auto in = make<FocusEvent>(FocusEvent::FOCUS_IN);
+        in->relatedObject = old;
+        object->dispatchEvent(in);
+    }
+}
+
+void Stage::updateAfterEvent() {
+    if (_renderHook && displayRevision() != _renderedRevision) {
+        _renderedRevision = displayRevision();
+        guard(_renderHook);
+    }
+}
 
 void Stage::describe(ClassBuilder<Stage>& b) {
     b.property("stageWidth", &Stage::stageWidth)
         .property("stageHeight", &Stage::stageHeight)
         .property("frameRate", &Stage::frameRate, &Stage::setFrameRate)
         .property("focus", [](Stage& s) { return Value(s.focus()); },
-                  [](Stage& s, const Value& v) { s.setFocus(v.as<DisplayObject>()); });
+                  [](Stage& s, const Value& v) { s.setFocus(v.as<DisplayObject>()); })
+        .property("stageFocusRect", &Stage::stageFocusRect, &Stage::setStageFocusRect);
 }
 
 void Stage::onCreate() {
@@ -52,10 +82,7 @@ void Stage::runFrame() {
     notifyFrameListeners(Event::FRAME_CONSTRUCTED);
     Clip::runEnteredFrameActions();
     notifyFrameListeners(Event::EXIT_FRAME);
-    if (_renderHook && displayRevision() != _renderedRevision) {
-        _renderedRevision = displayRevision();
-        guard(_renderHook);
-    }
+    updateAfterEvent();
 }
 
 }  // namespace rt

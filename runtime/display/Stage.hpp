@@ -38,18 +38,30 @@ public:
 
     /// The object that receives key and text input (weak; null: the stage itself).
     [[nodiscard]] Ptr<DisplayObject> focus() const { return _focus.lock(); }
-    void setFocus(const Ptr<DisplayObject>& object) { _focus = object; }
+    /// Moves the focus: "focusOut" to the object that had it, then "focusIn" to the new one (each
+    /// bubbling, with the other as related object).
+    void setFocus(const Ptr<DisplayObject>& object);
+    /// Whether a focus rectangle may be shown around the focused object (the runtime draws none).
+    [[nodiscard]] bool stageFocusRect() const { return _stageFocusRect; }
+    void setStageFocusRect(bool v) { _stageFocusRect = v; }
+
+    /// The stage point under the pointer (the last one the input layer saw).
+    [[nodiscard]] static Point pointerPosition();
+    static void setPointerPosition(const Point& p);
 
     /// Called at the end of each frame in which anything drawn changed (the backend draws there).
     void setRenderHook(std::function<void()> hook) { _renderHook = std::move(hook); }
 
     /// Runs one frame now (the loop calls this at the frame rate).
     void runFrame();
+    /// Draws at once, between frames, when anything drawn changed (dragging follows the finger).
+    void updateAfterEvent();
 
 private:
     std::weak_ptr<DisplayObject> _focus;
     std::function<void()> _renderHook;
     std::uint64_t _renderedRevision = 0;
+    bool _stageFocusRect = true;
 };
 
 }  // namespace rt

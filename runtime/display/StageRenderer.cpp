@@ -5,6 +5,7 @@
 
 #include "runtime/display/Container.hpp"
 #include "runtime/display/DrawContext.hpp"
+#include "runtime/display/Renderer.hpp"
 #include "runtime/display/Stage.hpp"
 
 namespace rt {
@@ -59,35 +60,21 @@ void StageRenderer::render(const Stage& stage) {
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 
-    const Rectangle visible = Stage::visibleArea();
     const Matrix& m = _stageToSurface;
-    cairo_matrix_t device{m.a, m.b, m.c, m.d, m.tx, m.ty};
-    cairo_set_matrix(cr, &device);
+    const Rectangle visible = m.applyBounds(Stage::visibleArea()).intersection({0, 0, double(width()), double(height())});
     cairo_rectangle(cr, visible.x, visible.y, visible.width, visible.height);
-    cairo_clip_preserve(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
-
-    draw(stage, _stageToSurface, ColorTransform{});
     cairo_surface_flush(_surface->surface);
-}
 
-void StageRenderer::draw(const DisplayObject& object, const Matrix& parentMatrix, const ColorTransform& parentColor) {
-    if (!object.visible()) return;
-    ColorTransform own = object.colorTransform();
-    own.alphaMultiplier *= object.alpha();
-    const ColorTransform color = own.then(parentColor);
-    if (color.alphaMultiplier <= 0 && color.alphaOffset <= 0) return;
-    const Matrix m = object.matrix().then(parentMatrix);
-
-    cairo_t* cr = _surface->cr;
-    cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
-    cairo_set_matrix(cr, &cm);
-    DrawContext context{cr, color, std::sqrt(std::abs(m.a * m.d - m.b * m.c))};
-    object.drawContent(context);
-
-    if (const auto* container = dynamic_cast<const Container*>(&object))
-        for (const auto& child : container->children()) draw(*child, m, color);
+    RenderTarget target;
+    target.surface = _surface->surface;
+    target.deviceScale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+    target.clip = visible;
+    // The window shows no transparency: erasing blends have nothing to erase from at the top.
+    target.erasable = false;
+    renderTree(target, stage, stage.matrix().then(m));
+    _renderedRevision = displayRevision();
 }
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/display/DisplayObject.hpp"
 #include "runtime/geom/ColorTransform.hpp"
 #include "runtime/geom/Matrix.hpp"
 
@@ -27,6 +28,12 @@ public:
 
     /// Draws the whole stage afresh.
     void render(const Stage& stage);
+    /// Draws the stage when anything drawn changed since the last rendering; true when it drew.
+    bool renderIfChanged(const Stage& stage) {
+        if (_renderedRevision == displayRevision()) return false;
+        render(stage);
+        return true;
+    }
     /// Writes the last rendering as a PNG file; false when it can not be written.
     [[nodiscard]] bool writePng(const std::string& path) const;
 
@@ -42,10 +49,10 @@ public:
 
 private:
     struct Surface;
-    void draw(const DisplayObject& object, const Matrix& parentMatrix, const ColorTransform& parentColor);
 
     std::unique_ptr<Surface> _surface;
     Matrix _stageToSurface;
+    std::uint64_t _renderedRevision = 0;
 };
 
 }  // namespace rt

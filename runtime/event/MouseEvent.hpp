@@ -36,6 +36,7 @@ public:
         b.property("altKey", [](MouseEvent& e) { return Value(e.altKey); }, [](MouseEvent& e, const Value& v) { e.altKey = detail::fromValue<bool>(v); });
         b.property("shiftKey", [](MouseEvent& e) { return Value(e.shiftKey); }, [](MouseEvent& e, const Value& v) { e.shiftKey = detail::fromValue<bool>(v); });
         b.property("relatedObject", [](MouseEvent& e) { return Value(e.relatedObject.lock()); });
+        b.method("updateAfterEvent", [](MouseEvent& e, const Args&) { e.updateAfterEvent(); return Value(); });
     }
 
     [[nodiscard]] Ptr<Event> clone() const override {
@@ -65,6 +66,13 @@ public:
     bool shiftKey = false;
     /// The object the pointer came from or went to.
     std::weak_ptr<Object> relatedObject{};
+
+    /// Asks for the screen to be drawn at once after this event, not at the next frame.
+    void updateAfterEvent() { _updateRequested = true; }
+    [[nodiscard]] bool updateRequested() const { return _updateRequested; }
+
+private:
+    bool _updateRequested = false;
 };
 
 }  // namespace rt

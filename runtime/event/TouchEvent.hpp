@@ -30,6 +30,7 @@ public:
         b.property("stageX", [](TouchEvent& e) { return Value(e.stageX); }, [](TouchEvent& e, const Value& v) { e.stageX = detail::fromValue<double>(v); });
         b.property("stageY", [](TouchEvent& e) { return Value(e.stageY); }, [](TouchEvent& e, const Value& v) { e.stageY = detail::fromValue<double>(v); });
         b.property("relatedObject", [](TouchEvent& e) { return Value(e.relatedObject.lock()); });
+        b.method("updateAfterEvent", [](TouchEvent& e, const Args&) { e.updateAfterEvent(); return Value(); });
     }
 
     [[nodiscard]] Ptr<Event> clone() const override {
@@ -51,6 +52,13 @@ public:
     double stageX = 0;
     double stageY = 0;
     std::weak_ptr<Object> relatedObject{};
+
+    /// Asks for the screen to be drawn at once after this event, not at the next frame.
+    void updateAfterEvent() { _updateRequested = true; }
+    [[nodiscard]] bool updateRequested() const { return _updateRequested; }
+
+private:
+    bool _updateRequested = false;
 };
 
 }  // namespace rt

@@ -5,6 +5,8 @@
 
 #include "runtime/display/Clip.hpp"
 #include "runtime/display/StageRenderer.hpp"
+#include "runtime/input/Mouse.hpp"
+#include "runtime/input/Multitouch.hpp"
 #include "runtime/time/Loop.hpp"
 
 namespace rt::testing {
@@ -21,9 +23,14 @@ Harness::Harness() {
     resetProcessState();
     _previousSink = setTraceSink([this](std::string_view text) { _traces.emplace_back(text); });
     _stage = make<Stage>();
+    _input = std::make_unique<InputManager>(_stage);
 }
 
 Harness::~Harness() {
+    _input.reset();
+    Mouse::reset();
+    Multitouch::reset();
+    Stage::setPointerPosition({});
     _stage->removeChildren();
     _stage.reset();
     setTraceSink(std::move(_previousSink));
@@ -53,6 +60,23 @@ std::uint32_t Harness::colorAt(double x, double y) const {
     renderer.render(*_stage);
     const Point p = renderer.stageToSurface().apply({x, y});
     return renderer.pixel(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))) & 0xffffff;
+}
+
+void Harness::click(double x, double y) {
+    press(x, y);
+    release(x, y);
+}
+
+void Harness::drag(double x0, double y0, double x1, double y1, int steps) {
+    press(x0, y0);
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) moveTo(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    release(x1, y1);
+}
+
+void Harness::key(unsigned keyCode, unsigned charCode) {
+    _input->keyDown(keyCode, charCode);
+    _input->keyUp(keyCode, charCode);
 }
 
 }  // namespace rt::testing

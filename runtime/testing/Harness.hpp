@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "runtime/core/Ptr.hpp"
 #include "runtime/core/Trace.hpp"
 #include "runtime/display/Stage.hpp"
+#include "runtime/input/InputManager.hpp"
 
 namespace rt::testing {
 
@@ -46,11 +48,23 @@ public:
     /// The colour (0xRRGGBB) of the stage point (x, y) in a fresh rendering at scale 1.
     [[nodiscard]] std::uint32_t colorAt(double x, double y) const;
 
-    // Pointer and key helpers (press, release, click, move, key, text at stage points) belong with the
-    // input layer and go here.
+    // ---- pointer and keys, at stage points (the input path the window and --input scripts use)
+    [[nodiscard]] InputManager& input() { return *_input; }
+    void moveTo(double x, double y) { _input->mouseMove({x, y}); }
+    void press(double x, double y) { _input->mouseDown({x, y}); }
+    void release(double x, double y) { _input->mouseUp({x, y}); }
+    /// Press and release at one point.
+    void click(double x, double y);
+    /// Press at (x0, y0), move in `steps` even steps to (x1, y1), release there.
+    void drag(double x0, double y0, double x1, double y1, int steps = 5);
+    /// Key down then up; `charCode` 0 for keys without a character.
+    void key(unsigned keyCode, unsigned charCode = 0);
+    /// Text typed into the focused object.
+    void type(const std::string& text) { _input->textInput(text); }
 
 private:
     Ptr<Stage> _stage;
+    std::unique_ptr<InputManager> _input;
     std::vector<std::string> _traces;
     TraceSink _previousSink;
 };
