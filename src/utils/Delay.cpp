@@ -1,7 +1,14 @@
 #include "src/utils/Delay.hpp"
 
-#include "runtime/display/DisplayObject.hpp"
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "runtime/display/Clip.hpp"
+#include "runtime/time/Loop.hpp"
 #include "runtime/event/TimerEvent.hpp"
+#include "src/utils/Debug.hpp"
+#include "src/utils/Func.hpp"
 
 namespace lorvane::utils {
 
@@ -23,6 +30,62 @@ void clearSlot(rt::Ptr<Delay>& slot) {
     auto request = std::move(slot);
     slot = nullptr;
     request->stop();
+}
+
+/// The frame that `pointer` chooses on a clip of `last` frames (see handleClip).
+int chosenFrame(const rt::Clip& clip, const rt::Value& pointer, int last) {
+    if (pointer.isNumber()) {
+        const double n = pointer.asNumber();
+        if (n == std::floor(n) && n >= 1 && n <= last - 1) return static_cast<int>(n);
+    } else if (pointer.isString()) {
+        const int frame = clip.frameOfLabel(pointer.asString());
+        if (frame >= 1 && frame < last) return frame;
+    }
+    return last;
+}
+
+/// Calls the notifier held in `slot` and forgets it, so it runs once.
+void notifyOnce(const std::shared_ptr<rt::Callback>& slot) {
+    if (!*slot) return;
+    const rt::Callback notifier = std::move(*slot);
+    *slot = rt::Callback();
+    notifier();
+}
+
+/// Installs the frame actions of handleClip; returns the last frame's action.
+std::function<void(rt::Clip&)> installFrameActions(rt::Clip& clip, const rt::Callback& midNotifier,
+                                                   const rt::Value& pointer, bool stopIt,
+                                                   const rt::Callback& endNotifier) {
+    const int last = clip.totalFrames();
+    const int chosen = chosenFrame(clip, pointer, last);
+    const std::string on = ") on \"" + clip.name() + "\"";
+    auto mid = std::make_shared<rt::Callback>(midNotifier);
+    auto end = std::make_shared<rt::Callback>(endNotifier);
+
+    if (chosen < last) {
+        Debug::traceX("Add scripts to frame (" + std::to_string(chosen) + on + (stopIt ? " with \"stop()\"." : "."));
+        clip.setFrameAction(chosen, [mid, stopIt](rt::Clip& c) {
+            if (stopIt) c.stop();
+            notifyOnce(mid);
+        });
+    }
+    Debug::traceX("Add scripts to the last frame (" + std::to_string(last) + on + ".");
+    std::function<void(rt::Clip&)> lastAction = [mid, end, both = chosen == last](rt::Clip& c) {
+        c.stop();
+        if (both) notifyOnce(mid);
+        notifyOnce(end);
+    };
+    clip.setFrameAction(last, lastAction);
+    return lastAction;
+}
+
+/// A clip of one frame enters no frame when it is started, so its only action is run on the next turn.
+void runOnlyFrameLater(const rt::Ptr<rt::Clip>& clip, std::function<void(rt::Clip&)> action) {
+    if (clip->totalFrames() != 1) return;
+    std::weak_ptr<rt::Clip> weak = clip;
+    rt::Loop::main().callLater([weak, action = std::move(action)] {
+        if (auto c = weak.lock()) action(*c);
+    });
 }
 
 }  // namespace
@@ -53,6 +116,29 @@ void Delay::clearTimeIntervalDelay() { clearSlot(callSlot()); }
 void Delay::clearAllDelay() {
     clearDisplayObjectDelay();
     clearTimeIntervalDelay();
+}
+
+// ---- frame actions
+
+void Delay::handleClip(const rt::Ptr<rt::Clip>& clip, const rt::Callback& midNotifier, const rt::Value& pointer,
+                       bool stopIt, const rt::Callback& endNotifier) {
+    if (!clip) return;
+    auto lastAction = installFrameActions(*clip, midNotifier, pointer, stopIt, endNotifier);
+    clip->setVisible(true);
+    // One frame on first, so that going back to frame 1 enters it and runs its action.
+    clip->nextFrame();
+    Func::playAnimation(clip, 1);
+    runOnlyFrameLater(clip, std::move(lastAction));
+}
+
+void Delay::handleClip_playOnly(const rt::Ptr<rt::Clip>& clip, const rt::Callback& midNotifier,
+                                const rt::Value& pointer, bool stopIt, const rt::Callback& endNotifier) {
+    if (!clip) return;
+    auto lastAction = installFrameActions(*clip, midNotifier, pointer, stopIt, endNotifier);
+    clip->setVisible(true);
+    clip->nextFrame();
+    clip->play();
+    runOnlyFrameLater(clip, std::move(lastAction));
 }
 
 // ---- one request

@@ -4,17 +4,23 @@
 #include "runtime/core/Value.hpp"
 #include "runtime/time/Timer.hpp"
 
+namespace rt {
+class Clip;
+}
+
 namespace lorvane::utils {
 
 /// Two app-wide one-shot timers, each holding at most one pending request: showing display objects
 /// (`displayObject`) and a timed call (`timeInterval`). A new request of a kind cancels the pending one
 /// of that kind, whoever made it, so of several requests within the delay only the last one fires.
 /// These are plain timers: they run on while the app is inactive (the lesson's own pauses are delayed
-/// calls of the tween engine instead). Main thread only.
+/// calls of the tween engine instead). And notices on a chosen frame and on the last frame of a clip
+/// as it plays (`handleClip`). Main thread only.
 ///
 ///     Delay::displayObject(speechClip, onShown);   // visible 500 ms from now, then onShown()
 ///     Delay::timeInterval(nextQuestion, 800);
 ///     Delay::clearAllDelay();                      // at a slide change: neither fires
+///     Delay::handleClip(animation, onMiddle, "half", false, onEnd);   // plays it from frame 1
 class Delay : public rt::Object {
     RT_OBJECT(Delay, rt::Object)
 
@@ -33,6 +39,21 @@ public:
     static void clearDisplayObjectDelay();
     static void clearTimeIntervalDelay();
     static void clearAllDelay();
+
+    // ---- frame actions
+    /// Shows `clip` and plays it, with every clip inside it, from frame 1 (whose action runs too). The
+    /// chosen frame F is `pointer` when it is a whole number from 1 to the last frame - 1, or the frame
+    /// of that label when the label lies before the last frame; else the last frame. At F `midNotifier`
+    /// is called (and the clip stops there with `stopIt`); at the last frame the clip stops and
+    /// `endNotifier` is called (after `midNotifier` when F is the last frame). Each notifier is called
+    /// once; the stops stay. A one-frame clip calls both on the next turn of the loop. Null: nothing.
+    static void handleClip(const rt::Ptr<rt::Clip>& clip, const rt::Callback& midNotifier = {},
+                           const rt::Value& pointer = {}, bool stopIt = false, const rt::Callback& endNotifier = {});
+    /// The same frame actions; shows the clip and plays it on from the frame after the current one,
+    /// leaving the clips inside it alone.
+    static void handleClip_playOnly(const rt::Ptr<rt::Clip>& clip, const rt::Callback& midNotifier = {},
+                                    const rt::Value& pointer = {}, bool stopIt = false,
+                                    const rt::Callback& endNotifier = {});
 
     // ---- one request
     /// A request whose tick calls `notifier` (may be empty). Made with rt::make.

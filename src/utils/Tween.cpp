@@ -7,8 +7,8 @@
 #include <unordered_map>
 
 #include "runtime/core/Error.hpp"
-#include "runtime/core/Trace.hpp"
-#include "runtime/time/Loop.hpp"
+#include "src/Global.hpp"
+#include "src/utils/Debug.hpp"
 
 namespace lorvane::utils {
 
@@ -76,12 +76,14 @@ struct Engine {
     std::unordered_map<const void*, Entry*> byTarget;
     int stepping = 0;
 
-    void sampleClock() { clock = std::floor(rt::Loop::main().now()) / 1000.0; }
+    /// Seconds of the app's clock, which stands still while the app is inactive.
+    void sampleClock() { clock = static_cast<double>(Global::getTimer()) / 1000.0; }
 
     void start() {
         started = true;
         sampleClock();
         frame = 0;
+        Global::enterFrameList.set("Tween", rt::Callback::from([](const rt::Args&) { Tween::updateAll(); }));
     }
 
     Entry& entryFor(const rt::Value& target, const void* key) {
@@ -246,8 +248,7 @@ void Tween::killAll() {
     for (std::size_t i = 0; i < count; ++i) {
         Entry& entry = *e.entries[i];
         if (entry.dropped) continue;
-        rt::trace("Kill the object: " + entry.target.debugString() +
-                  " the Tween's length: " + std::to_string(entry.tweens.size()));
+        Debug::traceX("Kill the object:", entry.target, "the Tween's length:", entry.tweens.size());
         e.drop(entry);
     }
 }

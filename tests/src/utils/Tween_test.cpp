@@ -10,7 +10,13 @@
 #include "runtime/core/Trace.hpp"
 #include "runtime/display/DisplayObject.hpp"
 #include "runtime/time/Loop.hpp"
+#include "src/Global.hpp"
+#include "src/utils/Delay.hpp"
+#include "src/utils/Func.hpp"
 
+using lorvane::Global;
+using lorvane::utils::Delay;
+using lorvane::utils::Func;
 using lorvane::utils::Tween;
 
 namespace {
@@ -30,7 +36,8 @@ private:
     double _progress = 0;
 };
 
-/// The virtual clock at 20 frames a second (frames every 50 ms), the engine stepping on every frame.
+/// The virtual clock at 20 frames a second (frames every 50 ms), each frame running the per-frame list
+/// as the shell does while the app is active.
 class TweenEngine : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,8 +45,13 @@ protected:
         auto& loop = rt::Loop::main();
         loop.reset();
         loop.setFrameRate(20);
+        Global::disableTime = 0;
         Tween::killAll();
-        loop.setFrameHandler([] { Tween::updateAll(); });
+        loop.setFrameHandler([this] {
+            if (!appActive) return;
+            const rt::Dict list = Global::enterFrameList;
+            for (const auto& [key, entry] : list) Func::runFunc(entry);
+        });
         loop.advanceFrames(1);  // the frame at 0 ms: the engine samples the fresh clock
         traces.clear();
     }
@@ -61,6 +73,7 @@ protected:
 
     std::vector<std::string> log;
     std::vector<std::string> traces;
+    bool appActive = true;
 
 private:
     rt::TraceSink _previousSink;
@@ -309,6 +322,28 @@ TEST_F(TweenEngine, RenderFunctionsMayTweenAndKillDuringTheStep) {
     EXPECT_EQ(target->x(), 0);
     rt::Loop::main().advance(1000);
     EXPECT_EQ(log, (std::vector<std::string>{"back", "after kill"}));
+}
+
+TEST_F(TweenEngine, JoinsThePerFrameListUnderTween) {
+    Tween::delayedCall(1, logs("pause over"));
+    EXPECT_TRUE(Global::enterFrameList.get("Tween").isCallback());
+}
+
+TEST_F(TweenEngine, PausesStandStillWhileTheAppIsInactiveWhileDelaysRunOn) {
+    Tween::delayedCall(1, logs("pause over"));
+    Delay::timeInterval(logs("delay"), 1000);
+    rt::Loop::main().advance(500);
+    // Deactivated for 10 s: the per-frame list stops and the shell adds the time to disableTime.
+    appActive = false;
+    rt::Loop::main().advance(10000);
+    Global::disableTime += 10000;
+    appActive = true;
+    EXPECT_EQ(log, std::vector<std::string>{"delay"});
+    rt::Loop::main().advance(450);
+    EXPECT_EQ(log, std::vector<std::string>{"delay"});
+    rt::Loop::main().advance(50);
+    EXPECT_EQ(log, (std::vector<std::string>{"delay", "pause over"}));
+    Delay::clearAllDelay();
 }
 
 TEST_F(TweenEngine, BadArgumentsAreErrors) {
