@@ -24,9 +24,10 @@ public:
     /// Stops every channel; none sends "soundComplete".
     static void stopAll();
     /// The frequency magnitudes of the last 512 frames heard: 256 for the left channel, then 256 for the
-    /// right; bin k covers k x 86.13 Hz. Amplitude scale, Hann window: a sine of amplitude A at a bin's
-    /// centre frequency reads A in that bin, and a voice at full level sums to about 5 to 20 over the
-    /// 256 bins of a side. Silence reads 0. Always succeeds (true).
+    /// right; bin k is centred on k x 86.13 Hz. Hann window, unitary scale (|X_k| / sqrt(512)): a sine
+    /// of amplitude A at a bin's centre reads 5.657 A in that bin and half that in each neighbour;
+    /// the 256 bins of a side sum to about 2 to 10 on the syllables of a voice at full level, above 0.1
+    /// on its soft parts and below 0.1 in the gaps between words. Silence reads 0. Always succeeds.
     static bool computeSpectrum(SpectrumArray& out);
 
     /// Sends the sound to `device` from now on (the backend's choice: SDL in a window, a virtual device

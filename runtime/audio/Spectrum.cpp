@@ -23,16 +23,10 @@ Spectrum::Spectrum() : _state(std::make_unique<State>()) {
     auto& s = *_state;
     s.cfg = kiss_fftr_alloc(WINDOW, 0, nullptr, nullptr);
     s.window.resize(WINDOW);
-    double sum = 0;
-    for (int i = 0; i < WINDOW; ++i) {
-        // The periodic Hann window: its sum is exactly WINDOW / 2.
-        s.window[i] = float(0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / WINDOW));
-        sum += s.window[i];
-    }
+    for (int i = 0; i < WINDOW; ++i) s.window[i] = float(0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / WINDOW));
     s.in.resize(WINDOW);
     s.out.resize(WINDOW / 2 + 1);
-    // A sine of amplitude A gives |X| = A x sum(window) / 2 at its bin.
-    s.scale = float(2.0 / sum);
+    s.scale = float(1.0 / std::sqrt(double(WINDOW)));
 }
 
 Spectrum::~Spectrum() = default;

@@ -381,7 +381,10 @@ std::string fontAttributesOf(const TextFormat& f, const TextFormat* relativeTo) 
 
 std::string textFormatTag(const TextFormat& f) {
     std::string tabs;
-    for (double t : f.tabStops.value_or(std::vector<double>{})) tabs += (tabs.empty() ? "" : ",") + numberToString(t);
+    for (double t : f.tabStops.value_or(std::vector<double>{})) {
+        if (!tabs.empty()) tabs += ',';
+        tabs += numberToString(t);
+    }
     return "<TEXTFORMAT LEFTMARGIN=\"" + numberToString(f.leftMargin.value_or(0)) + "\" RIGHTMARGIN=\"" +
            numberToString(f.rightMargin.value_or(0)) + "\" INDENT=\"" + numberToString(f.indent.value_or(0)) +
            "\" BLOCKINDENT=\"" + numberToString(f.blockIndent.value_or(0)) + "\" LEADING=\"" +

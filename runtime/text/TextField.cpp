@@ -10,6 +10,7 @@
 #include "runtime/event/MouseEvent.hpp"
 #include "runtime/event/TextEvent.hpp"
 #include "runtime/text/Clipboard.hpp"
+#include "runtime/text/Fonts.hpp"
 #include "runtime/text/HtmlText.hpp"
 #include "runtime/text/StyledText.hpp"
 #include "runtime/text/TextLayout.hpp"
@@ -256,7 +257,10 @@ void TextField::setHeight(double h) {
 // ---- layout
 
 TextLayout& TextField::layout() const {
+    // Fonts registered since the layout was made may change its faces.
+    if (_layout && _layoutFonts != Fonts::revision()) _layout.reset();
     if (!_layout) {
+        _layoutFonts = Fonts::revision();
         TextLayout::Settings s;
         s.width = _width;
         s.wordWrap = _wordWrap;

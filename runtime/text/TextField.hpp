@@ -209,6 +209,7 @@ private:
     std::unique_ptr<StyledText> _text;
     TextFormat _defaultFormat;
     mutable std::unique_ptr<TextLayout> _layout;
+    mutable unsigned _layoutFonts = 0;  // the fonts' revision the layout was made with
 
     Type _type = Type::Dynamic;
     AutoSize _autoSize = AutoSize::None;

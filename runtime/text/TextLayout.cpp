@@ -140,6 +140,7 @@ TextLayout::TextLayout(const StyledText& text, const TextFormat& emptyFormat, co
             line.descent = (logical.y + logical.height) / PS - baseline;
             line.leading = leading;
             line.naturalX = logical.x / PS;
+            line.pangoTop = logical.y / PS;
             line.width = logical.width / PS;
             line.top = top;
             top += line.height();
@@ -242,10 +243,15 @@ int TextLayout::charAt(double x, double y) const {
     int l = lineAtY(y);
     if (l < 0) return -1;
     const Line& line = _lines[static_cast<std::size_t>(l)];
-    int end = line.begin + line.length;
     const auto& p = _paragraphs[static_cast<std::size_t>(line.paragraph)];
-    end = std::min(end, p.contentEnd);
-    for (int i = line.begin; i < end; ++i)
+    int end = std::min(line.begin + line.length, p.contentEnd);
+    double inLine = std::clamp(y - line.top, 0.0, std::max(0.0, line.ascent + line.descent - 0.01));
+    int byte = 0, trailing = 0;
+    pango_layout_xy_to_index(p.layout, static_cast<int>((x - line.shift) * PS), static_cast<int>((line.pangoTop + inLine) * PS),
+                             &byte, &trailing);
+    // pango names the nearest character; the point must lie in its box (or a neighbour's, at an edge).
+    int near = charOfByte(p, byte);
+    for (int i = std::max(line.begin, near - 1); i <= std::min(end - 1, near + 1); ++i)
         if (auto box = charBox(i); box && x >= box->x && x < box->x + box->width) return i;
     return -1;
 }

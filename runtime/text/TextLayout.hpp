@@ -31,6 +31,7 @@ public:
         int length = 0;  // paragraph mark included
         double top = 0;
         double naturalX = 0;  // pango's x of the line in its paragraph (indent included)
+        double pangoTop = 0;  // pango's y of the line in its paragraph
         double width = 0;
         double ascent = 0, descent = 0, leading = 0;
         double shift = 0;  // field x of the paragraph layout's origin (gutter, margins, alignment)

@@ -140,9 +140,9 @@ void LoadHub::initializeTexts() {
 
 rt::Ptr<rt::Object> LoadHub::newInstance(const rt::Value& package, const std::string& name) {
     if (newInstanceHook) return newInstanceHook(package, name);
-    auto object = package.asObject();
+    auto object = package.as<rt::Object>();
     if (!object || !object->has("newInstance")) return nullptr;
-    return object->call("newInstance", {name}).asObject();
+    return object->call("newInstance", {name}).as<rt::Object>();
 }
 
 rt::Ptr<rt::Object> LoadHub::newMainDomainInstance(const std::string& name) {

@@ -98,17 +98,27 @@ rt::Ptr<Bank> LoadManager::pendingBank(const std::string& loadType, const std::s
     return bank;
 }
 
-void LoadManager::loadPending(const rt::Ptr<Bank>& bank, const XmlNode& list, std::function<void()> onSuccess) {
+void LoadManager::loadPending(const rt::Ptr<Bank>& bank, const XmlNode& list, BankStep onSuccess) {
+    // The callbacks live in the bank: they hold it weakly, and the chain holds it while it loads.
     std::weak_ptr<LoadManager> self = std::static_pointer_cast<LoadManager>(shared_from_this());
-    const Bank* key = bank.get();
-    bank->setCallFuncErr(rt::Callback::from([self, key] {
-        if (auto chain = self.lock()) chain->dropPending(key);
-    }));
-    bank->load(list, rt::Callback::from([self, key, onSuccess = std::move(onSuccess)] {
+    std::weak_ptr<Bank> weakBank = bank;
+    bank->setCallFuncErr(rt::Callback::from([self, weakBank] {
         auto chain = self.lock();
-        if (!chain) return;
-        chain->dropPending(key);
-        onSuccess();
+        if (auto failed = weakBank.lock(); chain && failed) chain->dropPending(failed.get());
+    }));
+    bank->load(list, rt::Callback::from([self, weakBank, onSuccess = std::move(onSuccess)] {
+        auto chain = self.lock();
+        auto loaded = weakBank.lock();
+        if (!chain || !loaded) return;
+        chain->dropPending(loaded.get());
+        onSuccess(loaded);
+    }));
+}
+
+void LoadManager::loadAgain(const rt::Ptr<Bank>& bank, const XmlNode& list, BankStep onSuccess) {
+    std::weak_ptr<Bank> weakBank = bank;
+    bank->load(list, guarded([weakBank, onSuccess = std::move(onSuccess)] {
+        if (auto loaded = weakBank.lock()) onSuccess(loaded);
     }));
 }
 
@@ -138,7 +148,7 @@ void LoadManager::loadConfigScript() {
     }
     if (!LoadHub::configBank) LoadHub::configBank = std::make_shared<BankTable>();
     auto bank = pendingBank(BankLoadType::DATA, "ssf", LoadHub::relativePath, "ConfigScriptBank");
-    loadPending(bank, Bank::handleLoadObject(rt::Value("Config")), [this, bank] {
+    loadPending(bank, Bank::handleLoadObject(rt::Value("Config")), [this](const rt::Ptr<Bank>& bank) {
         std::string file = LoadHub::relativePath + "Config.ssf";
         std::string error;
         XmlNode config = XmlNode::parse(bank->getItem("Config").toString(), error);
@@ -186,7 +196,8 @@ void LoadManager::loadConfigAnimation() {
     auto bank = pendingBank(BankLoadType::DISPLAY_OBJECT, LoadHub::config.dataExtension,
                             LoadHub::relativePath + LoadHub::config.dataPath, "ConfigAnimationBank");
     bank->setApplicationDomain(LoadHub::mainDomain);
-    loadPending(bank, Bank::handleLoadObject(rt::Value::list({item("FontLibrary"), item("Config")})), [this, bank] {
+    loadPending(bank, Bank::handleLoadObject(rt::Value::list({item("FontLibrary"), item("Config")})),
+                [this](const rt::Ptr<Bank>& bank) {
         (*LoadHub::configBank)[BankType::ANIMATION] = bank;
         auto bar = std::dynamic_pointer_cast<display::ProgressBar>(
             LoadHub::newInstance(bank->getItem("Config"), "com.lorvane.display.ProgressBar"));
@@ -232,7 +243,7 @@ void LoadManager::loadModuleLoadingScreen() {
                                 LoadHub::relativePath + config.dataPath, "CommonAnimationBank");
         bank->setApplicationDomain(LoadHub::mainDomain);
         visual(bank, config.dataCommonTip);
-        loadPending(bank, Bank::handleLoadObject(rt::Value(config.loadingFileName)), [this, bank] {
+        loadPending(bank, Bank::handleLoadObject(rt::Value(config.loadingFileName)), [this](const rt::Ptr<Bank>& bank) {
             (*LoadHub::bankCommon)[BankType::ANIMATION] = bank;
             setLoadingScreen();
         });
@@ -297,7 +308,7 @@ void LoadManager::loadCommonLanguage() {
     }
     auto bank = pendingBank(BankLoadType::DATA, config.languageExtension, LoadHub::relativePath + config.languagePath,
                             "CommonLanguageBank");
-    loadPending(bank, Bank::handleLoadObject(rt::Value::list(std::move(items))), [this, bank] {
+    loadPending(bank, Bank::handleLoadObject(rt::Value::list(std::move(items))), [this](const rt::Ptr<Bank>& bank) {
         (*LoadHub::bankCommon)[BankType::LANG] = bank;
         loadModuleLanguage();
     });
@@ -329,7 +340,7 @@ void LoadManager::loadCommonAudio() {
     auto bank = pendingBank(BankLoadType::SOUND, config.audioExtension, LoadHub::relativePath + config.audioPath,
                             "CommonAudioBank");
     visual(bank, config.audioCommonTip);
-    loadPending(bank, LoadHub::configXml.child("audio"), [this, bank] {
+    loadPending(bank, LoadHub::configXml.child("audio"), [this](const rt::Ptr<Bank>& bank) {
         (*LoadHub::bankCommon)[BankType::AUDIO] = bank;
         loadModuleAudio();
     });
@@ -376,12 +387,12 @@ void LoadManager::loadCommonAnimation(bool reuseBank) {
     bank->setUrlBase(LoadHub::relativePath + config.dataPath);
     bank->setApplicationDomain(LoadHub::mainDomain);
     visual(bank, config.dataCommonTip);
-    auto done = [this, bank, fresh] {
-        if (fresh) (*LoadHub::bankCommon)[BankType::ANIMATION] = bank;
+    auto done = [this, fresh](const rt::Ptr<Bank>& loaded) {
+        if (fresh) (*LoadHub::bankCommon)[BankType::ANIMATION] = loaded;
         commonAnimationLoaded();
     };
     if (fresh) loadPending(bank, LoadHub::configXml.child("data"), done);
-    else bank->load(LoadHub::configXml.child("data"), guarded(done));
+    else loadAgain(bank, LoadHub::configXml.child("data"), done);
 }
 
 void LoadManager::loadCommonSoundPackage() {
@@ -398,8 +409,8 @@ void LoadManager::loadCommonSoundPackage() {
     bank->setApplicationDomain(LoadHub::mainDomain);
     visual(bank, config.audioCommonTip);
     std::string packageName = std::string("Common") + config.audioSuffix;
-    auto done = [this, bank, fresh, packageName] {
-        if (fresh) (*LoadHub::bankCommon)[BankType::ANIMATION] = bank;
+    auto done = [this, fresh, packageName](const rt::Ptr<Bank>& loaded) {
+        if (fresh) (*LoadHub::bankCommon)[BankType::ANIMATION] = loaded;
         auto sounds = rt::make<Bank>();
         sounds->setName("CommonAudioBank");
         for (const XmlNode& sound : LoadHub::configXml.child("audio").children()) {
@@ -413,7 +424,7 @@ void LoadManager::loadCommonSoundPackage() {
         loadModuleSoundPackage();
     };
     if (fresh) loadPending(bank, Bank::handleLoadObject(rt::Value(packageName)), done);
-    else bank->load(rt::Value(packageName), guarded(done));
+    else loadAgain(bank, Bank::handleLoadObject(rt::Value(packageName)), done);
 }
 
 void LoadManager::loadModuleSoundPackage() {

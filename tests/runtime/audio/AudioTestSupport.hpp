@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/audio/AudioDecoder.hpp"
+#include "runtime/audio/Sound.hpp"
 #include "runtime/audio/SoundMixer.hpp"
 #include "runtime/core/Trace.hpp"
 #include "runtime/time/Loop.hpp"
@@ -61,6 +62,14 @@ inline std::string tempPath(const std::string& name) {
     auto dir = std::filesystem::path(LORVANE_BINARY_DIR) / "test-audio";
     std::filesystem::create_directories(dir);
     return (dir / name).string();
+}
+
+/// True when a playing of `sound` sends its end on the next turn (a sound with nothing to play).
+inline bool playingEndsAtOnce(const Ptr<Sound>& sound) {
+    bool ended = false;
+    sound->play()->addEventListener(Event::SOUND_COMPLETE, Callback::from([&] { ended = true; }));
+    Loop::main().advance(1);
+    return ended;
 }
 
 /// A fresh loop on the virtual clock and a fresh mixer, with the traces captured.

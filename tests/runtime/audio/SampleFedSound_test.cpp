@@ -47,10 +47,7 @@ TEST_F(AudioTest, ASampleFedSoundPlaysWhatItIsGivenAndEndsWhenShortOfFrames) {
 TEST_F(AudioTest, ASampleFedSoundWithoutFramesEndsAtOnce) {
     auto sound = make<Sound>();
     sound->addEventListener(SampleDataEvent::SAMPLE_DATA, listener<SampleDataEvent>([](SampleDataEvent&) {}));
-    bool ended = false;
-    sound->play()->addEventListener(Event::SOUND_COMPLETE, Callback::from([&] { ended = true; }));
-    Loop::main().advance(1);
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(testaudio::playingEndsAtOnce(sound));
 }
 
 }  // namespace

@@ -124,12 +124,39 @@ TEST_F(AudioTest, TheSpectrumPeaksAtTheBinOfASine) {
         ASSERT_TRUE(SoundMixer::computeSpectrum(bins));
         const auto right = bins.begin() + SoundMixer::SPECTRUM_BINS;
         EXPECT_EQ(std::max_element(right, bins.end()) - right, c.bin);
-        EXPECT_NEAR(right[c.bin], c.amplitude, 0.01 * c.amplitude);
-        EXPECT_NEAR(right[c.bin + 1], c.amplitude / 2, 0.01 * c.amplitude);
+        // The documented scale: sqrt(512) / 4 per unit of amplitude, half of it in each neighbour.
+        const double reading = c.amplitude * std::sqrt(512.0) / 4;
+        EXPECT_NEAR(right[c.bin], reading, 0.01 * reading);
+        EXPECT_NEAR(right[c.bin - 1], reading / 2, 0.01 * reading);
+        EXPECT_NEAR(right[c.bin + 1], reading / 2, 0.01 * reading);
         const double leftSum = std::accumulate(bins.begin(), right, 0.0);
         if (c.transform.pan == 1) EXPECT_NEAR(leftSum, 0.0, 1e-6);
-        else EXPECT_NEAR(leftSum, 2 * c.amplitude, 0.05 * c.amplitude);
+        else EXPECT_NEAR(leftSum, 2 * reading, 0.05 * reading);
     }
+}
+
+TEST_F(AudioTest, OnTheSpectrumScaleAVoiceOpensTheMouthsOnItsWordsAndClosesThemInTheGaps) {
+    // The talking mouths read the sum of the 256 left bins each frame: "wide" from 5, "little" from
+    // 0.1, "closed" below. The fixture speaks "Apple" (about 60 to 370 ms), is silent, then speaks
+    // "Banana" (about 690 to 1140 ms).
+    auto sound = make<Sound>();
+    ASSERT_TRUE(sound->loadBytes(testaudio::readFile(testaudio::fixture("voice-apple-banana.mp3"))));
+    sound->play();
+    std::string mouth;
+    for (int frame = 1; frame <= 45; ++frame) {
+        Loop::main().advance(1000.0 / 30);
+        SoundMixer::SpectrumArray bins{};
+        SoundMixer::computeSpectrum(bins);
+        const double loudness = std::accumulate(bins.begin(), bins.begin() + SoundMixer::SPECTRUM_BINS, 0.0);
+        mouth += loudness >= 5 ? 'W' : loudness >= 0.1 ? 'l' : '_';
+    }
+    SCOPED_TRACE(mouth);
+    auto count = [&](int from, int to, char c) { return std::count(mouth.begin() + from, mouth.begin() + to, c); };
+    EXPECT_GE(count(2, 11, 'W'), 2) << "Apple";
+    EXPECT_LE(count(2, 11, '_'), 1) << "Apple (its p closes the lips)";
+    EXPECT_EQ(count(12, 20, '_'), 8) << "the gap";
+    EXPECT_GE(count(21, 34, 'W'), 3) << "Banana";
+    EXPECT_EQ(count(36, 45, '_'), 9) << "after the end";
 }
 
 }  // namespace

@@ -84,11 +84,40 @@ TEST_F(AudioTest, BrokenSoundFilesGiveAnIoErrorNamingTheFault) {
         EXPECT_NE(out.errorText.find(c.fault), std::string::npos) << out.errorText;
         EXPECT_EQ(sound->length(), 0);
         // Playing it anyway ends at once instead of hanging a caller that waits for the end.
-        bool ended = false;
-        sound->play()->addEventListener(Event::SOUND_COMPLETE, Callback::from([&] { ended = true; }));
-        Loop::main().advance(1);
-        EXPECT_TRUE(ended);
+        EXPECT_TRUE(testaudio::playingEndsAtOnce(sound));
     }
+}
+
+TEST_F(AudioTest, SoundsLoadByAddressThroughTheInstalledReader) {
+    std::vector<std::string> asked;
+    Sound::setAddressReader([&](const std::string& address, auto onBytes, auto onError) {
+        asked.push_back(address);
+        Loop::main().callLater([=] {
+            if (address == "Audio/missing.mp3") onError("missing file: Audio/missing.mp3");
+            else onBytes(testaudio::readFile(testaudio::fixture("tone-440-stereo.mp3")));
+        });
+    });
+    auto good = make<Sound>();
+    auto missing = make<Sound>();
+    std::vector<std::string> goodEvents, missingEvents;
+    std::string missingText;
+    for (const char* type : {Event::COMPLETE, IOErrorEvent::IO_ERROR}) {
+        good->addEventListener(type, Callback::from([&goodEvents, type] { goodEvents.emplace_back(type); }));
+        missing->addEventListener(type, listener<Event>([&, type](Event& e) {
+            missingEvents.emplace_back(type);
+            if (auto* io = dynamic_cast<IOErrorEvent*>(&e)) missingText = io->text;
+        }));
+    }
+    good->load("Audio/tone.mp3");
+    missing->load("Audio/missing.mp3");
+    Loop::main().advance(10);
+    Sound::setAddressReader(nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Audio/tone.mp3", "Audio/missing.mp3"}));
+    EXPECT_EQ(goodEvents, (std::vector<std::string>{"complete"}));
+    EXPECT_EQ(good->url(), "Audio/tone.mp3");
+    EXPECT_EQ(good->length(), 500);
+    EXPECT_EQ(missingEvents, (std::vector<std::string>{"ioError"}));
+    EXPECT_EQ(missingText, "missing file: Audio/missing.mp3");
 }
 
 }  // namespace

@@ -1,0 +1,230 @@
+#include "runtime/load/SvgPath.hpp"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace rt {
+
+namespace {
+
+class Reader {
+public:
+    explicit Reader(std::string_view d) : _d(d) {}
+
+    void skipSeparators() {
+        while (_i < _d.size() && (std::isspace(static_cast<unsigned char>(_d[_i])) || _d[_i] == ',')) ++_i;
+    }
+    [[nodiscard]] bool done() {
+        skipSeparators();
+        return _i >= _d.size();
+    }
+    [[nodiscard]] bool atNumber() {
+        skipSeparators();
+        if (_i >= _d.size()) return false;
+        const char c = _d[_i];
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.';
+    }
+    [[nodiscard]] char command() { return _d[_i++]; }
+    bool number(double& v) {
+        skipSeparators();
+        std::size_t start = _i;
+        if (_i < _d.size() && _d[_i] == '+') start = ++_i;
+        auto [ptr, ec] = std::from_chars(_d.data() + start, _d.data() + _d.size(), v);
+        if (ec != std::errc()) return false;
+        _i = static_cast<std::size_t>(ptr - _d.data());
+        return true;
+    }
+    // Arc flags may be written without separators ("a1 1 0 00 1 1").
+    bool flag(double& v) {
+        skipSeparators();
+        if (_i >= _d.size() || (_d[_i] != '0' && _d[_i] != '1')) return false;
+        v = _d[_i++] - '0';
+        return true;
+    }
+    [[nodiscard]] std::size_t at() const { return _i; }
+
+private:
+    std::string_view _d;
+    std::size_t _i = 0;
+};
+
+// An elliptical arc from (x0, y0) as cubic curves (the endpoint form of the SVG arc, turned into the
+// centre form, cut into pieces of at most a quarter turn).
+void arcToCubics(double x0, double y0, double rx, double ry, double angleDeg, bool large, bool sweep, double x, double y,
+                 std::vector<PathCommand>& out) {
+    if (x0 == x && y0 == y) return;
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    if (rx == 0 || ry == 0) {
+        out.push_back({PathCommand::Op::Line, {x, y}});
+        return;
+    }
+    const double phi = angleDeg * std::numbers::pi / 180, cp = std::cos(phi), sp = std::sin(phi);
+    const double dx = (x0 - x) / 2, dy = (y0 - y) / 2;
+    const double x1 = cp * dx + sp * dy, y1 = -sp * dx + cp * dy;
+    const double lambda = x1 * x1 / (rx * rx) + y1 * y1 / (ry * ry);
+    if (lambda > 1) {
+        rx *= std::sqrt(lambda);
+        ry *= std::sqrt(lambda);
+    }
+    const double num = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
+    const double den = rx * rx * y1 * y1 + ry * ry * x1 * x1;
+    double k = std::sqrt(std::max(0.0, num / den));
+    if (large == sweep) k = -k;
+    const double cx1 = k * rx * y1 / ry, cy1 = -k * ry * x1 / rx;
+    const double cx = cp * cx1 - sp * cy1 + (x0 + x) / 2, cy = sp * cx1 + cp * cy1 + (y0 + y) / 2;
+    auto angle = [](double ux, double uy, double vx, double vy) { return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy); };
+    const double t1 = angle(1, 0, (x1 - cx1) / rx, (y1 - cy1) / ry);
+    double dt = angle((x1 - cx1) / rx, (y1 - cy1) / ry, (-x1 - cx1) / rx, (-y1 - cy1) / ry);
+    if (!sweep && dt > 0) dt -= 2 * std::numbers::pi;
+    if (sweep && dt < 0) dt += 2 * std::numbers::pi;
+    const int pieces = static_cast<int>(std::ceil(std::fabs(dt) / (std::numbers::pi / 2) - 1e-9));
+    const double step = dt / pieces, alpha = 4.0 / 3 * std::tan(step / 4);
+    auto point = [&](double t, double& px, double& py, double& tx, double& ty) {
+        const double ex = rx * std::cos(t), ey = ry * std::sin(t);
+        px = cp * ex - sp * ey + cx;
+        py = sp * ex + cp * ey + cy;
+        const double dex = -rx * std::sin(t), dey = ry * std::cos(t);
+        tx = cp * dex - sp * dey;
+        ty = sp * dex + cp * dey;
+    };
+    double t = t1, px, py, tx, ty;
+    point(t, px, py, tx, ty);
+    for (int i = 0; i < pieces; ++i) {
+        double qx, qy, ux, uy;
+        point(t + step, qx, qy, ux, uy);
+        if (i == pieces - 1) {
+            qx = x;
+            qy = y;
+        }
+        out.push_back({PathCommand::Op::Cubic, {px + alpha * tx, py + alpha * ty, qx - alpha * ux, qy - alpha * uy, qx, qy}});
+        t += step;
+        px = qx;
+        py = qy;
+        tx = ux;
+        ty = uy;
+    }
+}
+
+}  // namespace
+
+std::string parseSvgPath(std::string_view d, std::vector<PathCommand>& out) {
+    Reader r(d);
+    double x = 0, y = 0, startX = 0, startY = 0;
+    // The last control point, for the smooth curves S and T.
+    double lastCx = 0, lastCy = 0;
+    char last = 0;
+    char cmd = 0;
+    while (!r.done()) {
+        if (!r.atNumber()) {
+            cmd = r.command();
+            if (!std::strchr("MmLlHhVvCcSsQqTtAaZz", cmd)) return "unknown path command '" + std::string(1, cmd) + "'";
+        } else if (cmd == 0) {
+            return "path data must start with a command";
+        }
+        const bool rel = std::islower(static_cast<unsigned char>(cmd));
+        const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(cmd)));
+        const double ox = rel ? x : 0, oy = rel ? y : 0;
+        double v[7];
+        auto read = [&](int n) {
+            for (int i = 0; i < n; ++i)
+                if (!r.number(v[i])) return false;
+            return true;
+        };
+        const std::size_t at = r.at();
+        bool ok = true;
+        switch (up) {
+            case 'Z':
+                out.push_back({PathCommand::Op::Close, {}});
+                x = startX;
+                y = startY;
+                break;
+            case 'M':
+                if ((ok = read(2))) {
+                    x = ox + v[0];
+                    y = oy + v[1];
+                    startX = x;
+                    startY = y;
+                    out.push_back({PathCommand::Op::Move, {x, y}});
+                    cmd = rel ? 'l' : 'L';  // further pairs are lines
+                }
+                break;
+            case 'L':
+                if ((ok = read(2))) {
+                    x = ox + v[0];
+                    y = oy + v[1];
+                    out.push_back({PathCommand::Op::Line, {x, y}});
+                }
+                break;
+            case 'H':
+                if ((ok = read(1))) {
+                    x = ox + v[0];
+                    out.push_back({PathCommand::Op::Line, {x, y}});
+                }
+                break;
+            case 'V':
+                if ((ok = read(1))) {
+                    y = oy + v[0];
+                    out.push_back({PathCommand::Op::Line, {x, y}});
+                }
+                break;
+            case 'C':
+            case 'S': {
+                double c1x, c1y;
+                if (up == 'C') {
+                    if (!(ok = read(6))) break;
+                    c1x = ox + v[0];
+                    c1y = oy + v[1];
+                    v[0] = v[2], v[1] = v[3], v[2] = v[4], v[3] = v[5];
+                } else {
+                    if (!(ok = read(4))) break;
+                    const bool smooth = last == 'C' || last == 'S';
+                    c1x = smooth ? 2 * x - lastCx : x;
+                    c1y = smooth ? 2 * y - lastCy : y;
+                }
+                lastCx = ox + v[0];
+                lastCy = oy + v[1];
+                x = ox + v[2];
+                y = oy + v[3];
+                out.push_back({PathCommand::Op::Cubic, {c1x, c1y, lastCx, lastCy, x, y}});
+                break;
+            }
+            case 'Q':
+            case 'T':
+                if (up == 'Q') {
+                    if (!(ok = read(4))) break;
+                    lastCx = ox + v[0];
+                    lastCy = oy + v[1];
+                    v[0] = v[2], v[1] = v[3];
+                } else {
+                    if (!(ok = read(2))) break;
+                    const bool smooth = last == 'Q' || last == 'T';
+                    lastCx = smooth ? 2 * x - lastCx : x;
+                    lastCy = smooth ? 2 * y - lastCy : y;
+                }
+                x = ox + v[0];
+                y = oy + v[1];
+                out.push_back({PathCommand::Op::Quad, {lastCx, lastCy, x, y}});
+                break;
+            case 'A':
+                ok = r.number(v[0]) && r.number(v[1]) && r.number(v[2]) && r.flag(v[3]) && r.flag(v[4]) && r.number(v[5]) &&
+                     r.number(v[6]);
+                if (ok) {
+                    const double tx = ox + v[5], ty = oy + v[6];
+                    arcToCubics(x, y, v[0], v[1], v[2], v[3] != 0, v[4] != 0, tx, ty, out);
+                    x = tx;
+                    y = ty;
+                }
+                break;
+        }
+        if (!ok) return "bad numbers for path command '" + std::string(1, cmd) + "' at " + std::to_string(at);
+        last = up;
+        if (up == 'Z') cmd = 0;
+    }
+    return {};
+}
+
+}  // namespace rt

@@ -1,0 +1,419 @@
+#include "runtime/load/SymbolFactory.hpp"
+
+#include <numbers>
+
+#include "runtime/audio/Sound.hpp"
+#include "runtime/display/Bitmap.hpp"
+#include "runtime/display/BlurFilter.hpp"
+#include "runtime/display/Clip.hpp"
+#include "runtime/display/ColorMatrixFilter.hpp"
+#include "runtime/display/DropShadowFilter.hpp"
+#include "runtime/display/GlowFilter.hpp"
+#include "runtime/display/Shape.hpp"
+#include "runtime/display/SvgImage.hpp"
+#include "runtime/text/Fonts.hpp"
+#include "runtime/text/TextField.hpp"
+#include "runtime/load/ClassRegistry.hpp"
+#include "runtime/load/LoadInfo.hpp"
+
+namespace rt {
+
+namespace {
+
+// What a symbol's timeline factories need to know of where they are: the domain the package's classes
+// went into (weak: the domain owns the definitions that own the timeline) and the package.
+struct Home {
+    std::weak_ptr<ClassDomain> domain;
+    std::shared_ptr<const Package> package;
+    std::weak_ptr<LoadInfo> info;
+
+    [[nodiscard]] std::shared_ptr<const Origin> origin() const {
+        auto o = std::make_shared<Origin>();
+        o->domain = domain.lock();
+        o->url = package->url;
+        o->info = info;
+        return o;
+    }
+};
+
+GraphicsFill gradientFill(const Paint& p) {
+    GraphicsFill f;
+    f.kind = p.kind == Paint::Kind::Linear ? GraphicsFill::Kind::Linear : GraphicsFill::Kind::Radial;
+    for (const Paint::Stop& s : p.stops) f.stops.push_back({s.color, s.alpha, s.offset * 255});
+    // The gradient square spans -819.2..819.2; a linear gradient maps it onto the line from (x1, y1) to
+    // (x2, y2), a radial one onto the circle of radius r around (x1, y1).
+    constexpr double SIDE = 1638.4;
+    if (p.kind == Paint::Kind::Linear) {
+        const double dx = p.x2 - p.x1, dy = p.y2 - p.y1;
+        f.matrix = {dx / SIDE, dy / SIDE, -dy / SIDE, dx / SIDE, (p.x1 + p.x2) / 2, (p.y1 + p.y2) / 2};
+    } else {
+        f.matrix = {2 * p.r / SIDE, 0, 0, 2 * p.r / SIDE, p.x1, p.y1};
+    }
+    return f;
+}
+
+void drawShape(Graphics& g, const std::vector<ShapeItem>& items) {
+    for (const ShapeItem& s : items) {
+        if (s.stroke.kind == Paint::Kind::Solid) g.lineStyle(s.strokeWidth, s.stroke.color, s.stroke.alpha);
+        else if (s.stroke.kind != Paint::Kind::None) g.lineStyle(s.strokeWidth, s.stroke.stops.front().color, s.stroke.stops.front().alpha);
+        else g.lineStyle();
+        const bool filled = s.fill.kind != Paint::Kind::None;
+        if (s.fill.kind == Paint::Kind::Solid) {
+            g.beginFill(s.fill.color, s.fill.alpha);
+        } else if (filled) {
+            GraphicsFill f = gradientFill(s.fill);
+            g.beginGradientFill(f.kind == GraphicsFill::Kind::Radial, std::move(f.stops), f.matrix);
+        }
+        switch (s.kind) {
+            case ShapeItem::Kind::Rect: g.drawRect(s.x, s.y, s.w, s.h); break;
+            case ShapeItem::Kind::RoundRect: g.drawRoundRect(s.x, s.y, s.w, s.h, 2 * s.radius); break;
+            case ShapeItem::Kind::Ellipse: g.drawEllipse(s.x, s.y, s.w, s.h); break;
+            case ShapeItem::Kind::Path: {
+                Point start;
+                for (const PathCommand& c : s.path) {
+                    switch (c.op) {
+                        case PathCommand::Op::Move:
+                            g.moveTo(c.v[0], c.v[1]);
+                            start = {c.v[0], c.v[1]};
+                            break;
+                        case PathCommand::Op::Line: g.lineTo(c.v[0], c.v[1]); break;
+                        case PathCommand::Op::Quad: g.curveTo(c.v[0], c.v[1], c.v[2], c.v[3]); break;
+                        case PathCommand::Op::Cubic: g.cubicCurveTo(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]); break;
+                        case PathCommand::Op::Close: g.lineTo(start.x, start.y); break;
+                    }
+                }
+                break;
+            }
+        }
+        if (filled) g.endFill();
+    }
+}
+
+// The keys of a child with what each leaves out carried over from the key before.
+std::vector<TimelineKey> resolveKeys(const std::vector<KeyDef>& keys) {
+    std::vector<TimelineKey> out;
+    TimelineKey k;
+    for (const KeyDef& def : keys) {
+        k.frame = def.frame;
+        k.x = def.x.value_or(k.x);
+        k.y = def.y.value_or(k.y);
+        k.scaleX = def.scaleX.value_or(k.scaleX);
+        k.scaleY = def.scaleY.value_or(k.scaleY);
+        k.rotation = def.rotation.value_or(k.rotation);
+        k.alpha = def.alpha.value_or(k.alpha);
+        k.tween = keyTweenFromName(def.tween);
+        out.push_back(k);
+    }
+    return out;
+}
+
+Ptr<TextField> makeText(const TextDef& t) {
+    auto field = std::make_shared<TextField>();
+    TextFormat format;
+    if (!t.font.empty()) format.font = t.font;
+    format.size = t.size;
+    format.color = t.color;
+    format.bold = t.bold;
+    format.italic = t.italic;
+    format.underline = t.underline;
+    format.align = textAlignFromName(t.align).value_or(TextAlign::Left);
+    field->setDefaultTextFormat(format);
+    field->setWidth(t.w);
+    field->setHeight(t.h);
+    field->setMultiline(t.multiline);
+    field->setWordWrap(t.wordWrap);
+    field->setSelectable(t.selectable || t.input);
+    field->setEmbedFonts(t.embedFonts);
+    if (t.input) field->setType(TextField::Type::Input);
+    if (t.html) field->setHtmlText(t.text);
+    else field->setText(t.text);
+    return field;
+}
+
+// A new display object showing the same decoded image.
+Ptr<DisplayObject> copyPicture(const DisplayObject& picture) {
+    if (auto* bitmap = dynamic_cast<const Bitmap*>(&picture)) return std::make_shared<Bitmap>(bitmap->bitmapData(), true);
+    if (auto* svg = dynamic_cast<const SvgImage*>(&picture)) return svg->duplicate();
+    return std::make_shared<DisplayObject>();
+}
+
+Ptr<DisplayObject> makeLeaf(const Package& package, const ChildDef& def) {
+    switch (def.kind) {
+        case ChildDef::Kind::Shape: {
+            auto shape = std::make_shared<Shape>();
+            drawShape(shape->graphics(), def.shape);
+            return shape;
+        }
+        case ChildDef::Kind::Image:
+            if (const ImageDef* image = package.image(def.ref); image && image->picture) return copyPicture(*image->picture);
+            break;
+        case ChildDef::Kind::Text: return makeText(def.text);
+        case ChildDef::Kind::Symbol: break;
+    }
+    return std::make_shared<DisplayObject>();
+}
+
+// A filter setting as written: "#rrggbb" a colour, true/false, else a number.
+Value settingValue(const std::string& text) {
+    if (text.starts_with("#")) return Value(static_cast<double>(std::stoul(text.substr(1), nullptr, 16)));
+    if (text == "true" || text == "false") return Value(text == "true");
+    return Value(Value(text).toNumber());
+}
+
+std::shared_ptr<BitmapFilter> makeFilter(const FilterDef& def) {
+    std::shared_ptr<BitmapFilter> filter;
+    if (def.kind == "dropShadow") filter = std::make_shared<DropShadowFilter>();
+    else if (def.kind == "glow") filter = std::make_shared<GlowFilter>();
+    else if (def.kind == "blur") filter = std::make_shared<BlurFilter>();
+    else {
+        auto matrix = std::make_shared<ColorMatrixFilter>();
+        if (def.matrix.size() == matrix->matrix.size()) std::copy(def.matrix.begin(), def.matrix.end(), matrix->matrix.begin());
+        filter = matrix;
+    }
+    for (const auto& [name, text] : def.settings) filter->set(name, settingValue(text));
+    return filter;
+}
+
+// The first setting no filter of that kind has, or "".
+std::string unknownSetting(const std::vector<FilterDef>& defs) {
+    for (const FilterDef& def : defs) {
+        const auto filter = makeFilter(def);
+        for (const auto& [name, text] : def.settings)
+            if (!filter->classInfo().find(name)) return def.kind + " has no setting " + name;
+    }
+    return {};
+}
+
+void checkFieldFilters(const Package& package, const SymbolDef& symbol, const FieldValue& v) {
+    if (v.type == FieldValue::Type::Filters)
+        if (auto bad = unknownSetting(v.filters); !bad.empty()) throw PackageError(package.where(symbol.offset, bad));
+    for (const auto& [name, item] : v.items) checkFieldFilters(package, symbol, item);
+}
+
+FilterList makeFilters(const std::vector<FilterDef>& defs) {
+    FilterList list;
+    for (const FilterDef& f : defs) list.push_back(makeFilter(f));
+    return list;
+}
+
+std::function<Ptr<DisplayObject>()> childFactory(const Home& home, const ChildDef& def) {
+    return [home, def = &def]() -> Ptr<DisplayObject> {
+        Ptr<DisplayObject> object;
+        if (def->kind == ChildDef::Kind::Symbol) {
+            auto domain = home.domain.lock();
+            object = domain ? std::dynamic_pointer_cast<DisplayObject>(domain->instantiate(def->ref)) : nullptr;
+            if (!object) return nullptr;
+        } else {
+            object = makeLeaf(*home.package, *def);
+            object->setOrigin(home.origin());
+            object->onCreate();
+        }
+        object->setVisible(def->visible);
+        object->setBlendMode(def->blendMode);
+        if (def->keys.front().color) object->setColorTransform(*def->keys.front().color);
+        if (!def->filters.empty()) object->setFilters(makeFilters(def->filters));
+        return object;
+    };
+}
+
+std::function<void(Clip&)> frameAction(const ActionDef& a) {
+    switch (a.kind) {
+        case ActionDef::Kind::Stop: return [](Clip& c) { c.stop(); };
+        case ActionDef::Kind::Play: return [](Clip& c) { c.play(); };
+        case ActionDef::Kind::GotoAndPlay:
+        case ActionDef::Kind::GotoAndStop: {
+            const bool play = a.kind == ActionDef::Kind::GotoAndPlay;
+            const std::string target = a.target;
+            const bool isFrame = !target.empty() && target.find_first_not_of("0123456789") == std::string::npos;
+            const int frame = isFrame ? std::stoi(target) : 0;
+            return [play, target, isFrame, frame](Clip& c) {
+                if (isFrame) play ? c.gotoAndPlay(frame) : c.gotoAndStop(frame);
+                else play ? c.gotoAndPlay(std::string_view(target)) : c.gotoAndStop(std::string_view(target));
+            };
+        }
+        case ActionDef::Kind::Dispatch: {
+            const std::string type = a.target;
+            return [type](Clip& c) { c.dispatchEvent(type); };
+        }
+    }
+    return {};
+}
+
+std::shared_ptr<const Timeline> makeTimeline(const Home& home, const SymbolDef& symbol) {
+    auto tl = std::make_shared<Timeline>();
+    tl->totalFrames = symbol.frames;
+    for (const auto& [name, frame] : symbol.labels) tl->labels.push_back({name, frame});
+    for (const ChildDef& child : symbol.children)
+        tl->children.push_back({child.name, child.firstFrame, child.lastFrame, childFactory(home, child), resolveKeys(child.keys)});
+    for (const ActionDef& a : symbol.actions) tl->actions[a.frame] = frameAction(a);
+    for (const FrameSoundDef& s : symbol.sounds) tl->sounds.push_back({s.frame, s.sound, s.loops});
+    return tl;
+}
+
+// Masks and hit areas name children of frame 1.
+void linkChildren(Container& container, const SymbolDef& symbol) {
+    for (const ChildDef& child : symbol.children) {
+        if (child.mask.empty() || child.name.empty()) continue;
+        auto masked = container.getChildByName(child.name);
+        auto mask = container.getChildByName(child.mask);
+        if (masked && mask) masked->setMask(mask);
+    }
+    container.setButtonMode(symbol.buttonMode);
+    if (!symbol.hitArea.empty())
+        if (auto area = container.getChildByName(symbol.hitArea)) container.setHitArea(area);
+}
+
+}  // namespace
+
+void SymbolFactory::playTimelineSound(Clip& clip, const TimelineSound& sound) {
+    auto domain = ClassDomain::domainOf(clip);
+    auto s = domain ? std::dynamic_pointer_cast<Sound>(domain->instantiate(sound.sound)) : nullptr;
+    if (!s) return;
+    SoundTransform transform;
+    transform.volume = clip.timelineSoundVolume();
+    s->play(0, sound.loops, transform);
+}
+
+Ptr<DisplayObject> SymbolFactory::codeObject(const std::string& code, const std::string& where) {
+    if (code.empty()) return std::make_shared<Clip>();
+    const ClassRegistry::Factory* factory = ClassRegistry::main().find(code);
+    if (!factory) throw PackageError(where + "unknown code class " + code);
+    auto object = std::dynamic_pointer_cast<DisplayObject>((*factory)());
+    if (!object) throw PackageError(where + "code class " + code + " is not a display object");
+    return object;
+}
+
+Ptr<DisplayObject> SymbolFactory::build(const SymbolDef& symbol, const std::shared_ptr<const Timeline>& timeline,
+                                        const std::shared_ptr<const Origin>& origin, const std::string& where,
+                                        const BeforeCreate& beforeCreate) {
+    Ptr<DisplayObject> object = codeObject(symbol.code, where);
+    object->setClassName(symbol.className);
+    object->setOrigin(origin);
+    if (auto clip = std::dynamic_pointer_cast<Clip>(object)) {
+        clip->setTimeline(timeline);
+    } else if (auto container = std::dynamic_pointer_cast<Container>(object)) {
+        // A code class that is a container but no clip takes the children of frame 1 for good.
+        for (const TimelineChild& child : timeline->children) {
+            if (child.firstFrame != 1 || !child.make) continue;
+            if (auto made = child.make()) {
+                if (!child.name.empty()) made->setName(child.name);
+                if (!child.keys.empty()) {
+                    const TimelineKey& k = child.keys.front();
+                    made->setTimelineMatrix(Matrix::fromBox(k.scaleX, k.scaleY, k.rotation * std::numbers::pi / 180, k.x, k.y));
+                    made->setAlpha(k.alpha);
+                }
+                container->addChild(made);
+            }
+        }
+    }
+    if (auto container = std::dynamic_pointer_cast<Container>(object)) linkChildren(*container, symbol);
+    if (beforeCreate) beforeCreate(object);
+    object->onCreate();
+    for (const FieldDef& field : symbol.fields) object->set(field.name, fieldValue(field.value, object));
+    return object;
+}
+
+Value SymbolFactory::fieldValue(const FieldValue& v, const Ptr<DisplayObject>& owner) {
+    using T = FieldValue::Type;
+    switch (v.type) {
+        case T::Number:
+        case T::Color: return Value(v.number);
+        case T::Bool: return Value(v.yes);
+        case T::Text:
+        case T::Class:
+        case T::Op: return Value(v.text);
+        case T::Point: return Value::dict({{"x", v.px}, {"y", v.py}});
+        case T::Child: {
+            auto container = std::dynamic_pointer_cast<Container>(owner);
+            auto child = container ? container->getChildByName(v.text) : nullptr;
+            return child ? Value(child) : Value(Value::null);
+        }
+        case T::List: {
+            List items;
+            for (const auto& [name, item] : v.items) items.push_back(fieldValue(item, owner));
+            return Value::list(std::move(items));
+        }
+        case T::Object: {
+            Value dict = Value::dict();
+            for (const auto& [name, item] : v.items) dict.asDict().set(name, fieldValue(item, owner));
+            return dict;
+        }
+        case T::Format: {
+            auto format = make<TextFormat>();
+            for (const auto& [name, item] : v.items)
+                format->set(name, name == "font" || name == "align" || name == "url" || name == "target" ? Value(item.text) : settingValue(item.text));
+            return Value(format);
+        }
+        case T::Filters: {
+            List filters;
+            for (const FilterDef& f : v.filters) filters.push_back(Value(makeFilter(f)));
+            return Value::list(std::move(filters));
+        }
+    }
+    return Value();
+}
+
+SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>& package, const Ptr<ClassDomain>& domain,
+                                           const std::weak_ptr<LoadInfo>& info, const std::vector<std::string>& fontPaths) {
+    for (const SymbolDef& symbol : package->symbols)
+        if (!symbol.code.empty() && !ClassRegistry::main().has(symbol.code))
+            throw PackageError(package->where(symbol.offset, "unknown code class " + symbol.code));
+    // Every nested symbol and image must exist: in the package itself or in the domain.
+    for (const SymbolDef& symbol : package->symbols)
+        for (const ChildDef& child : symbol.children) {
+            if (child.kind == ChildDef::Kind::Symbol && !package->symbol(child.ref) && !domain->hasDefinition(child.ref))
+                throw PackageError(package->where(child.offset, "no symbol " + child.ref));
+            if (child.kind == ChildDef::Kind::Image && !package->image(child.ref))
+                throw PackageError(package->where(child.offset, "no image " + child.ref));
+            if (auto bad = unknownSetting(child.filters); !bad.empty()) throw PackageError(package->where(child.offset, bad));
+        }
+    for (const SymbolDef& symbol : package->symbols)
+        for (const FieldDef& field : symbol.fields) checkFieldFilters(*package, symbol, field.value);
+
+    const Home home{domain, package, info};
+    auto timelines = std::make_shared<std::vector<std::shared_ptr<const Timeline>>>();
+    for (const SymbolDef& symbol : package->symbols) timelines->push_back(makeTimeline(home, symbol));
+
+    const auto defineAs = [&](Definition::Kind kind, const std::string& name, decltype(Definition::make) make) {
+        domain->define({kind, name, package->url, info, std::move(make)});
+    };
+    for (std::size_t i = 0; i < package->symbols.size(); ++i) {
+        const SymbolDef* def = &package->symbols[i];
+        defineAs(Definition::Kind::Symbol, def->className,
+                 [package, def, timeline = (*timelines)[i]](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
+                     return build(*def, timeline, origin, package->where(def->offset, ""));
+                 });
+    }
+    for (const SoundDef& sound : package->sounds)
+        defineAs(Definition::Kind::Sound, sound.className,
+                 [frames = sound.frames, name = sound.className](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
+                     auto made = Sound::fromFrames(frames ? *frames : std::vector<float>());
+                     made->setClassName(name);
+                     made->setOrigin(origin);
+                     return made;
+                 });
+    for (const ImageDef& image : package->images)
+        if (!image.className.empty())
+            defineAs(Definition::Kind::Bitmap, image.className,
+                     [picture = image.picture, name = image.className](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
+                         auto copy = copyPicture(*picture);
+                         copy->setClassName(name);
+                         copy->setOrigin(origin);
+                         copy->onCreate();
+                         return copy;
+                     });
+    // Fonts are registered by name as the package arrives, so text fields anywhere can use them; the
+    // domain knows them by name as well (without instances).
+    for (const FontDef& font : package->fonts) {
+        defineAs(Definition::Kind::Font, font.name, nullptr);
+        if (!Fonts::registerFont(font.name, fontPaths.at(&font - package->fonts.data())))
+            throw PackageError(package->where(font.offset, "font " + font.name + ": " + font.file + " holds no font"));
+    }
+
+    return [package, timelines](const SymbolDef& symbol, const std::shared_ptr<const Origin>& origin, const BeforeCreate& before) {
+        const auto i = static_cast<std::size_t>(&symbol - package->symbols.data());
+        return build(symbol, (*timelines)[i], origin, package->where(symbol.offset, ""), before);
+    };
+}
+
+}  // namespace rt

@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "runtime/core/Value.hpp"
+#include "runtime/display/DisplayObject.hpp"
+#include "runtime/display/Timeline.hpp"
+#include "runtime/load/ClassDomain.hpp"
+#include "runtime/load/Package.hpp"
+
+namespace rt {
+
+class Clip;
+
+/// Turns a package's definitions into objects. A symbol instance is made in this order: the C++ object
+/// (by the symbol's code class, else a plain clip) -> the children of frame 1 -> `onCreate()` -> the
+/// editor fields set by name -> handed to the caller.
+class SymbolFactory {
+public:
+    /// Runs between the children and `onCreate` (the top-level package puts its main object on the
+    /// stage there).
+    using BeforeCreate = std::function<void(const Ptr<DisplayObject>&)>;
+
+    /// Makes an instance of one of the package's own symbols (the package's root is made this way).
+    using Maker = std::function<Ptr<DisplayObject>(const SymbolDef& symbol, const std::shared_ptr<const Origin>& origin,
+                                                   const BeforeCreate& beforeCreate)>;
+
+    /// Defines every symbol, sound class, named image and font of `package` in `domain` (the first
+    /// definition of a name wins), registers its fonts (from `fontPaths`, the font files on disk in the
+    /// order of the package's fonts) and returns the maker of its own symbols. Checks first that every
+    /// code class, nested symbol and image exists; throws PackageError naming the file, the line and what
+    /// is missing otherwise.
+    static Maker define(const std::shared_ptr<const Package>& package, const Ptr<ClassDomain>& domain,
+                        const std::weak_ptr<LoadInfo>& info, const std::vector<std::string>& fontPaths);
+
+    /// A new instance of `symbol` with its timeline; `where` prefixes errors.
+    [[nodiscard]] static Ptr<DisplayObject> build(const SymbolDef& symbol, const std::shared_ptr<const Timeline>& timeline,
+                                                  const std::shared_ptr<const Origin>& origin, const std::string& where,
+                                                  const BeforeCreate& beforeCreate = {});
+
+    /// The C++ object of a code class (not yet created) or a plain clip.
+    [[nodiscard]] static Ptr<DisplayObject> codeObject(const std::string& code, const std::string& where);
+
+    /// Plays a timeline sound: the sound class of that name in the clip's domain, at the clip's timeline
+    /// volume. The package loader installs it as the clips' timeline sound hook.
+    static void playTimelineSound(Clip& clip, const TimelineSound& sound);
+
+    /// The value of an editor field for `owner` (child references are looked up among its children).
+    [[nodiscard]] static Value fieldValue(const FieldValue& value, const Ptr<DisplayObject>& owner);
+};
+
+}  // namespace rt

@@ -1,0 +1,244 @@
+#include "runtime/load/PackageLoader.hpp"
+
+#include <gtest/gtest.h>
+
+#include "runtime/display/GlowFilter.hpp"
+#include "runtime/display/Stage.hpp"
+#include "runtime/text/TextFormat.hpp"
+#include "runtime/load/ClassDomain.hpp"
+#include "runtime/load/ClassRegistry.hpp"
+#include "runtime/load/LoadEvents.hpp"
+#include "runtime/load/LoadInfo.hpp"
+#include "tests/runtime/load/TempAppFolder.hpp"
+
+namespace rt {
+namespace {
+
+std::vector<std::string>& journal() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// A code class that notes what it sees while it is constructed.
+class Probe : public Container {
+    RT_OBJECT(Probe, Container)
+
+public:
+    void onCreate() override {
+        journal().push_back("onCreate " + className() + " children=" + std::to_string(numChildren()) +
+                            " field=" + get("speed").debugString() + " onStage=" + (stage() ? "yes" : "no"));
+        addEventListener(Event::ADDED_TO_STAGE, listener<Event>([this](Event& e) {
+            if (e.target().get() == this) journal().push_back("addedToStage " + className());
+        }));
+        if (auto info = LoadInfo::of(*this))
+            info->addEventListener(Event::COMPLETE, listener<Event>([this](Event&) {
+                journal().push_back("package complete seen by " + className());
+            }));
+    }
+};
+
+class LoadTest : public ::testing::Test {
+protected:
+    LoadTest() : app(::testing::UnitTest::GetInstance()->current_test_info()->name()) {
+        journal().clear();
+        ClassRegistry::main().add<Probe>("test.Probe");
+    }
+
+    // Loads `address` into `domain` and runs the loop until the load is over; returns the event log.
+    std::vector<std::string> load(const Ptr<PackageLoader>& loader, const std::string& address, Ptr<ClassDomain> domain = nullptr) {
+        std::vector<std::string> log;
+        auto& info = *loader->loadInfo();
+        for (const char* type : {Event::OPEN, Event::INIT, Event::COMPLETE, ProgressEvent::PROGRESS})
+            info.addEventListener(type, listener<Event>([&log](Event& e) { log.push_back(e.type()); }));
+        info.addEventListener(IOErrorEvent::IO_ERROR, listener<IOErrorEvent>([&log](IOErrorEvent& e) { log.push_back("ioError " + e.text); }));
+        loader->load(address, std::move(domain));
+        EXPECT_TRUE(log.empty()) << "nothing is reported inside load";
+        Loop::main().advance(0);
+        info.removeAllEventListeners();
+        return log;
+    }
+
+    testing::TempAppFolder app;
+};
+
+const char* const PIECES = R"(<package main="test.Board" frameRate="24">
+  <symbol class="test.Piece" frames="1"><child name="body"><shape><rect w="10" h="10" fill="#ff0000"/></shape></child></symbol>
+  <symbol class="test.Board" code="test.Probe" frames="3">
+    <child name="a" symbol="test.Piece" x="5" y="6" frames="1-3"/>
+    <child name="b" symbol="test.Piece" frames="2-3"/>
+    <child name="c" symbol="test.Piece" frames="1" mask="a" alpha="0.5" blend="multiply"><color tint="#336699"/></child>
+    <field name="speed">4</field>
+  </symbol>
+</package>)";
+
+TEST_F(LoadTest, RootIsMadeOnCompletionChildrenBeforeOnCreateFieldsAfter) {
+    app.write("Data/Pieces.pkg", PIECES);
+    auto loader = make<PackageLoader>();
+    const auto log = load(loader, "Data/Pieces.pkg");
+    EXPECT_EQ(log, (std::vector<std::string>{"open", "progress", "init", "complete"}));
+
+    auto root = std::dynamic_pointer_cast<Probe>(loader->content());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"onCreate test.Board children=2 field=undefined onStage=no",
+                                                   "package complete seen by test.Board"}));
+    EXPECT_EQ(root->get("speed"), Value(4));
+    EXPECT_TRUE(root->isRoot());
+    EXPECT_EQ(root->parent().get(), loader.get());
+    EXPECT_EQ(loader->loadInfo()->frameRate(), 24);
+    auto a = root->getChildByName("a");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->x(), 5);
+    EXPECT_FALSE(a->transformSetByCode());
+    auto c = root->getChildByName("c");
+    EXPECT_EQ(c->mask(), a);
+    EXPECT_EQ(c->alpha(), 0.5);
+    EXPECT_EQ(c->blendMode(), BlendMode::Multiply);
+    EXPECT_EQ(c->colorTransform().color(), 0x336699u);
+    EXPECT_EQ(a->className(), "test.Piece");
+    EXPECT_EQ(ClassDomain::urlOf(*a), "Data/Pieces.pkg");
+    EXPECT_EQ(LoadInfo::of(*root), loader->loadInfo());
+
+    // A new instance of an object's class comes from the object's own domain.
+    auto copy = std::dynamic_pointer_cast<Container>(ClassDomain::newInstanceOf(*a));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->className(), "test.Piece");
+    EXPECT_EQ(copy->numChildren(), 1);
+    EXPECT_FALSE(ClassDomain::main()->hasDefinition("test.Piece")) << "a new child domain took the classes";
+
+    loader->unload();
+    EXPECT_FALSE(loader->content());
+    EXPECT_EQ(loader->numChildren(), 0);
+}
+
+TEST_F(LoadTest, DomainsFallBackOnTheirParentAndKeepTheFirstDefinition) {
+    app.write("One.pkg", R"(<package><symbol class="x.Shared"><field name="from">one</field></symbol></package>)");
+    app.write("Two.pkg", R"(<package><symbol class="x.Shared"><field name="from">two</field></symbol>
+                                    <symbol class="x.Own"/></package>)");
+    auto main = ClassDomain::main();
+    auto child = make<ClassDomain>(main);
+    load(make<PackageLoader>(), "One.pkg", main);
+    load(make<PackageLoader>(), "Two.pkg", main);
+    load(make<PackageLoader>(), "Two.pkg", child);
+
+    EXPECT_EQ(main->instantiate("x.Shared")->get("from"), Value("one")) << "first definition wins";
+    EXPECT_EQ(main->names(), (std::vector<std::string>{"x.Shared", "x.Own"}));
+    EXPECT_EQ(child->instantiate("x.Shared")->get("from"), Value("two")) << "own definitions come first";
+    auto fresh = make<ClassDomain>(main);
+    EXPECT_TRUE(fresh->hasDefinition("x.Own")) << "falls back on the parent";
+    EXPECT_FALSE(main->hasDefinition("x.Missing"));
+    EXPECT_EQ(main->instantiate("x.Missing"), nullptr);
+
+    // A class alias defined by code: found only in the domain it was defined in.
+    EXPECT_TRUE(child->defineClass("com.lorvane.activities.NO_02_01", "test.Probe"));
+    EXPECT_FALSE(child->defineClass("com.lorvane.activities.NO_02_01", "test.Probe"));
+    EXPECT_FALSE(child->defineClass("y.Other", "no.such.Code"));
+    auto root = child->instantiate("com.lorvane.activities.NO_02_01");
+    ASSERT_TRUE(std::dynamic_pointer_cast<Probe>(root));
+    EXPECT_EQ(ClassDomain::classNameOf(*root), "com.lorvane.activities.NO_02_01");
+    EXPECT_FALSE(main->hasDefinition("com.lorvane.activities.NO_02_01"));
+}
+
+TEST_F(LoadTest, EditorFieldsOfEveryType) {
+    app.write("F.pkg", R"(<package main="f.Host"><symbol class="f.Part"/>
+  <symbol class="f.Host">
+    <child name="part" symbol="f.Part"/>
+    <field name="n" type="number">-2.5</field>
+    <field name="t">hello</field>
+    <field name="guessed">false</field>
+    <field name="count">12</field>
+    <field name="code" type="text">12</field>
+    <field name="yes" type="bool">true</field>
+    <field name="list" type="list"><item type="number">1</item><item>two</item></field>
+    <field name="obj" type="object"><item name="k" type="bool">false</item></field>
+    <field name="pt" type="point" x="3" y="4"/>
+    <field name="col" type="color">#00ff80</field>
+    <field name="ref" type="child">part</field>
+    <field name="gone" type="child">nothing</field>
+    <field name="fmt" type="format" font="DefaultFont" size="20"/>
+    <field name="fx" type="filters"><glow color="#ffff00" blurX="8"/></field>
+    <field name="cls" type="class">f.Part</field>
+    <field name="op" type="op">gotoNextSlide</field>
+  </symbol></package>)");
+    auto loader = make<PackageLoader>();
+    load(loader, "F.pkg");
+    auto host = std::dynamic_pointer_cast<Container>(loader->content());
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->get("n"), Value(-2.5));
+    EXPECT_EQ(host->get("t"), Value("hello"));
+    EXPECT_EQ(host->get("yes"), Value(true));
+    EXPECT_EQ(host->get("guessed"), Value(false));
+    EXPECT_EQ(host->get("count"), Value(12));
+    EXPECT_EQ(host->get("code"), Value("12"));
+    EXPECT_EQ(host->get("list").debugString(), "[1,two]");
+    EXPECT_EQ(host->get("obj").debugString(), "{k:false}");
+    EXPECT_EQ(host->get("pt").debugString(), "{x:3,y:4}");
+    EXPECT_EQ(host->get("col"), Value(0x00ff80));
+    EXPECT_EQ(host->get("ref").as<DisplayObject>(), host->getChildByName("part"));
+    EXPECT_TRUE(host->get("gone").isNull());
+    auto format = host->get("fmt").as<TextFormat>();
+    ASSERT_TRUE(format);
+    EXPECT_EQ(format->font, "DefaultFont");
+    EXPECT_EQ(format->size, 20);
+    auto glow = host->get("fx").asList().at(0).as<GlowFilter>();
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->color, 0xffff00u);
+    EXPECT_EQ(glow->blurX, 8);
+    EXPECT_EQ(host->get("cls"), Value("f.Part"));
+    EXPECT_EQ(host->get("op"), Value("gotoNextSlide"));
+}
+
+TEST_F(LoadTest, BadPackagesGiveAnErrorNamingTheFileAndLine) {
+    struct Case {
+        std::string xml, error;
+    } cases[] = {
+        {"<package>\n<symbol class='a'>\n</package>", "Bad.pkg:3: "},
+        {"<package>\n  <sprite/>\n</package>", "Bad.pkg:2: unknown element <sprite> in <package>"},
+        {"<package>\n<symbol class='a' code='no.such.Code'/></package>", "Bad.pkg:2: unknown code class no.such.Code"},
+        {"<package main='no.Main'/>", "Bad.pkg:1: unknown main class no.Main"},
+        {"<package>\n<symbol class='a' frames='2'>\n<child symbol='b' frames='1-3'/></symbol></package>",
+         "Bad.pkg:3: frames \"1-3\" is not a span of 1-2"},
+        {"<package main='a'><symbol class='a'>\n<child symbol='nope'/></symbol></package>", "Bad.pkg:2: no symbol nope"},
+        {"<package main='a'><symbol class='a'>\n<child><image ref='cow'/></child></symbol></package>", "Bad.pkg:2: no image cow"},
+        {"<package>\n<image id='cow' file='art/cow.svg'/></package>", "Bad.pkg:2: missing image art/cow.svg: Cannot load \"art/cow.svg\": no such file."},
+        {"<package>\n<font name='F' file='f.ttf'/></package>", "Bad.pkg:2: missing font F: Cannot load \"f.ttf\": no such file."},
+        {"<package><symbol class='a'>\n<field name='n' type='number'>many</field></symbol></package>", "Bad.pkg:2: \"many\" is not a number (field)"},
+        {"<package><symbol class='a'>\n<action frame='1'>jump</action></symbol></package>", "Bad.pkg:2: unknown action \"jump\""},
+        {"<package><symbol class='a'>\n<child><shape/><filters><glow blur='3'/></filters></child></symbol></package>",
+         "Bad.pkg:2: glow has no setting blur"},
+        {"<package><symbol class='a'><child>\n<shape><path d='M0 0 Q1'/></shape></child></symbol></package>",
+         "Bad.pkg:2: bad numbers for path command 'Q' at 6"},
+        {"<package>\n<image id='x' file='Bad.pkg'/></package>", "Bad.pkg:2: image Bad.pkg: not a PNG or SVG image"},
+        {"", "Bad.pkg:1: "},
+    };
+    for (const auto& c : cases) {
+        app.write("Bad.pkg", c.xml);
+        auto loader = make<PackageLoader>();
+        const auto log = load(loader, "Bad.pkg");
+        ASSERT_FALSE(log.empty()) << c.xml;
+        EXPECT_TRUE(log.back().starts_with("ioError " + c.error)) << log.back();
+        EXPECT_FALSE(loader->content());
+    }
+    const auto log = load(make<PackageLoader>(), "Missing.pkg");
+    EXPECT_EQ(log, std::vector<std::string>{"ioError Cannot load \"Missing.pkg\": no such file."});
+}
+
+TEST_F(LoadTest, TopLevelMainObjectIsOnTheStageWhileConstructedAndTellsItsAddress) {
+    app.write("Config.ssf", "<config/>");
+    app.write("Data/Games/G1.pkg", R"(<package main="g.Game"><symbol class="g.Game" code="test.Probe"/></package>)");
+    auto stage = make<Stage>();
+    auto loader = make<PackageLoader>();
+    loader->loadTopLevel("Data/Games/G1.pkg", stage);
+    Loop::main().advance(0);
+    ASSERT_TRUE(loader->content());
+    EXPECT_EQ(loader->content()->parent(), stage);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"onCreate g.Game children=0 field=undefined onStage=yes",
+                                                   "addedToStage g.Game", "package complete seen by g.Game"}));
+    EXPECT_EQ(LoadInfo::topLevel()->url(), "Data/Games/G1.pkg");
+    EXPECT_EQ(Files::main().baseFolder(), "Data/Games");
+    EXPECT_TRUE(Files::main().resolve("../../Config.ssf").ok());
+    EXPECT_FALSE(Files::main().resolve("../../../Config.ssf").ok());
+    Files::main().setBaseFolder("");
+}
+
+}  // namespace
+}  // namespace rt

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "runtime/display/Clip.hpp"
+#include "runtime/display/Shape.hpp"
+#include "runtime/display/Stage.hpp"
+#include "runtime/load/PackageLoader.hpp"
+#include "runtime/load/SvgPath.hpp"
+#include "runtime/testing/Harness.hpp"
+#include "tests/runtime/load/TempAppFolder.hpp"
+
+namespace rt {
+namespace {
+
+TEST(PackageTimeline, KeysLabelsAndActionsDriveTheClip) {
+    testing::TempAppFolder app("timeline");
+    testing::Harness harness;
+    app.write("Anim.pkg", R"(<package>
+  <symbol class="t.Anim" frames="10">
+    <label frame="5" name="mid"/>
+    <child name="star" frames="1-10" x="0" y="7">
+      <shape><path d="M0 0 h10 v10 h-10 z" fill="#ffcc00"/></shape>
+      <key frame="10" x="90" tween="linear"/>
+    </child>
+    <child name="late" frames="4-6"><shape><ellipse cx="0" cy="0" r="5" fill="#0000ff"/></shape></child>
+    <action frame="3" event="reached3">dispatch</action>
+    <action frame="7" to="mid">gotoAndStop</action>
+  </symbol>
+</package>)");
+    auto loader = make<PackageLoader>();
+    loader->load("Anim.pkg", ClassDomain::main());
+    harness.advance(0);
+    auto clip = std::dynamic_pointer_cast<Clip>(ClassDomain::main()->instantiate("t.Anim"));
+    ASSERT_TRUE(clip);
+    int reached = 0;
+    clip->addEventListener("reached3", listener<Event>([&](Event&) { ++reached; }));
+    harness.stage().addChild(clip);
+
+    EXPECT_EQ(clip->currentFrame(), 1);
+    EXPECT_TRUE(clip->isPlaying());
+    auto star = clip->getChildByName("star");
+    ASSERT_TRUE(std::dynamic_pointer_cast<Shape>(star));
+    EXPECT_EQ(star->y(), 7);
+    EXPECT_FALSE(clip->getChildByName("late"));
+
+    harness.advanceFrames(5);  // the first stage frame leaves a new clip on its frame 1; then frame 5
+    EXPECT_EQ(clip->currentFrame(), 5);
+    EXPECT_EQ(clip->currentLabel(), "mid");
+    EXPECT_DOUBLE_EQ(star->x(), 40);
+    EXPECT_EQ(star->y(), 7) << "a key keeps what it leaves out";
+    EXPECT_TRUE(clip->getChildByName("late"));
+    EXPECT_EQ(reached, 1);
+
+    harness.advanceFrames(2);  // frame 7 jumps back to "mid" and stops
+    EXPECT_EQ(clip->currentFrame(), 5);
+    EXPECT_FALSE(clip->isPlaying());
+    EXPECT_EQ(harness.colorAt(star->x() + 5, 12), 0xffcc00u);
+}
+
+TEST(SvgPath, ReadsEveryCommandIntoAbsoluteSteps) {
+    using Op = PathCommand::Op;
+    struct Case {
+        std::string d;
+        std::vector<Op> ops;
+        double endX, endY;
+        std::string error;
+    } cases[] = {
+        {"M10 20 L30 40", {Op::Move, Op::Line}, 30, 40, ""},
+        {"m10,20 l5-5 h5 v5 z", {Op::Move, Op::Line, Op::Line, Op::Line, Op::Close}, 10, 20, ""},
+        {"M0 0 10 0 10 10", {Op::Move, Op::Line, Op::Line}, 10, 10, ""},
+        {"M0 0 C1 1 2 2 3 3 S5 5 6 6", {Op::Move, Op::Cubic, Op::Cubic}, 6, 6, ""},
+        {"M0 0 Q5 5 10 0 T20 0", {Op::Move, Op::Quad, Op::Quad}, 20, 0, ""},
+        {"M0 0 A10 10 0 0 1 20 0", {Op::Move, Op::Cubic, Op::Cubic}, 20, 0, ""},
+        {"M0 0 a5 5 0 1110 0", {Op::Move, Op::Cubic, Op::Cubic}, 10, 0, ""},
+        {"M0 0 X1 1", {Op::Move}, 0, 0, "unknown path command 'X'"},
+        {"10 10", {}, 0, 0, "path data must start with a command"},
+        {"M0 0 L5", {Op::Move}, 0, 0, "bad numbers for path command 'L' at 6"},
+    };
+    for (const auto& c : cases) {
+        std::vector<PathCommand> out;
+        EXPECT_EQ(parseSvgPath(c.d, out), c.error) << c.d;
+        std::vector<Op> ops;
+        for (const auto& p : out) ops.push_back(p.op);
+        EXPECT_EQ(ops, c.ops) << c.d;
+        if (c.error.empty() && !out.empty() && out.back().op != Op::Close) {
+            const auto& last = out.back();
+            const int n = last.op == Op::Cubic ? 4 : last.op == Op::Quad ? 2 : 0;
+            EXPECT_NEAR(last.v[n], c.endX, 1e-9) << c.d;
+            EXPECT_NEAR(last.v[n + 1], c.endY, 1e-9) << c.d;
+        }
+    }
+    // A smooth curve mirrors the control point before it.
+    std::vector<PathCommand> out;
+    ASSERT_EQ(parseSvgPath("M0 0 C0 10 10 10 10 0 S20 -10 20 0", out), "");
+    EXPECT_DOUBLE_EQ(out[2].v[0], 10);
+    EXPECT_DOUBLE_EQ(out[2].v[1], -10);
+}
+
+}  // namespace
+}  // namespace rt
+
+namespace rt {
+namespace {
+
+// The preview's demo package: an SVG image that moves, a nested symbol, text and gradient shapes.
+TEST(PackageTimeline, DemoPackageDrawsItsArtAtEachFrame) {
+    testing::Harness harness;
+    Files::main().setAppFolder(std::string(LORVANE_SOURCE_DIR) + "/tools/preview/demo");
+    auto loader = make<PackageLoader>();
+    loader->load("Demo.pkg", ClassDomain::main());
+    harness.advance(0);
+    auto scene = std::dynamic_pointer_cast<Clip>(loader->content());
+    ASSERT_TRUE(scene);
+    harness.stage().addChild(scene);
+
+    scene->gotoAndStop("start");
+    EXPECT_EQ(harness.colorAt(100, 120), 0xffd43bu) << "the sun's face at its first place";
+    EXPECT_EQ(harness.colorAt(400, 420), 0xff6b9du) << "the star";
+    EXPECT_EQ(harness.colorAt(400, 580), 0x7bd389u) << "the hill";
+    auto title = scene->getChildByName("title");
+    ASSERT_TRUE(title);
+    EXPECT_GT(title->getBounds(nullptr).width, 0);
+
+    scene->gotoAndStop("end");
+    EXPECT_EQ(scene->currentFrame(), 24);
+    EXPECT_NE(harness.colorAt(100, 120), 0xffd43bu) << "the sun has moved on";
+    EXPECT_DOUBLE_EQ(scene->getChildByName("sun")->x(), 640);
+    Files::main().setAppFolder(std::filesystem::current_path());
+}
+
+}  // namespace
+}  // namespace rt
