@@ -45,7 +45,8 @@ public:
     void setScaleX(double v);
     void setScaleY(double v);
     void setRotation(double degrees);
-    /// The width and height of the bounds in the parent's space; setting one rescales the object.
+    /// The width and height of the bounds in the parent's space; setting one rescales the object (a text
+    /// field sets the size of its box instead).
     [[nodiscard]] double width() const;
     [[nodiscard]] double height() const;
     virtual void setWidth(double w);

@@ -63,6 +63,36 @@ InputManager::InputManager(const Ptr<Stage>& stage) : _stage(stage) {
 
 InputManager::~InputManager() { _frameConnection.disconnect(); }
 
+namespace {
+
+struct Registered {
+    std::weak_ptr<Stage> stage;
+    std::unique_ptr<InputManager> input;
+};
+
+std::vector<Registered>& registry() {
+    static std::vector<Registered> list;
+    return list;
+}
+
+}  // namespace
+
+InputManager& InputManager::of(const Ptr<Stage>& stage) {
+    auto& list = registry();
+    std::erase_if(list, [](const Registered& r) { return r.stage.expired(); });
+    for (auto& r : list)
+        if (r.stage.lock() == stage) return *r.input;
+    list.push_back({stage, std::make_unique<InputManager>(stage)});
+    return *list.back().input;
+}
+
+void InputManager::release(const Stage& stage) {
+    std::erase_if(registry(), [&](const Registered& r) {
+        auto s = r.stage.lock();
+        return !s || s.get() == &stage;
+    });
+}
+
 Ptr<DisplayObject> InputManager::targetAt(const Point& p) const {
     auto stage = _stage.lock();
     return stage ? HitTester::targetAt(*stage, p) : nullptr;

@@ -101,6 +101,15 @@ void TextField::onCreate() {
     // Last of all the field's wheel listeners, so that one of them can change the line count first.
     addEventListener(MouseEvent::MOUSE_WHEEL, listener<MouseEvent>(own([](TextField& f, MouseEvent& e) { f.onWheel(e.delta); })),
                      false, INT_MIN);
+    // The field edits after every other listener of its own, unless the input layer already had it do so.
+    addEventListener(KeyboardEvent::KEY_DOWN, listener<KeyboardEvent>(own([](TextField& f, KeyboardEvent& e) {
+                         if (e.target().get() == &f) f.handleKeyDown(e);
+                     })),
+                     false, INT_MIN);
+    addEventListener(TextEvent::TEXT_INPUT, listener<TextEvent>(own([](TextField& f, TextEvent& e) {
+                         if (e.target().get() == &f) f.handleTextInput(e);
+                     })),
+                     false, INT_MIN);
     addEventListener(FocusEvent::FOCUS_IN, listener<FocusEvent>(own([](TextField& f, FocusEvent& e) {
                          if (e.target().get() != &f) return;
                          f._focused = true;
@@ -266,6 +275,8 @@ TextLayout& TextField::layout() const {
         s.wordWrap = _wordWrap;
         s.password = _displayAsPassword;
         _layout = std::make_unique<TextLayout>(*_text, _defaultFormat, s);
+        _scrollV = std::clamp(_scrollV, 1, maxScrollV());
+        _scrollH = std::clamp(_scrollH, 0.0, maxScrollH());
     }
     return *_layout;
 }
@@ -286,16 +297,13 @@ void TextField::changed(bool layoutToo) {
     }
     clampCaret();
     invalidate();
-    if (!_scrollCheckPending && hasEventListener(Event::SCROLL)) {
-        _scrollCheckPending = true;
-        std::weak_ptr<TextField> weak = std::static_pointer_cast<TextField>(shared_from_this());
+    // Listeners hear of a new scroll position or maximum on the next turn (once: later checks find no
+    // change).
+    std::weak_ptr<Object> weak = weak_from_this();
+    if (!weak.expired() && hasEventListener(Event::SCROLL))
         Loop::main().callLater([weak] {
-            if (auto self = weak.lock()) {
-                self->_scrollCheckPending = false;
-                self->noteScroll();
-            }
+            if (auto self = std::static_pointer_cast<TextField>(weak.lock())) self->noteScroll();
         });
-    }
 }
 
 void TextField::clampCaret() {
@@ -493,13 +501,21 @@ bool TextField::insertTyped(std::u32string chars) {
     return true;
 }
 
+// An event is handled once, whether its own listener or the input layer comes first.
+bool TextField::firstHandling(Event& event) {
+    auto self = event.weak_from_this();
+    if (!self.owner_before(_handled) && !_handled.owner_before(self) && !self.expired()) return false;
+    _handled = self;
+    return true;
+}
+
 void TextField::handleTextInput(TextEvent& event) {
-    if (event.isDefaultPrevented() || _type != Type::Input) return;
+    if (!firstHandling(event) || event.isDefaultPrevented() || _type != Type::Input) return;
     if (insertTyped(withMarks(utf8ToChars(event.text)))) dispatchEvent(make<Event>(Event::CHANGE, true));
 }
 
 void TextField::handleKeyDown(KeyboardEvent& event) {
-    if (event.isDefaultPrevented()) return;
+    if (!firstHandling(event) || event.isDefaultPrevented()) return;
     if (_type != Type::Input && !_selectable) return;
     if (editKey(event.keyCode, event.ctrlKey, event.shiftKey)) dispatchEvent(make<Event>(Event::CHANGE, true));
 }

@@ -160,6 +160,8 @@ TEST(TextScroll, LongTextScrollsByLinesUpToItsMaximum) {
     EXPECT_EQ(f->scrollV(), 1);
     EXPECT_EQ(f->maxScrollV(), 1);
     EXPECT_EQ(events, 2) << "a text that fits tells its listeners once";
+    f->setHtmlText(html);
+    EXPECT_EQ(f->scrollV(), 1) << "a new long text starts at the top";
 }
 
 TEST(TextScroll, WheelScrollsSelectableFieldsByTheEventsLineCount) {
