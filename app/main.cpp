@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "runtime/app/Application.hpp"
+#include "runtime/audio/AudioDevice.hpp"
+#include "runtime/audio/Sound.hpp"
+#include "runtime/audio/SoundMixer.hpp"
 #include "runtime/app/InputScript.hpp"
 #include "runtime/app/LaunchOptions.hpp"
 #include "runtime/backend/headless/HeadlessRunner.hpp"
 #include "runtime/backend/sdl/SdlWindow.hpp"
 #include "runtime/display/Stage.hpp"
+#include "runtime/load/Files.hpp"
 
 namespace {
 
@@ -24,8 +28,12 @@ int runHeadless(const rt::Ptr<rt::Stage>& stage, const rt::LaunchOptions& option
         }
         script = std::move(*loaded);
     }
+    // The virtual device plays as the run's clock passes, into --audio-out, and hears --mic.
+    rt::SoundMixer::useDevice(rt::audio::makeVirtualDevice({options.audioOut, options.mic}));
     rt::HeadlessRunner runner(stage, options, std::move(script));
-    return runner.run();
+    const int status = runner.run();
+    rt::SoundMixer::closeDevice();
+    return status;
 }
 
 int runWindow(const rt::Ptr<rt::Stage>& stage) {
@@ -39,7 +47,10 @@ int runWindow(const rt::Ptr<rt::Stage>& stage) {
                      error.c_str());
         return 1;
     }
-    return window->run();
+    rt::SoundMixer::useDevice(rt::audio::openSystemDevice());
+    const int status = window->run();
+    rt::SoundMixer::closeDevice();
+    return status;
 }
 
 }  // namespace
@@ -62,6 +73,15 @@ int main(int argc, char** argv) {
     auto& app = rt::Application::current();
     if (options.osName) app.setOsName(*options.osName);
     if (options.touch) app.setTouchscreenType(*options.touch);
+
+    // Sounds loaded by address read through the app folder's files, like every other load.
+    rt::Sound::setAddressReader([](const std::string& address, auto onBytes, auto onError) {
+        rt::Files::ReadHandlers handlers;
+        handlers.onComplete = std::move(onBytes);
+        handlers.onIoError = onError;
+        handlers.onSecurityError = onError;
+        rt::Files::main().read(address, std::move(handlers));
+    });
 
     auto stage = rt::make<rt::Stage>();
     // The app's start-up shell takes its place here: it reads rt::LaunchOptions::current() and puts the

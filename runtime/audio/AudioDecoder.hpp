@@ -33,7 +33,7 @@ struct DecodeResult {
 /// count. A missing chunk, an unknown format or a chunk that runs past the end of the bytes is an error.
 [[nodiscard]] DecodeResult decodeWav(std::span<const std::uint8_t> bytes);
 
-/// Decodes an MP3 stream at its own rate, as stereo.
+/// Decodes an MP3 stream at its own rate and channel count.
 [[nodiscard]] DecodeResult decodeMp3(std::span<const std::uint8_t> bytes);
 
 /// Converts interleaved samples from one rate to another (band-limited); the same samples when the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "runtime/audio/Sound.hpp"
 #include "tests/runtime/audio/AudioTestSupport.hpp"
 
@@ -85,6 +87,22 @@ TEST_F(AudioTest, AnEndListenerMayPlayTheSoundAgainAtOnce) {
     EXPECT_NEAR(ends[0], 200, 0.05);
     EXPECT_NEAR(ends[1], 400, 0.05);
     EXPECT_NEAR(ends[2], 600, 0.05);
+}
+
+TEST_F(AudioTest, WithoutAnAudioDeviceSoundRunsSilentAfterOneTrace) {
+    // No driver of that name exists, as on a machine without a sound card.
+    setenv("SDL_AUDIODRIVER", "none-on-this-machine", 1);
+    SoundMixer::useDevice(audio::openSystemDevice());
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0].rfind("Sound: no audio device (", 0), 0u) << traces[0];
+    EXPECT_NE(traces[0].find("); sound runs silent"), std::string::npos) << traces[0];
+    double endedAt = -1;
+    Sound::fromFrames(testaudio::constantFrames(250, 0.1f, 0.1f))->play()->addEventListener(
+        Event::SOUND_COMPLETE, Callback::from([&] { endedAt = Loop::main().now(); }));
+    Loop::main().advance(1000);
+    EXPECT_NEAR(endedAt, 250, 0.05);
+    EXPECT_EQ(traces.size(), 1u);
 }
 
 }  // namespace
