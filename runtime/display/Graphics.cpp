@@ -248,6 +248,15 @@ void Graphics::beginGradientFill(bool radial, std::vector<GradientStop> stops, c
     _subpathStart = _pen;
 }
 
+void Graphics::beginGradientFill(std::string_view type, const std::vector<std::uint32_t>& colors,
+                                 const std::vector<double>& alphas, const std::vector<double>& ratios,
+                                 const Matrix& matrix) {
+    std::vector<GradientStop> stops;
+    const std::size_t n = std::min({colors.size(), alphas.size(), ratios.size()});
+    for (std::size_t i = 0; i < n; ++i) stops.push_back({colors[i], alphas[i], ratios[i]});
+    beginGradientFill(type == "radial", std::move(stops), matrix);
+}
+
 void Graphics::endFill() { push(Op::EndFill, {}); }
 
 void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha) {

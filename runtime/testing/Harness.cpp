@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/app/Application.hpp"
+#include "runtime/app/LaunchOptions.hpp"
 #include "runtime/display/Clip.hpp"
 #include "runtime/display/StageRenderer.hpp"
 #include "runtime/input/Mouse.hpp"
@@ -14,6 +16,8 @@ namespace rt::testing {
 namespace {
 void resetProcessState() {
     Loop::main().reset();
+    Application::reset();
+    LaunchOptions::setCurrent({});
     Clip::resetFrameState();
     std::erase_if(FrameBroadcast::listeners(), [](const auto& w) { return w.expired(); });
 }

@@ -16,8 +16,6 @@
 namespace {
 
 struct HeadlessRun : ::testing::Test {
-    HeadlessRun() { rt::Application::reset(); }
-    ~HeadlessRun() override { rt::Application::reset(); }
     rt::testing::Harness h;
     std::vector<std::string> log;
     rt::Callback note(std::string what) {
