@@ -75,7 +75,9 @@ public:
     void setFilters(const FilterList& list) { _filters = cloneFilters(list); invalidate(); }
     /// The filters themselves, for the renderer.
     [[nodiscard]] const FilterList& filterList() const { return _filters; }
-    /// A display object whose painted area masks this one (weak: the mask's own parent, if any, owns it).
+    /// A display object whose painted area (whatever its alpha) masks this one (weak: the mask's own
+    /// parent, if any, owns it). A mask on the display list sits where its parents put it; one taken out
+    /// of the list keeps masking from where its transform puts it in this object's own space.
     [[nodiscard]] Ptr<DisplayObject> mask() const { return _mask.lock(); }
     void setMask(const Ptr<DisplayObject>& m);
     /// True while this object masks another: it is then not drawn itself.

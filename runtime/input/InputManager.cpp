@@ -198,7 +198,10 @@ void InputManager::mouseDown(const Point& p, Modifiers m) {
     auto target = targetAt(p);
     _mouse.down = true;
     _mouse.pressed = target;
-    if (auto stage = _stage.lock()) guard([&] { stage->setFocus(target.get() == stage.get() ? nullptr : target); });
+    if (auto stage = _stage.lock()) {
+        stage->setFocusByKeyboard(false);
+        guard([&] { stage->setFocus(target.get() == stage.get() ? nullptr : target); });
+    }
     send(_mouse, MouseEvent::MOUSE_DOWN, target, m);
     updateButtons(chainOf(target));
 }
@@ -353,6 +356,7 @@ void InputManager::moveFocus(int step) {
     auto it = std::find(stops.begin(), stops.end(), focus);
     int index = it == stops.end() ? (step > 0 ? -1 : 0) : static_cast<int>(it - stops.begin());
     index = (index + step + static_cast<int>(stops.size())) % static_cast<int>(stops.size());
+    stage->setFocusByKeyboard(true);
     guard([&] { stage->setFocus(stops[index]); });
 }
 
