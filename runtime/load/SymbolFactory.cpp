@@ -26,12 +26,17 @@ struct Home {
     std::weak_ptr<ClassDomain> domain;
     std::shared_ptr<const Package> package;
     std::weak_ptr<LoadInfo> info;
+    /// The origin the package's shapes, texts and images share while any of them lives (weak, so the
+    /// timeline that holds this does not keep the domain alive).
+    std::shared_ptr<std::weak_ptr<const Origin>> shared = std::make_shared<std::weak_ptr<const Origin>>();
 
     [[nodiscard]] std::shared_ptr<const Origin> origin() const {
+        if (auto o = shared->lock()) return o;
         auto o = std::make_shared<Origin>();
         o->domain = domain.lock();
         o->url = package->url;
         o->info = info;
+        *shared = o;
         return o;
     }
 };
