@@ -171,16 +171,9 @@ std::string FillText::fill(const rt::Value& id, const rt::Ptr<rt::TextField>& te
         const double height = textField->fieldHeight();
         textField->setHeight(textField->textHeight());
         for (const Placed& p : placed) {
-            // A tag at the very end has no character after it: the picture follows the last one.
-            auto box = textField->getCharBoundaries(p.index);
-            double left = box ? box->x : 0, top = box ? box->y : 0;
-            if (!box && textField->length() > 0)
-                if (auto last = textField->getCharBoundaries(textField->length() - 1)) {
-                    left = last->x + last->width;
-                    top = last->y;
-                }
-            p.picture->setX(textField->x() + left);
-            p.picture->setY(textField->y() + top);
+            const rt::Point corner = characterCorner(*textField, p.index);
+            p.picture->setX(textField->x() + corner.x);
+            p.picture->setY(textField->y() + corner.y);
         }
         textField->setHeight(height);
     }
@@ -216,6 +209,13 @@ void FillText::placeLayer(const rt::Ptr<rt::TextField>& field) {
         }));
     }
     _textFieldList.push_back(std::move(entry));
+}
+
+rt::Point FillText::characterCorner(const rt::TextField& field, int index) {
+    if (auto box = field.getCharBoundaries(index)) return {box->x, box->y};
+    if (field.length() > 0)
+        if (auto last = field.getCharBoundaries(field.length() - 1)) return {last->x + last->width, last->y};
+    return {0, 0};
 }
 
 rt::Ptr<rt::Container> FillText::layerOf(const rt::TextField& field) {

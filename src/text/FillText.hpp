@@ -9,6 +9,7 @@
 #include "runtime/core/Ptr.hpp"
 #include "runtime/core/Value.hpp"
 #include "runtime/display/Container.hpp"
+#include "runtime/geom/Point.hpp"
 #include "runtime/event/Connection.hpp"
 #include "runtime/text/TextField.hpp"
 #include "src/load/XmlNode.hpp"
@@ -71,6 +72,9 @@ public:
     /// The text of an item: its trimmed character content, or the whole markup of an item that holds
     /// elements.
     [[nodiscard]] static std::string itemText(const load::XmlNode& item);
+    /// Where a picture goes for character `index` of the field: the top-left corner of its box, or just
+    /// after the last character for an index with no box (a tag that ended the text).
+    [[nodiscard]] static rt::Point characterCorner(const rt::TextField& field, int index);
     /// The picture layer registered for a field, or null.
     [[nodiscard]] static rt::Ptr<rt::Container> layerOf(const rt::TextField& field);
 
