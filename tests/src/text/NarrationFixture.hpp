@@ -41,6 +41,8 @@ protected:
         Global::speechKaraokeSlot().forget();
         text::TextKaraoke::install();
         text::FillText::textList = {};
+        h.advanceFrames(1);  // the frame at 0 ms: the tween engine samples the fresh clock
+        events.clear();
     }
 
     void TearDown() override {
