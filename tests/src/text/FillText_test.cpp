@@ -13,18 +13,6 @@ namespace {
 
 using text::FillText;
 
-/// The control panel's Help button, a class a picture tag can copy.
-class HelpButton : public rt::Container {
-    RT_OBJECT(HelpButton, rt::Container)
-
-public:
-    void onCreate() override {
-        graphics().beginFill(0x3366CC);
-        graphics().drawRect(0, 0, 30, 20);
-        graphics().endFill();
-    }
-};
-
 /// Stands in for the pop-up word box: notes how it was opened.
 class PopUpBoxMc : public rt::Container {
     RT_OBJECT(PopUpBoxMc, rt::Container)
@@ -46,18 +34,13 @@ public:
     bool shown = false;
 };
 
-constexpr const char* HELP_CLASS = "com.lorvane.test.HelpButton";
+constexpr const char* HELP_CLASS = HelpButton::CLASS;
 
 class FillTextTest : public NarrationFixture {
 protected:
     void SetUp() override {
         NarrationFixture::SetUp();
-        rt::ClassRegistry::main().add<HelpButton>(HELP_CLASS);
-        panel = rt::make<rt::Container>();
-        auto help = std::static_pointer_cast<rt::DisplayObject>(rt::ClassRegistry::main().create(HELP_CLASS));
-        help->setName("btnHelp");
-        panel->addChild(help);
-        Global::controlPanelSlot().install([p = panel] { return rt::Ptr<rt::Object>(p); });
+        panel = installControlPanel();
     }
     void TearDown() override {
         FillText::UDMark.clear();

@@ -7,6 +7,8 @@
 
 #include "runtime/core/Error.hpp"
 #include "runtime/display/Container.hpp"
+#include "runtime/display/Graphics.hpp"
+#include "runtime/load/ClassRegistry.hpp"
 #include "runtime/text/TextField.hpp"
 #include "src/Config.hpp"
 #include "src/Global.hpp"
@@ -18,6 +20,19 @@
 #include "tests/src/media/AudioFixture.hpp"
 
 namespace lorvane::testing {
+
+/// The control panel's Help button (30 x 20), a class a picture tag can copy.
+class HelpButton : public rt::Container {
+    RT_OBJECT(HelpButton, rt::Container)
+
+public:
+    static constexpr const char* CLASS = "com.lorvane.test.HelpButton";
+    void onCreate() override {
+        graphics().beginFill(0x3366CC);
+        graphics().drawRect(0, 0, 30, 20);
+        graphics().endFill();
+    }
+};
 
 class NarrationFixture : public AudioFixture {
 protected:
@@ -66,6 +81,17 @@ protected:
     void texts(const std::string& items, const std::string& rootAttributes = "") {
         moduleFile(MODULE, "<lang" + rootAttributes + ">" + items + "</lang>");
         text::FillText::initialize();
+    }
+
+    /// A control panel holding a Help button `btnHelp`, installed as the hub's control panel.
+    rt::Ptr<rt::Container> installControlPanel() {
+        rt::ClassRegistry::main().add<HelpButton>(HelpButton::CLASS);
+        auto panel = rt::make<rt::Container>();
+        auto help = std::static_pointer_cast<rt::DisplayObject>(rt::ClassRegistry::main().create(HelpButton::CLASS));
+        help->setName("btnHelp");
+        panel->addChild(help);
+        Global::controlPanelSlot().install([panel] { return rt::Ptr<rt::Object>(panel); });
+        return panel;
     }
 
     /// A field on the stage, wide enough for a line of text.
