@@ -1,7 +1,9 @@
 #include "src/text/TextKaraoke.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "runtime/audio/Sound.hpp"
@@ -190,7 +192,8 @@ void TextKaraoke::start() {
 
     o.set("typeLength", _type->length());
     o.set("jishu", 1);
-    std::weak_ptr<const TextKaraoke> weak = std::static_pointer_cast<const TextKaraoke>(keep);
+    _coloured = 0;
+    std::weak_ptr<TextKaraoke> weak = std::static_pointer_cast<TextKaraoke>(keep);
     Tween::to(_param, soundLength / 1000 - END_HOLD,
               rt::Value::dict({{"jishu", _type->length()},
                                {"ease", Tween::easeNormal()},
@@ -198,7 +201,7 @@ void TextKaraoke::start() {
                                     if (auto me = weak.lock()) me->colour();
                                 })},
                                {"onComplete", rt::Callback::from([weak] {
-                                    if (auto me = weak.lock()) std::const_pointer_cast<TextKaraoke>(me)->colouringEnded();
+                                    if (auto me = weak.lock()) me->colouringEnded();
                                 })}}));
     setTweenStart(true);
 }
@@ -228,14 +231,16 @@ void TextKaraoke::stopSounds() const {
     for (const auto& id : _id) audio->stopAudioByName(id, true);
 }
 
-void TextKaraoke::colour() const {
+void TextKaraoke::colour(bool force) {
     if (!_type) return;
     const int count = std::clamp(static_cast<int>(std::floor(options().get("jishu").toNumber())), 0, _type->length());
-    if (count > 0) _type->setTextFormat(_textFormat, 0, count);
+    // Most frames of a long reading colour no new character: the field is not laid out again for them.
+    if (count > 0 && (force || count != _coloured)) _type->setTextFormat(_textFormat, 0, count);
+    _coloured = count;
 }
 
 void TextKaraoke::colouringEnded() {
-    colour();
+    colour(true);
     setTweenStart(false);
     Tween::delayedCall(END_HOLD, _holdEnd);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,7 +112,8 @@ private:
     [[nodiscard]] bool clickable() const;
     [[nodiscard]] rt::Dict& options() const { return _param.asDict(); }
     void setTweenStart(bool running) const;
-    void colour() const;
+    /// Lays the highlight over the characters counted so far; unless `force`, only when the count grew.
+    void colour(bool force = false);
     void colouringEnded();
     void holdEnded();
     void endActions();
@@ -137,6 +137,7 @@ private:
     rt::Value _onComplete;
     rt::Value _clickFunc;
     bool _isRemove = false;
+    int _coloured = 0;  // characters the highlight was last laid over
     std::string _name;
     // Handles made once, so the tween engine and the hit object find them again.
     rt::Callback _replayHandler;
