@@ -199,6 +199,12 @@ TEST_F(FillTextTest, PictureTagsPlaceCopiesOverTheFollowingCharacter) {
     EXPECT_EQ(FillText::imageList.size(), 2u);
     EXPECT_EQ(screen->numChildren(), 2);
     EXPECT_EQ(field->text(), "a and b");
+
+    // A field that leaves the stage loses its entry; its layer stays where it is.
+    auto second = FillText::layerOf(*field);
+    screen->removeChild(field);
+    EXPECT_EQ(FillText::layerOf(*field), nullptr);
+    EXPECT_EQ(second->parent(), screen);
 }
 
 TEST_F(FillTextTest, PictureTagsThatNameNothing) {
