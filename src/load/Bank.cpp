@@ -10,17 +10,25 @@
 #include "src/display/LoadingScreen.hpp"
 #include "src/display/ProgressBar.hpp"
 #include "src/load/BankLoadType.hpp"
-#include "src/load/LoadHub.hpp"
+#include "src/Config.hpp"
+#include "src/Global.hpp"
+#include "src/events/LoadEvent.hpp"
+#include "src/utils/Func.hpp"
+#include "src/load/Loader.hpp"
 #include "src/load/URLLoader.hpp"
+#include "src/media/Sound.hpp"
 
 namespace lorvane::load {
 namespace {
 
 /// The kinds that exist so far, registered under their class names unless a test put its own there.
 void registerKinds() {
-    if (!ILoader::hasKind(BankLoadType::DATA)) ILoader::registerKind(BankLoadType::DATA, [] {
-        return rt::Ptr<ILoader>(rt::make<URLLoader>());
-    });
+    if (!ILoader::hasKind(BankLoadType::DATA))
+        ILoader::registerKind(BankLoadType::DATA, [] { return rt::Ptr<ILoader>(rt::make<URLLoader>()); });
+    if (!ILoader::hasKind(BankLoadType::DISPLAY_OBJECT))
+        ILoader::registerKind(BankLoadType::DISPLAY_OBJECT, [] { return rt::Ptr<ILoader>(rt::make<Loader>()); });
+    if (!ILoader::hasKind(BankLoadType::SOUND))
+        ILoader::registerKind(BankLoadType::SOUND, [] { return rt::Ptr<ILoader>(rt::make<media::Sound>()); });
 }
 
 constexpr const char* ITEM_ATTRIBUTES[] = {"multi_lang", "src", "extension"};
@@ -63,13 +71,13 @@ XmlNode Bank::handleLoadObject(const rt::Value& list) {
 }
 
 std::string Bank::getURLRequest(const XmlNode& item) const {
-    const std::string& separator = LoadHub::config.pathSeparator;
+    const std::string& separator = Config::pathSeparator;
     std::string address;
     if (!_urlBase.empty()) address += _urlBase + separator;
     if (std::string src = item.attribute("src"); !src.empty()) address += src + separator;
     address += item.text();
     if (isTrueText(item.attribute("multi_lang")))
-        address += LoadHub::languageSeparator() + LoadHub::config.languageCode;
+        address += Config::languageSeparator() + Config::languageCode;
     std::string extension = item.attribute("extension");
     if (extension.empty()) extension = _extension;
     if (!extension.empty()) address += "." + extension;
@@ -85,7 +93,7 @@ void Bank::setLoadType(const std::string& type) {
     if (!ILoader::hasKind(type)) {
         trace("");  // fixes the prefix
         throw rt::Error(_prefix + "Can not find class definition \"" + type + "\" in domain \"" +
-                        LoadHub::mainDomain.debugString() + "\".");
+                        (Global::mainDomain() ? "[object ClassDomain]" : "null") + "\".");
     }
     _loadType = type;
 }
@@ -128,7 +136,7 @@ void Bank::load(const XmlNode& list, rt::Value callFunc, const std::string& urlB
         _progressBar->setLoadTip(_loadTip);
         _progressBar->setData();
         _progressBar->setVisible(false);
-        if (auto screen = LoadHub::loadingScreen())
+        if (auto screen = display::LoadingScreen::fromHub())
             if (auto loading = std::dynamic_pointer_cast<data::symbols::Loading>(screen->getChildByName("Loading")))
                 loading->setLoad_txt(_loadTip);
         if (!_timer) {
@@ -148,7 +156,7 @@ void Bank::load(const XmlNode& list, rt::Value callFunc, const std::string& urlB
     _itemHolder.clear();
 
     if (std::string src = list.attribute("src"); !src.empty())
-        _urlBase = _urlBase.empty() ? src : _urlBase + LoadHub::config.pathSeparator + src;
+        _urlBase = _urlBase.empty() ? src : _urlBase + Config::pathSeparator + src;
 
     std::vector<XmlNode> items = list.children();
     _numTotal = static_cast<unsigned>(items.size());
@@ -213,7 +221,7 @@ void Bank::onError(ILoader& loader) {
     loader.removeAllEventListeners();
     if (_released) return;
     trace("The bank failed to load: " + loader.url());
-    if (!_ignoreErr) LoadHub::loadSuccess = false;
+    if (!_ignoreErr) Global::loadSuccess = false;
     ++_numLoadFailed;
     runCallFunc();
 }
@@ -236,12 +244,12 @@ void Bank::runCallFunc() {
           std::to_string(_numLoaded - _numLoadFailed) + ", Failed: " + std::to_string(_numLoadFailed) + ".");
     if (_timer) _timer->stop();
     setLoadingProgress();
-    if (LoadHub::loadSuccess || _ignoreErr) {
-        LoadHub::runFunc(_callFunc);
+    if (Global::loadSuccess || _ignoreErr) {
+        utils::Func::runFunc(_callFunc);
         return;
     }
-    LoadHub::runFunc(_callFuncErr);
-    if (LoadHub::baseContainer) LoadHub::baseContainer->dispatchEvent(LoadHub::makeLoadEvent("loadError"));
+    utils::Func::runFunc(_callFuncErr);
+    if (Global::baseContainer()) Global::baseContainer()->dispatchEvent(rt::make<events::LoadEvent>(events::LoadEvent::LOAD_ERROR));
 }
 
 void Bank::setLoadingProgress() {

@@ -6,9 +6,13 @@
 #include <sstream>
 
 #include "runtime/testing/Harness.hpp"
+#include "src/data/symbols/Loading.hpp"
 #include "src/display/LoadingScreen.hpp"
+#include "src/display/PointProgressBar.hpp"
+#include "src/events/LoadEvent.hpp"
 #include "src/load/BankType.hpp"
-#include "src/load/LoadHub.hpp"
+#include "src/Config.hpp"
+#include "src/Global.hpp"
 #include "src/load/SlideObject.hpp"
 #include "src/utils/Tween.hpp"
 #include "tests/src/load/ModuleFixture.hpp"
@@ -23,11 +27,10 @@ protected:
     void SetUp() override {
         freshRun();
         utils::Tween::killAll();
-        testkit::registerFixtureKinds();
         h.stage().addChild(base);
         h.stage().addEventListener(rt::Event::ENTER_FRAME, rt::Callback::from([] { utils::Tween::updateAll(); }));
         slideControl->addEventListener("loadFinish", rt::Callback([this](const rt::Args& a) {
-            events.push_back("finish:" + a[0].asObject()->get("slideName").toString());
+            events.push_back("finish:" + a[0].as<events::LoadEvent>()->slideName);
             if (onFinish) onFinish(events.back());
             return rt::Value();
         }));
@@ -35,32 +38,35 @@ protected:
         h.advanceFrames(1);  // the tween engine samples the fresh clock
     }
     void TearDown() override {
-        if (HasFailure() && getenv("DUMP")) for (const auto& t : h.traces()) printf("TRACE %s\n", t.c_str());
         LoadManager::gc();
         utils::Tween::killAll();
-        LoadHub::resetRun();
+        testkit::freshRun();
+        Global::slideControlSlot().install(nullptr);
     }
 
     /// A new run of the app: nothing loaded yet.
     void freshRun() {
-        LoadHub::resetRun();
-        LoadHub::slideControlHook = [this] { return slideControl; };
+        testkit::freshRun();
+        Global::clearLoadPattern();
+        Global::slideControlSlot().install([this] { return rt::Ptr<rt::Object>(slideControl); });
         events.clear();
         h.clearTraces();
     }
     /// A module start as the shell makes it, then `ms` of the app.
     void start(const std::string& module, double ms = 5000, const std::string& pattern = "act") {
-        LoadHub::baseContainer = base;
-        LoadHub::moduleName = module;
-        LoadHub::loadPattern = pattern;
+        Global::setBaseContainer(base);
+        Global::clearModuleName();
+        Global::setModuleName(module);
+        Global::clearLoadPattern();
+        Global::setLoadPattern(pattern);
         LoadManager::load(rt::Callback::from([this] { events.push_back("start"); }));
         h.advance(ms);
     }
     /// Leaving a module inside the menu app: the global clean-up and reset.
     void leaveModule() {
         LoadManager::gc();
-        LoadHub::loadingScreen()->gc();
-        LoadHub::resetModule();
+        display::LoadingScreen::fromHub()->gc();
+        Global::resetVar();
         events.clear();
         h.clearTraces();
     }
@@ -115,11 +121,11 @@ TEST_F(LoadChainTest, FirstModuleLoadsInOrderAndStartsAfterTwoSlides) {
     EXPECT_FALSE(LoadManager::loadManager()->loadStart());
 
     // The common sound's module version replaced it; the common animations reach the module bank.
-    auto audio = (*LoadHub::bank)[BankType::AUDIO];
-    EXPECT_NE(audio->getItem("click"), (*LoadHub::bankCommon)[BankType::AUDIO]->getItem("click"));
-    EXPECT_EQ(audio->getItem("star"), (*LoadHub::bankCommon)[BankType::AUDIO]->getItem("star"));
-    EXPECT_TRUE((*LoadHub::bank)[BankType::ANIMATION]->getItem("Summary").isObject());
-    EXPECT_TRUE((*LoadHub::bank)[BankType::ANIMATION]->getItem("Counters").isObject());
+    auto audio = (*Global::bank)[BankType::AUDIO];
+    EXPECT_NE(audio->getItem("click"), (*Global::bankCommon)[BankType::AUDIO]->getItem("click"));
+    EXPECT_EQ(audio->getItem("star"), (*Global::bankCommon)[BankType::AUDIO]->getItem("star"));
+    EXPECT_TRUE((*Global::bank)[BankType::ANIMATION]->getItem("Summary").isObject());
+    EXPECT_TRUE((*Global::bank)[BankType::ANIMATION]->getItem("Counters").isObject());
 }
 
 TEST_F(LoadChainTest, StartIsRequestedBeforeTheSecondSlideIsAnnounced) {
@@ -132,10 +138,10 @@ TEST_F(LoadChainTest, StartIsRequestedBeforeTheSecondSlideIsAnnounced) {
 }
 
 TEST_F(LoadChainTest, LoadingScreenShowsTheSymbolAndItsBar) {
-    LoadHub::fillTextHook = [](const std::string& id) { return id == "M5000" ? "Five slides" : ""; };
+    Global::fillTextHook = [](const std::string& id) { return id == "M5000" ? "Five slides" : ""; };
     start("M5", 0);
     h.advance(40);
-    auto screen = LoadHub::loadingScreen();
+    auto screen = display::LoadingScreen::fromHub();
     ASSERT_EQ(screen->parent(), base);
     auto loading = std::dynamic_pointer_cast<data::symbols::Loading>(screen->loadingAnimation());
     ASSERT_TRUE(loading);
@@ -157,7 +163,7 @@ TEST_F(LoadChainTest, LoadingScreenShowsTheSymbolAndItsBar) {
 TEST_F(LoadChainTest, SecondModuleReusesWhatLoadsOncePerRun) {
     start("M2");
     ASSERT_EQ(record(), "finish:intro,finish:go,start");
-    auto firstSymbol = LoadHub::loadingScreen()->loadingAnimation();
+    auto firstSymbol = display::LoadingScreen::fromHub()->loadingAnimation();
     leaveModule();
     start("M5");
     EXPECT_EQ(completedBanks(), "GlobalScriptBank,GlobalLanguageBank,ModuleAudioBank,ModuleAudioBank,bankInstance,bankInstance,"
@@ -166,7 +172,7 @@ TEST_F(LoadChainTest, SecondModuleReusesWhatLoadsOncePerRun) {
                                 "Common language file already exists."})
         EXPECT_TRUE(h.traced(skipped)) << skipped;
     EXPECT_EQ(record(), "finish:intro,finish:show,finish:go,finish:act,finish:end,start");
-    auto secondSymbol = LoadHub::loadingScreen()->loadingAnimation();
+    auto secondSymbol = display::LoadingScreen::fromHub()->loadingAnimation();
     ASSERT_TRUE(secondSymbol);
     EXPECT_NE(secondSymbol, firstSymbol);
 }
@@ -175,13 +181,13 @@ TEST_F(LoadChainTest, JumpTargetLoadsOutOfTurn) {
     rt::Files::main().injectFault("Data/Games/M5_G001.pkg", {rt::FileFault::Kind::None, 200});
     onFinish = [&](const std::string& e) {
         // While "go" (slide 2) is in flight the learner jumps to "end" (slide 4).
-        if (e == "finish:show") rt::Loop::main().callLater([] { LoadHub::tSlideObject = LoadHub::moduleSlide[4]; });
+        if (e == "finish:show") rt::Loop::main().callLater([] { Global::tSlideObject = Global::moduleSlide()[4]; });
     };
     start("M5");
     EXPECT_EQ(record(), "finish:intro,finish:show,finish:go,finish:end,finish:act,start");
     EXPECT_TRUE(h.traced("###Change loading queue and firstly load the temporary slide -- end"));
     EXPECT_TRUE(h.traced("###[end] -- Load completed and dispatch [LOAD_FINISH] event to [SlideControl]"));
-    EXPECT_FALSE(LoadHub::tSlideObject);
+    EXPECT_FALSE(Global::tSlideObject);
 }
 
 TEST_F(LoadChainTest, SynchronousLoadingStartsWhenEverySlideIsIn) {
@@ -193,7 +199,7 @@ TEST_F(LoadChainTest, SynchronousLoadingStartsWhenEverySlideIsIn) {
 TEST_F(LoadChainTest, OneSlideScriptStartsAfterItsSummary) {
     start("M1");
     EXPECT_EQ(record(), "finish:go,start");
-    EXPECT_EQ(LoadHub::moduleSlide.front()->name(), "sum");
+    EXPECT_EQ(Global::moduleSlide().front()->name(), "sum");
     for (const auto& t : h.traces()) EXPECT_EQ(t.find("Summary"), std::string::npos) << t;
 }
 
@@ -201,7 +207,7 @@ TEST_F(LoadChainTest, FailedResourceInTheFirstBatchStopsTheModule) {
     rt::Files::main().injectFault("Data/Resources/Counters.pkg", {rt::FileFault::Kind::IoError});
     start("M5", 10000);
     EXPECT_EQ(record(), "error");
-    EXPECT_FALSE(LoadHub::loadSuccess);
+    EXPECT_FALSE(Global::loadSuccess);
 }
 
 TEST_F(LoadChainTest, RunGateStopsWithItsWarning) {
@@ -229,7 +235,7 @@ TEST_F(LoadChainTest, RunGateStopsWithItsWarning) {
 TEST_F(LoadChainTest, GamePatternEndsAfterTheCommonAnimations) {
     start("M2", 60, "game");
     EXPECT_EQ(record(), "start");
-    EXPECT_TRUE(LoadHub::moduleSlide.empty());
+    EXPECT_TRUE(Global::moduleSlide().empty());
     EXPECT_EQ(completedBanks().substr(completedBanks().rfind(',') + 1), "CommonAnimationBank");
 }
 
@@ -237,10 +243,10 @@ TEST_F(LoadChainTest, SoundPackages) {
     editConfig("<item id=\"audioExtension\">mp3</item>", "<item id=\"audioExtension\">pkg</item>");
     start("M2");
     EXPECT_EQ(record(), "finish:intro,finish:go,start");
-    auto module = (*LoadHub::bank)[BankType::AUDIO];
+    auto module = (*Global::bank)[BankType::AUDIO];
     ASSERT_TRUE(module);
     EXPECT_TRUE(module->getItem("m2_001").isObject());
-    EXPECT_EQ(module->getItem("star"), (*LoadHub::bankCommon)[BankType::AUDIO]->getItem("star"));
+    EXPECT_EQ(module->getItem("star"), (*Global::bankCommon)[BankType::AUDIO]->getItem("star"));
 
     leaveModule();
     edit("Script/M5.xml", "<item>m5_002</item>", "<item>m5_002</item><item>nowhere</item>");
