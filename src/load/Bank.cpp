@@ -86,13 +86,9 @@ std::string Bank::getURLRequest(const XmlNode& item) const {
 }
 
 void Bank::setLoadType(const std::string& type) {
-    if (!_loadType.empty()) {
-        trace("Load type has been defined. It can not be changed again.");
-        throw rt::Error(_prefix + "Load type has been defined. It can not be changed again.");
-    }
+    if (!_loadType.empty()) throw rt::Error(prefix() + "Load type has been defined. It can not be changed again.");
     if (!ILoader::hasKind(type)) {
-        trace("");  // fixes the prefix
-        throw rt::Error(_prefix + "Can not find class definition \"" + type + "\" in domain \"" +
+        throw rt::Error(prefix() + "Can not find class definition \"" + type + "\" in domain \"" +
                         (Global::mainDomain() ? "[object ClassDomain]" : "null") + "\".");
     }
     _loadType = type;
@@ -100,8 +96,7 @@ void Bank::setLoadType(const std::string& type) {
 
 void Bank::setExtension(const std::string& extension) {
     if (!_extension.empty()) {
-        trace("");
-        throw rt::Error(_prefix + "Property \"extension\" has been assigned to \"" + _extension +
+        throw rt::Error(prefix() + "Property \"extension\" has been assigned to \"" + _extension +
                         "\". For one instance, this property can only set once.");
     }
     _extension = extension;
@@ -117,10 +112,12 @@ void Bank::setItem(std::string_view name, rt::Value value) {
     if (_bank) _bank->set(name, std::move(value));
 }
 
-void Bank::trace(const std::string& message) {
+const std::string& Bank::prefix() {
     if (_prefix.empty()) _prefix = "[" + _name + "] -- ";
-    if (!message.empty()) rt::trace(_prefix + message);
+    return _prefix;
 }
+
+void Bank::trace(const std::string& message) { rt::trace(prefix() + message); }
 
 void Bank::load(const rt::Value& list, rt::Value callFunc, const std::string& urlBase) {
     load(handleLoadObject(list), std::move(callFunc), urlBase);
@@ -171,14 +168,11 @@ void Bank::load(const XmlNode& list, rt::Value callFunc, const std::string& urlB
 }
 
 void Bank::loadItem(const XmlNode& item) {
-    if (_loadType.empty()) {
-        trace("Loader class is null.");
-        throw rt::Error(_prefix + "Loader class is null.");
-    }
+    if (_loadType.empty()) throw rt::Error(prefix() + "Loader class is null.");
     std::string extension = item.attribute("extension");
     bool rawBytes = extension == "flv" || extension == "avi";
     rt::Ptr<ILoader> loader = ILoader::create(rawBytes ? BankLoadType::DATA : _loadType);
-    if (!loader) throw rt::Error(_prefix + "Loader class is null.");
+    if (!loader) throw rt::Error(prefix() + "Loader class is null.");
     loader->setName(item.text());
     _itemHolder.push_back(loader);
 

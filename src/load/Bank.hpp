@@ -98,6 +98,8 @@ public:
     double defaultEstimatedBytes = 10000;
 
 private:
+    /// "[name] -- ", fixed at its first use.
+    const std::string& prefix();
     void trace(const std::string& message);
     void loadItem(const XmlNode& item);
     void onProgress(ILoader& loader, double loaded, double total);

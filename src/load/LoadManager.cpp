@@ -64,6 +64,7 @@ std::string missingElement(const XmlNode& file, std::initializer_list<const char
 const rt::Ptr<LoadManager>& LoadManager::loadManager() { return current(); }
 
 void LoadManager::load(rt::Value callback) {
+    Global::cleanUps.loadManager = [] { LoadManager::gc(); };
     current() = rt::make<LoadManager>(std::move(callback));
     auto chain = current();
     chain->loadConfigScript();
