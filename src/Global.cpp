@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/app/Application.hpp"
 #include "runtime/core/Error.hpp"
 #include "runtime/display/DropShadowFilter.hpp"
 #include "runtime/time/Loop.hpp"
@@ -140,6 +141,13 @@ void Global::resetVar() {
     slideControlSlot().forget();
     _relativePath.clear();
     _moduleTracker.reset();
+}
+
+bool Global::touchType() {
+    const std::string kind = touchscreenType.empty()
+                                 ? rt::touchscreenTypeName(rt::Application::current().touchscreenType())
+                                 : touchscreenType;
+    return kind == "finger";
 }
 
 std::int64_t Global::getTimer() {

@@ -143,8 +143,9 @@ public:
     static inline bool runStandalone = true;
     /// The common animations have been loaded once; never cleared.
     static inline bool isLoadCommonAnimation = false;
-    /// The device's kind of touch screen: "finger", "stylus" or "none".
-    static inline std::string touchscreenType = "none";
+    /// The device's kind of touch screen: "finger", "stylus" or "none"; empty: as the platform reports
+    /// it.
+    static inline std::string touchscreenType;
     /// The per-frame list: callback objects by key, every one run on every frame; the tween engine
     /// joins under "Tween".
     static inline rt::Dict enterFrameList;
@@ -260,7 +261,7 @@ public:
     /// The tracking record of the module run; made by `initialize`, none after `resetVar`.
     [[nodiscard]] static const rt::Ptr<TrackingData>& moduleTracker() { return _moduleTracker; }
     /// True exactly for a finger-operated touch screen.
-    [[nodiscard]] static bool touchType() { return touchscreenType == "finger"; }
+    [[nodiscard]] static bool touchType();
 
     // ---- operations
     /// Starts a module run: a new tracking record, the audio player at volume 1.

@@ -45,7 +45,8 @@ public:
     void setScaleX(double v);
     void setScaleY(double v);
     void setRotation(double degrees);
-    /// The width and height of the bounds in the parent's space; setting one rescales the object.
+    /// The width and height of the bounds in the parent's space; setting one rescales the object (a text
+    /// field sets the size of its box instead).
     [[nodiscard]] double width() const;
     [[nodiscard]] double height() const;
     virtual void setWidth(double w);
@@ -64,7 +65,10 @@ public:
     [[nodiscard]] double alpha() const { return _alpha; }
     void setAlpha(double a) { _alpha = a; invalidate(); }
     [[nodiscard]] bool visible() const { return _visible; }
-    void setVisible(bool v) { _visible = v; invalidate(); }
+    virtual void setVisible(bool v) {
+        _visible = v;
+        invalidate();
+    }
     [[nodiscard]] const ColorTransform& colorTransform() const { return _colorTransform; }
     void setColorTransform(const ColorTransform& ct) { _colorTransform = ct; invalidate(); }
     [[nodiscard]] BlendMode blendMode() const { return _blendMode; }
@@ -74,7 +78,9 @@ public:
     void setFilters(const FilterList& list) { _filters = cloneFilters(list); invalidate(); }
     /// The filters themselves, for the renderer.
     [[nodiscard]] const FilterList& filterList() const { return _filters; }
-    /// A display object whose painted area masks this one (weak: the mask's own parent, if any, owns it).
+    /// A display object whose painted area (whatever its alpha) masks this one (weak: the mask's own
+    /// parent, if any, owns it). A mask on the display list sits where its parents put it; one taken out
+    /// of the list keeps masking from where its transform puts it in this object's own space.
     [[nodiscard]] Ptr<DisplayObject> mask() const { return _mask.lock(); }
     void setMask(const Ptr<DisplayObject>& m);
     /// True while this object masks another: it is then not drawn itself.

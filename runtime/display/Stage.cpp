@@ -34,6 +34,7 @@ void Stage::setFocus(const Ptr<DisplayObject>& object) {
     auto old = _focus.lock();
     if (old == object) return;
     _focus = object;
+    invalidate();
     if (old) {
         auto out = make<FocusEvent>(FocusEvent::FOCUS_OUT);
         out->relatedObject = object;
@@ -44,6 +45,15 @@ void Stage::setFocus(const Ptr<DisplayObject>& object) {
         in->relatedObject = old;
         object->dispatchEvent(in);
     }
+}
+
+Ptr<DisplayObject> Stage::focusRectObject() const {
+    if (!_stageFocusRect || !_focusByKeyboard) return nullptr;
+    auto f = focus();
+    if (!f || f->stage().get() != this) return nullptr;
+    const Value own = f->fields().get("focusRect");
+    if (!own.isNil() && !own.toBool()) return nullptr;
+    return f;
 }
 
 void Stage::updateAfterEvent() {

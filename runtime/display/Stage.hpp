@@ -41,9 +41,20 @@ public:
     /// Moves the focus: "focusOut" to the object that had it, then "focusIn" to the new one (each
     /// bubbling, with the other as related object).
     void setFocus(const Ptr<DisplayObject>& object);
-    /// Whether a focus rectangle may be shown around the focused object (the runtime draws none).
+    /// Whether a yellow rectangle marks an object that Tab gave the focus (true at first); an object
+    /// whose field "focusRect" is false never gets one.
     [[nodiscard]] bool stageFocusRect() const { return _stageFocusRect; }
-    void setStageFocusRect(bool v) { _stageFocusRect = v; }
+    void setStageFocusRect(bool v) {
+        _stageFocusRect = v;
+        invalidate();
+    }
+    /// The object whose focus rectangle is drawn now: the focus, when Tab moved it there.
+    [[nodiscard]] Ptr<DisplayObject> focusRectObject() const;
+    /// Set by the input layer: true when Tab moved the focus, false when a press did.
+    void setFocusByKeyboard(bool v) {
+        _focusByKeyboard = v;
+        invalidate();
+    }
 
     /// The stage point under the pointer (the last one the input layer saw).
     [[nodiscard]] static Point pointerPosition();
@@ -62,6 +73,7 @@ private:
     std::function<void()> _renderHook;
     std::uint64_t _renderedRevision = 0;
     bool _stageFocusRect = true;
+    bool _focusByKeyboard = false;
 };
 
 }  // namespace rt

@@ -74,6 +74,19 @@ void StageRenderer::render(const Stage& stage) {
     // The window shows no transparency: erasing blends have nothing to erase from at the top.
     target.erasable = false;
     renderTree(target, stage, stage.matrix().then(m));
+    if (auto focused = stage.focusRectObject()) {
+        const Rectangle r = m.applyBounds(focused->getBounds(&stage));
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, visible.x, visible.y, visible.width, visible.height);
+        cairo_clip(cr);
+        cairo_set_source_rgb(cr, 1, 1, 0);
+        cairo_set_line_width(cr, 2 * target.deviceScale);
+        cairo_rectangle(cr, r.x - target.deviceScale, r.y - target.deviceScale, r.width + 2 * target.deviceScale,
+                        r.height + 2 * target.deviceScale);
+        cairo_stroke(cr);
+        cairo_reset_clip(cr);
+        cairo_surface_flush(_surface->surface);
+    }
     _renderedRevision = displayRevision();
 }
 

@@ -63,6 +63,36 @@ InputManager::InputManager(const Ptr<Stage>& stage) : _stage(stage) {
 
 InputManager::~InputManager() { _frameConnection.disconnect(); }
 
+namespace {
+
+struct Registered {
+    std::weak_ptr<Stage> stage;
+    std::unique_ptr<InputManager> input;
+};
+
+std::vector<Registered>& registry() {
+    static std::vector<Registered> list;
+    return list;
+}
+
+}  // namespace
+
+InputManager& InputManager::of(const Ptr<Stage>& stage) {
+    auto& list = registry();
+    std::erase_if(list, [](const Registered& r) { return r.stage.expired(); });
+    for (auto& r : list)
+        if (r.stage.lock() == stage) return *r.input;
+    list.push_back({stage, std::make_unique<InputManager>(stage)});
+    return *list.back().input;
+}
+
+void InputManager::release(const Stage& stage) {
+    std::erase_if(registry(), [&](const Registered& r) {
+        auto s = r.stage.lock();
+        return !s || s.get() == &stage;
+    });
+}
+
 Ptr<DisplayObject> InputManager::targetAt(const Point& p) const {
     auto stage = _stage.lock();
     return stage ? HitTester::targetAt(*stage, p) : nullptr;
@@ -168,7 +198,10 @@ void InputManager::mouseDown(const Point& p, Modifiers m) {
     auto target = targetAt(p);
     _mouse.down = true;
     _mouse.pressed = target;
-    if (auto stage = _stage.lock()) guard([&] { stage->setFocus(target.get() == stage.get() ? nullptr : target); });
+    if (auto stage = _stage.lock()) {
+        stage->setFocusByKeyboard(false);
+        guard([&] { stage->setFocus(target.get() == stage.get() ? nullptr : target); });
+    }
     send(_mouse, MouseEvent::MOUSE_DOWN, target, m);
     updateButtons(chainOf(target));
 }
@@ -323,6 +356,7 @@ void InputManager::moveFocus(int step) {
     auto it = std::find(stops.begin(), stops.end(), focus);
     int index = it == stops.end() ? (step > 0 ? -1 : 0) : static_cast<int>(it - stops.begin());
     index = (index + step + static_cast<int>(stops.size())) % static_cast<int>(stops.size());
+    stage->setFocusByKeyboard(true);
     guard([&] { stage->setFocus(stops[index]); });
 }
 

@@ -45,6 +45,11 @@ public:
 
     explicit InputManager(const Ptr<Stage>& stage);
     ~InputManager();
+    /// The stage's input manager, made on first use and kept while the stage lives: the window, the
+    /// --input steps and the test harness all feed this one.
+    [[nodiscard]] static InputManager& of(const Ptr<Stage>& stage);
+    /// Drops the stage's input manager (the harness, when its stage ends).
+    static void release(const Stage& stage);
     InputManager(const InputManager&) = delete;
     InputManager& operator=(const InputManager&) = delete;
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 #include <string_view>
 
 namespace rt {
@@ -24,18 +23,12 @@ public:
         return mode == InputMode::TouchPoint ? "touchPoint" : mode == InputMode::Gesture ? "gesture" : "none";
     }
 
-    /// "finger", "stylus" or "none".
-    [[nodiscard]] static const std::string& touchscreenType() { return state().touchscreen; }
-    static void setTouchscreenType(std::string kind) { state().touchscreen = std::move(kind); }
-    [[nodiscard]] static bool supportsTouchEvents() { return state().touchscreen != "none"; }
-
-    /// The mouse mode and no touch screen again (between tests).
+    /// The mouse mode again (between tests).
     static void reset() { state() = {}; }
 
 private:
     struct State {
         InputMode mode = InputMode::None;
-        std::string touchscreen = "none";
     };
     static State& state() {
         static State s;

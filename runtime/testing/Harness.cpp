@@ -23,11 +23,11 @@ Harness::Harness() {
     resetProcessState();
     _previousSink = setTraceSink([this](std::string_view text) { _traces.emplace_back(text); });
     _stage = make<Stage>();
-    _input = std::make_unique<InputManager>(_stage);
+    _input = &InputManager::of(_stage);
 }
 
 Harness::~Harness() {
-    _input.reset();
+    InputManager::release(*_stage);
     Mouse::reset();
     Multitouch::reset();
     Stage::setPointerPosition({});

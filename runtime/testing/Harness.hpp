@@ -64,7 +64,7 @@ public:
 
 private:
     Ptr<Stage> _stage;
-    std::unique_ptr<InputManager> _input;
+    InputManager* _input;
     std::vector<std::string> _traces;
     TraceSink _previousSink;
 };

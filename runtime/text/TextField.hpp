@@ -29,7 +29,9 @@ struct TextLineMetrics {
 /// width x height box (with a 2-point gutter inside), scrolled by whole lines vertically and by points
 /// horizontally. A dynamic field shows text; an input field also takes the learner's typing, which the
 /// input layer routes to `handleKeyDown` and `handleTextInput` after dispatching the key event. Character
-/// indices count Unicode characters; the paragraph mark is a carriage return (13).
+/// indices count Unicode characters; the paragraph mark is a carriage return (13). A key or text event
+/// dispatched on the field is handled after the field's other listeners of it even when the input layer
+/// only dispatches it; calling the entry points as well handles it once.
 ///
 ///     auto field = rt::make<rt::TextField>();
 ///     field->setWidth(300);
@@ -112,7 +114,10 @@ public:
     void setEmbedFonts(bool v) { _embedFonts = v; }
     /// A hint for the renderer; layout and metrics are the same either way.
     [[nodiscard]] AntiAliasType antiAliasType() const { return _antiAliasType; }
-    void setAntiAliasType(AntiAliasType t) { _antiAliasType = t; invalidate(); }
+    void setAntiAliasType(AntiAliasType t) {
+        _antiAliasType = t;
+        invalidate();
+    }
     /// The most characters the learner can type (0: no limit); text set by code is not cut.
     [[nodiscard]] int maxChars() const { return _maxChars; }
     void setMaxChars(int n) { _maxChars = n < 0 ? 0 : n; }
@@ -175,7 +180,7 @@ public:
     /// True while the field has the keyboard focus (from focusIn to focusOut).
     [[nodiscard]] bool focused() const { return _focused; }
 
-    // ---- input: the input layer calls these after dispatching the event to the field
+    // ---- input: the field's own handling of a key or text event dispatched to it
     /// The field's own handling of a key (caret moves, deletion, Enter, clipboard), unless a listener
     /// prevented the event's default action. Input fields edit; selectable fields move the selection.
     void handleKeyDown(KeyboardEvent& event);
@@ -205,6 +210,7 @@ private:
     void onPointerMove(double x, double y);
     void onLinkClick(double x, double y);
     void onWheel(int delta);
+    bool firstHandling(Event& event);
 
     std::unique_ptr<StyledText> _text;
     TextFormat _defaultFormat;
@@ -230,13 +236,14 @@ private:
     double _width = 100;
     double _height = 100;
 
-    int _scrollV = 1;
-    double _scrollH = 0;
+    // Kept within the new maximum each time the text is laid out again.
+    mutable int _scrollV = 1;
+    mutable double _scrollH = 0;
     int _caret = 0;
     int _anchor = 0;
     bool _focused = false;
     bool _dragging = false;
-    bool _scrollCheckPending = false;
+    std::weak_ptr<Object> _handled;  // the key or text event handled last
     struct ScrollState {
         int v = 1, maxV = 1;
         double h = 0, maxH = 0;

@@ -29,10 +29,14 @@ Value optionalValue(const std::optional<T>& v, Get get) {
 
 const char* textAlignName(TextAlign a) {
     switch (a) {
-        case TextAlign::Center: return "center";
-        case TextAlign::Right: return "right";
-        case TextAlign::Justify: return "justify";
-        case TextAlign::Left: break;
+        case TextAlign::Center:
+            return "center";
+        case TextAlign::Right:
+            return "right";
+        case TextAlign::Justify:
+            return "justify";
+        case TextAlign::Left:
+            break;
     }
     return "left";
 }
@@ -62,9 +66,10 @@ TextFormat TextFormat::base() {
     return f;
 }
 
-#define RT_TEXTFORMAT_FIELDS(X)                                                                          \
-    X(font) X(size) X(color) X(bold) X(italic) X(underline) X(url) X(target) X(align) X(leftMargin)     \
-    X(rightMargin) X(indent) X(blockIndent) X(leading) X(letterSpacing) X(kerning) X(bullet) X(tabStops)
+#define RT_TEXTFORMAT_FIELDS(X)                                                                            \
+    X(font)                                                                                                \
+    X(size) X(color) X(bold) X(italic) X(underline) X(url) X(target) X(align) X(leftMargin) X(rightMargin) \
+        X(indent) X(blockIndent) X(leading) X(letterSpacing) X(kerning) X(bullet) X(tabStops)
 
 void TextFormat::copyFrom(const TextFormat& o) {
 #define X(name) name = o.name;
@@ -106,8 +111,9 @@ bool TextFormat::sameLayoutAs(const TextFormat& o) const {
 }
 
 bool TextFormat::sameParagraphAs(const TextFormat& o) const {
-    return align == o.align && leftMargin == o.leftMargin && rightMargin == o.rightMargin && indent == o.indent &&
-           blockIndent == o.blockIndent && leading == o.leading && bullet == o.bullet && tabStops == o.tabStops;
+    return align == o.align && leftMargin == o.leftMargin && rightMargin == o.rightMargin &&
+           indent == o.indent && blockIndent == o.blockIndent && leading == o.leading && bullet == o.bullet &&
+           tabStops == o.tabStops;
 }
 
 void TextFormat::overlayParagraph(const TextFormat& over) {
@@ -125,24 +131,33 @@ void TextFormat::describe(ClassBuilder<TextFormat>& b) {
     auto text = [](const std::string& s) { return s; };
     auto number = [](double d) { return d; };
     auto flag = [](bool v) { return v; };
-#define RT_TF_TEXT(name)                                                                              \
-    b.property(#name, [text](TextFormat& f) { return optionalValue(f.name, text); },                  \
-               [](TextFormat& f, const Value& v) {                                                    \
-                   if (v.isNil()) f.name.reset();                                                     \
-                   else f.name = v.toString();                                                        \
-               });
-#define RT_TF_NUMBER(name)                                                                            \
-    b.property(#name, [number](TextFormat& f) { return optionalValue(f.name, number); },              \
-               [](TextFormat& f, const Value& v) {                                                    \
-                   if (v.isNil()) f.name.reset();                                                     \
-                   else f.name = v.toNumber();                                                        \
-               });
-#define RT_TF_FLAG(name)                                                                              \
-    b.property(#name, [flag](TextFormat& f) { return optionalValue(f.name, flag); },                  \
-               [](TextFormat& f, const Value& v) {                                                    \
-                   if (v.isNil()) f.name.reset();                                                     \
-                   else f.name = v.toBool();                                                          \
-               });
+#define RT_TF_TEXT(name)                                                      \
+    b.property(                                                               \
+        #name, [text](TextFormat& f) { return optionalValue(f.name, text); }, \
+        [](TextFormat& f, const Value& v) {                                   \
+            if (v.isNil())                                                    \
+                f.name.reset();                                               \
+            else                                                              \
+                f.name = v.toString();                                        \
+        });
+#define RT_TF_NUMBER(name)                                                        \
+    b.property(                                                                   \
+        #name, [number](TextFormat& f) { return optionalValue(f.name, number); }, \
+        [](TextFormat& f, const Value& v) {                                       \
+            if (v.isNil())                                                        \
+                f.name.reset();                                                   \
+            else                                                                  \
+                f.name = v.toNumber();                                            \
+        });
+#define RT_TF_FLAG(name)                                                      \
+    b.property(                                                               \
+        #name, [flag](TextFormat& f) { return optionalValue(f.name, flag); }, \
+        [](TextFormat& f, const Value& v) {                                   \
+            if (v.isNil())                                                    \
+                f.name.reset();                                               \
+            else                                                              \
+                f.name = v.toBool();                                          \
+        });
     RT_TF_TEXT(font)
     RT_TF_NUMBER(size)
     RT_TF_FLAG(bold)
@@ -161,31 +176,38 @@ void TextFormat::describe(ClassBuilder<TextFormat>& b) {
 #undef RT_TF_TEXT
 #undef RT_TF_NUMBER
 #undef RT_TF_FLAG
-    b.property("color", [](TextFormat& f) { return f.color ? Value(*f.color) : Value(Value::null); },
-               [](TextFormat& f, const Value& v) {
-                   if (v.isNil()) f.color.reset();
-                   else f.color = static_cast<std::uint32_t>(v.toNumber()) & 0xFFFFFF;
-               });
-    b.property("align", [](TextFormat& f) { return f.align ? Value(textAlignName(*f.align)) : Value(Value::null); },
-               [](TextFormat& f, const Value& v) {
-                   if (v.isNil()) f.align.reset();
-                   else if (auto a = textAlignFromName(v.toString())) f.align = a;
-               });
-    b.property("tabStops",
-               [](TextFormat& f) {
-                   if (!f.tabStops) return Value(Value::null);
-                   List l(f.tabStops->begin(), f.tabStops->end());
-                   return Value::list(std::move(l));
-               },
-               [](TextFormat& f, const Value& v) {
-                   if (!v.isList()) {
-                       f.tabStops.reset();
-                       return;
-                   }
-                   std::vector<double> stops;
-                   for (auto& s : v.asList()) stops.push_back(s.toNumber());
-                   f.tabStops = std::move(stops);
-               });
+    b.property(
+        "color", [](TextFormat& f) { return f.color ? Value(*f.color) : Value(Value::null); },
+        [](TextFormat& f, const Value& v) {
+            if (v.isNil())
+                f.color.reset();
+            else
+                f.color = static_cast<std::uint32_t>(v.toNumber()) & 0xFFFFFF;
+        });
+    b.property(
+        "align", [](TextFormat& f) { return f.align ? Value(textAlignName(*f.align)) : Value(Value::null); },
+        [](TextFormat& f, const Value& v) {
+            if (v.isNil())
+                f.align.reset();
+            else if (auto a = textAlignFromName(v.toString()))
+                f.align = a;
+        });
+    b.property(
+        "tabStops",
+        [](TextFormat& f) {
+            if (!f.tabStops) return Value(Value::null);
+            List l(f.tabStops->begin(), f.tabStops->end());
+            return Value::list(std::move(l));
+        },
+        [](TextFormat& f, const Value& v) {
+            if (!v.isList()) {
+                f.tabStops.reset();
+                return;
+            }
+            std::vector<double> stops;
+            for (auto& s : v.asList()) stops.push_back(s.toNumber());
+            f.tabStops = std::move(stops);
+        });
 }
 
 }  // namespace rt

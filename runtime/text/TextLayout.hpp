@@ -69,7 +69,8 @@ public:
     };
     /// Draws the lines from `look.firstLine` that reach into `visibleHeight`, the origin moved by
     /// (dx, dy) (the scroll).
-    void draw(cairo_t* cr, const StyledText& text, const Look& look, double dx, double dy, double visibleHeight) const;
+    void draw(cairo_t* cr, const StyledText& text, const Look& look, double dx, double dy,
+              double visibleHeight) const;
 
 private:
     struct Paragraph {
@@ -83,6 +84,9 @@ private:
         double available = 0;
         TextAlign align = TextAlign::Left;
     };
+    void shape(Paragraph& p, const StyledText& text, const TextFormat& first);
+    void setParagraphLook(Paragraph& p, const TextFormat& first);
+    double stackLines(Paragraph& p, double leading, double top);
     [[nodiscard]] int charOfByte(const Paragraph& p, int byte) const;
     [[nodiscard]] int paragraphOf(int index) const;
     void align();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "runtime/app/Application.hpp"
 #include "runtime/core/Error.hpp"
 #include "runtime/display/Clip.hpp"
 #include "runtime/display/ColorMatrixFilter.hpp"
@@ -20,6 +21,7 @@
 #include "src/load/BankType.hpp"
 #include "src/load/SlideObject.hpp"
 #include "src/utils/Debug.hpp"
+#include "src/utils/HitTest.hpp"
 
 namespace lorvane::utils {
 namespace {
@@ -385,6 +387,7 @@ void Func::handleExit(const rt::Value&) {
         Debug::traceX(Debug::milestone("Exit directly..."));
         try {
             if (exitHooks.closeApplication) exitHooks.closeApplication();
+            else rt::Application::current().requestClose();
         } catch (const std::exception& e) {
             Debug::traceX(e.what());
         }
@@ -403,9 +406,8 @@ rt::Rectangle Func::getRealBounds(const rt::DisplayObject& object, const rt::Dis
     if (!space) space = Global::module().get();
     const rt::Rectangle box = object.getBounds(space);
     if (box.width == 0 || box.height == 0) return box;
-    const rt::Point registration = object.localToGlobal({0, 0});
-    return {-std::floor(registration.x - box.x), -std::floor(registration.y - box.y), std::trunc(box.width),
-            std::trunc(box.height)};
+    const rt::Matrix draw = HitTest::getDrawMatrix(object, box);
+    return {-std::floor(draw.tx), -std::floor(draw.ty), std::trunc(box.width), std::trunc(box.height)};
 }
 
 rt::Rectangle Func::getObjListRealBounds(const std::vector<rt::Ptr<rt::DisplayObject>>& objects,

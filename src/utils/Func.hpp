@@ -16,6 +16,7 @@
 #include "runtime/display/Container.hpp"
 #include "runtime/geom/Point.hpp"
 #include "runtime/geom/Rectangle.hpp"
+#include "src/Global.hpp"
 #include "src/load/XmlNode.hpp"
 
 namespace lorvane::load {
@@ -49,12 +50,12 @@ public:
     /// A container at (x, y) with that alpha, drawing a filled rectangle from (0, 0) to size, holding one
     /// child container at (x, y) with alpha 0 and the same rectangle.
     [[nodiscard]] static rt::Ptr<rt::Container> getMask(std::uint32_t color = 0, double alpha = 1,
-                                                        rt::Point size = {800, 600}, double x = 0, double y = 0);
+                                                        rt::Point size = Global::STAGE_SIZE, double x = 0, double y = 0);
     /// Puts a shade on the module root (below `before` when that is a child there) and returns it. Not
     /// separate: the one shared shade, whose looks stay those of the first call until `gc`.
     static rt::Ptr<rt::Container> addShade(double alpha = 0, const rt::Ptr<rt::DisplayObject>& before = nullptr,
                                            bool separate = false, std::uint32_t color = 0,
-                                           rt::Point size = {800, 600}, double x = 0, double y = 0);
+                                           rt::Point size = Global::STAGE_SIZE, double x = 0, double y = 0);
     /// Takes `shade`, or without one the shared shade, off the module root; returns `shade`.
     static rt::Ptr<rt::Container> removeShade(const rt::Ptr<rt::Container>& shade = nullptr);
     /// Removes the shared shade and forgets it (the global clean-up).
@@ -145,7 +146,7 @@ public:
         std::function<bool()> insideMenuApp;
         /// The menu app's `resetLoader`: shows the menu again.
         std::function<void()> resetLoader;
-        /// Asks the runtime to close the application (it may throw).
+        /// Asks the runtime to close the application (it may throw); unset: the runtime's close request.
         std::function<void()> closeApplication;
     };
     static inline ExitHooks exitHooks;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/app/Application.hpp"
 #include "runtime/core/Trace.hpp"
 #include "runtime/display/Clip.hpp"
 #include "runtime/time/Loop.hpp"
@@ -30,7 +31,8 @@ protected:
         Global::disableTime = 0;
         Global::runStandalone = true;
         Global::isLoadCommonAnimation = false;
-        Global::touchscreenType = "none";
+        Global::touchscreenType.clear();
+        rt::Application::reset();
         Global::enterFrameList.clear();
         for (auto* slot : {&Global::loadingScreenSlot(), &Global::introScreenSlot(), &Global::audioSlot(),
                            &Global::subTitleSlot(), &Global::workFlowSlot(), &Global::slideControlSlot(),

@@ -7,30 +7,57 @@
 #include <string>
 
 #include "runtime/app/Application.hpp"
-#include "runtime/app/InputRoute.hpp"
+#include "runtime/app/LaunchOptions.hpp"
+#include "runtime/backend/sdl/SdlKeys.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/display/StageRenderer.hpp"
+#include "runtime/input/InputManager.hpp"
+#include "runtime/input/Mouse.hpp"
 #include "runtime/time/Loop.hpp"
 
 namespace rt {
+namespace {
+
+constexpr unsigned F11 = 122;
+
+InputModifiers modifiersOf(SDL_Keymod mod) {
+    return {(mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0, (mod & KMOD_SHIFT) != 0};
+}
+
+// A touch screen among the devices makes a finger touch screen; SDL tells no stylus apart.
+TouchscreenType touchscreenOfDevices() {
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return TouchscreenType::Finger;
+    return TouchscreenType::None;
+}
+
+}  // namespace
 
 struct SdlWindow::Impl {
     Ptr<Stage> stage;
+    InputManager* input = nullptr;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    SDL_Cursor* arrow = nullptr;
+    SDL_Cursor* hand = nullptr;
     std::unique_ptr<StageRenderer> stageRenderer;
     bool dirty = true;
+    bool shown = false;
 
     ~Impl() {
         if (stage) stage->setRenderHook(nullptr);
+        if (arrow) SDL_FreeCursor(arrow);
+        if (hand) SDL_FreeCursor(hand);
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
+        SDL_StopTextInput();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    // A surface and texture the size of the window's drawable pixels.
+    // A surface and texture the size of the window's drawable pixels; the renderer letterboxes the
+    // visible area into it.
     void fitToWindow() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -45,16 +72,20 @@ struct SdlWindow::Impl {
 
     void present() {
         fitToWindow();
-        stageRenderer->render(*stage);
-        SDL_UpdateTexture(texture, nullptr, stageRenderer->pixels(), stageRenderer->stride());
+        if (dirty) {
+            stageRenderer->render(*stage);
+            SDL_UpdateTexture(texture, nullptr, stageRenderer->pixels(), stageRenderer->stride());
+            dirty = false;
+        }
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
-        dirty = false;
+        shown = true;
     }
 
-    // Window pixels to stage points, through the renderer's placement of the visible area.
-    Point toStage(int x, int y) const {
+    // Window coordinates (in window points) to stage points, through the renderer's letterbox.
+    [[nodiscard]] Point toStage(double x, double y) {
+        fitToWindow();
         int ww = 0, wh = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window, &ww, &wh);
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
@@ -62,32 +93,80 @@ struct SdlWindow::Impl {
         return stageRenderer->stageToSurface().inverted().apply({x * sx, y * sy});
     }
 
-    void pointer(InputStep::Kind kind, int x, int y, int delta = 0) {
-        InputStep step;
-        step.kind = kind;
-        const Point p = toStage(x, y);
-        step.x = p.x;
-        step.y = p.y;
-        step.delta = delta;
-        routeInput(*stage, step);
+    // Fingers report 0..1 of the window.
+    [[nodiscard]] Point fingerToStage(float fx, float fy) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        return toStage(fx * ww, fy * wh);
+    }
+
+    void toggleFullScreen() {
+        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        dirty = true;
+    }
+
+    void updateCursor() {
+        SDL_ShowCursor(Mouse::hidden() ? SDL_DISABLE : SDL_ENABLE);
+        SDL_Cursor* want = Mouse::cursor() == Mouse::Cursor::Hand ? hand : arrow;
+        if (want && SDL_GetCursor() != want) SDL_SetCursor(want);
+    }
+
+    void windowEvent(const SDL_WindowEvent& w) {
+        Application& app = Application::current();
+        switch (w.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED: app.activate(); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED: app.deactivate(); break;
+            case SDL_WINDOWEVENT_LEAVE: input->mouseLeave(); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED: dirty = true; break;
+            case SDL_WINDOWEVENT_EXPOSED: shown = false; break;
+            default: break;
+        }
     }
 
     void handle(const SDL_Event& e) {
-        Application& app = Application::current();
         switch (e.type) {
-            case SDL_QUIT: app.requestClose(); break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app.activate();
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app.deactivate();
-                else dirty = true;
-                break;
+            case SDL_QUIT: Application::current().requestClose(); break;
+            case SDL_WINDOWEVENT: windowEvent(e.window); break;
+            // Fingers come as finger events; SDL's mouse copies of them would count twice.
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) pointer(InputStep::Kind::Down, e.button.x, e.button.y);
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    input->mouseDown(toStage(e.button.x, e.button.y), modifiersOf(SDL_GetModState()));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) pointer(InputStep::Kind::Up, e.button.x, e.button.y);
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    input->mouseUp(toStage(e.button.x, e.button.y), modifiersOf(SDL_GetModState()));
                 break;
-            case SDL_MOUSEMOTION: pointer(InputStep::Kind::Move, e.motion.x, e.motion.y); break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    input->mouseMove(toStage(e.motion.x, e.motion.y), modifiersOf(SDL_GetModState()));
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                    int x = 0, y = 0;
+                    SDL_GetMouseState(&x, &y);
+                    const int lines = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                    input->mouseWheel(toStage(x, y), lines * 3, modifiersOf(SDL_GetModState()));
+                }
+                break;
+            case SDL_FINGERDOWN: input->touchBegin(static_cast<int>(e.tfinger.fingerId), fingerToStage(e.tfinger.x, e.tfinger.y)); break;
+            case SDL_FINGERMOTION: input->touchMove(static_cast<int>(e.tfinger.fingerId), fingerToStage(e.tfinger.x, e.tfinger.y)); break;
+            case SDL_FINGERUP: input->touchEnd(static_cast<int>(e.tfinger.fingerId), fingerToStage(e.tfinger.x, e.tfinger.y)); break;
+            case SDL_KEYDOWN:
+                if (keyCodeOf(e.key.keysym) == F11) {
+                    if (!e.key.repeat) toggleFullScreen();
+                    break;
+                }
+                input->keyDown(keyCodeOf(e.key.keysym), charCodeOf(e.key.keysym), modifiersOf(static_cast<SDL_Keymod>(e.key.keysym.mod)));
+                break;
+            case SDL_KEYUP:
+                if (keyCodeOf(e.key.keysym) == F11) break;
+                input->keyUp(keyCodeOf(e.key.keysym), charCodeOf(e.key.keysym), modifiersOf(static_cast<SDL_Keymod>(e.key.keysym.mod)));
+                break;
+            case SDL_TEXTINPUT: input->textInput(e.text.text); break;
             default: break;
         }
     }
@@ -102,6 +181,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Ptr<Stage> stage, std::string& error)
         error = "DISPLAY and WAYLAND_DISPLAY are not set";
         return nullptr;
     }
+    // Touch screens send finger events only; the input layer makes the mouse of the first finger.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -115,6 +197,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Ptr<Stage> stage, std::string& error)
     }
     auto impl = std::make_unique<Impl>();
     impl->stage = std::move(stage);
+    impl->input = &InputManager::of(impl->stage);
     impl->window = SDL_CreateWindow("lorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     static_cast<int>(Stage::VISIBLE_WIDTH), static_cast<int>(Stage::HEIGHT),
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -124,21 +207,33 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Ptr<Stage> stage, std::string& error)
         error = SDL_GetError();
         return nullptr;
     }
+    impl->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    impl->hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    SDL_StartTextInput();
+    if (!LaunchOptions::current().touch) Application::current().setTouchscreenType(touchscreenOfDevices());
     impl->fitToWindow();
     Impl* raw = impl.get();
+    // Called after a frame (or an updateAfterEvent) in which something drawn changed.
     impl->stage->setRenderHook([raw] { raw->dirty = true; });
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
+}
+
+bool SdlWindow::step() {
+    Loop& loop = Loop::main();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) _impl->handle(e);
+    // Pointer events that asked for it (updateAfterEvent) are drawn before the next frame is due.
+    if (_impl->dirty || !_impl->shown) _impl->present();
+    loop.runDue();
+    if (_impl->dirty || !_impl->shown) _impl->present();
+    _impl->updateCursor();
+    return !Application::current().closeRequested();
 }
 
 int SdlWindow::run() {
     Loop& loop = Loop::main();
     loop.useRealClock();
-    Application& app = Application::current();
-    while (!app.closeRequested()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) _impl->handle(e);
-        loop.runDue();
-        if (_impl->dirty) _impl->present();
+    while (step()) {
         const double wait = std::clamp(loop.nextDue() - loop.now(), 0.0, 50.0);
         if (wait >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     }

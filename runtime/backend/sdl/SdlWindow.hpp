@@ -8,9 +8,13 @@ namespace rt {
 
 class Stage;
 
-/// The app's window: shows the stage (the visible area scaled to the window, aspect kept), runs the
-/// loop on the wall clock, turns window focus into activate / deactivate notices and closing the window
-/// into the application's close request. Main thread only.
+/// The app's window: shows the stage (the 1067 x 600 visible area scaled to the window with its aspect
+/// kept, black bars beside it), full screen on F11, runs the loop on the wall clock at the stage's frame
+/// rate and draws when something changed (the cairo surface goes up as a streaming texture). Mouse,
+/// fingers and keys go to the stage's input manager at stage points; the system cursor follows
+/// rt::Mouse (hidden, hand). Window focus and minimising become activate / deactivate notices, closing
+/// the window the application's close request, and a direct touch device makes the touch-screen kind
+/// "finger" unless the command line set it. Main thread only.
 ///
 ///     std::string error;
 ///     auto window = rt::SdlWindow::open(stage, error);
@@ -26,6 +30,9 @@ public:
 
     /// Runs until the application is asked to close; returns the exit code.
     int run();
+    /// One turn: handles the waiting window events, runs what is due and draws what changed. False once
+    /// the application is asked to close.
+    bool step();
 
 private:
     struct Impl;

@@ -239,6 +239,10 @@ TEST(InputManager, KeysAndTextGoToTheFocusAndTheStage) {
     other->set("tabEnabled", true);
     h.key(9);
     EXPECT_EQ(h.stage().focus(), field);
+    // Tab's focus shows a yellow rectangle around the object, unless turned off.
+    EXPECT_EQ(h.colorAt(50, 21), 0xffff00u);
+    h.stage().setStageFocusRect(false);
+    EXPECT_NE(h.colorAt(50, 21), 0xffff00u);
     h.input().setTabFocus(false);
     h.key(9);
     EXPECT_EQ(h.stage().focus(), field);

@@ -25,8 +25,11 @@ rt::Ptr<rt::TextField> lessonField() {
     f->setY(150);
     f->setWidth(560);
     f->setHeight(220);
-    f->setHtmlText("<font color=\"#333333\">Count the <font color=\"#E8302A\">red</font> hens and the <b>brown</b> cows. "
-                   "Then tap <a href=\"event:cow\"><font color=\"#1F5FD0\"><u>the cow</u></font></a> to hear it!</font>");
+    f->setHtmlText(
+        "<font color=\"#333333\">Count the <font color=\"#E8302A\">red</font> hens and the <b>brown</b> "
+        "cows. "
+        "Then tap <a href=\"event:cow\"><font color=\"#1F5FD0\"><u>the cow</u></font></a> to hear "
+        "it!</font>");
     return f;
 }
 
@@ -54,20 +57,19 @@ TEST(TextHeadless, AFieldOnTheStageShowsItsWordsAndItsLinkSendsItsText) {
         }
     EXPECT_TRUE(reddish);
 
-    // A click at the stage point of the link, delivered as the input layer delivers it.
+    // A click at the stage point of the link, through the input path of the window and --input scripts.
     std::vector<std::string> links;
-    h.stage().addEventListener(rt::TextEvent::LINK,
-                               rt::listener<rt::TextEvent>([&](rt::TextEvent& e) { links.push_back(e.text); }));
+    h.stage().addEventListener(
+        rt::TextEvent::LINK, rt::listener<rt::TextEvent>([&](rt::TextEvent& e) { links.push_back(e.text); }));
     int cow = static_cast<int>(field->text().find("the cow")) + 4;
     auto cowBox = *field->getCharBoundaries(cow);
     auto stagePoint = field->localToGlobal({cowBox.x + cowBox.width / 2, cowBox.y + cowBox.height / 2});
-    auto local = field->globalToLocal(stagePoint);
-    auto click = rt::make<rt::MouseEvent>(rt::MouseEvent::CLICK);
-    click->stageX = stagePoint.x;
-    click->stageY = stagePoint.y;
-    click->localX = local.x;
-    click->localY = local.y;
-    field->dispatchEvent(click);
+    h.click(stagePoint.x, stagePoint.y);
+    int plain = static_cast<int>(field->text().find("hear"));
+    auto plainBox = *field->getCharBoundaries(plain);
+    auto plainPoint =
+        field->localToGlobal({plainBox.x + plainBox.width / 2, plainBox.y + plainBox.height / 2});
+    h.click(plainPoint.x, plainPoint.y);
     ASSERT_EQ(links.size(), 1u) << "the link event bubbles to the stage";
     EXPECT_EQ(links[0], "cow");
 }
@@ -104,5 +106,31 @@ TEST(Fonts, RegisteredNamesResolveToTheirFilesAndDeviceFontsAreListed) {
     byName->setText("Andika bold");
     byFamily->setText("Andika bold");
     EXPECT_NEAR(byName->textWidth(), byFamily->textWidth(), 0.01);
-    EXPECT_EQ(rt::Fonts::resolve("NoSuchFontAnywhere").family, "Andika") << "unknown names take the default font";
+    EXPECT_EQ(rt::Fonts::resolve("NoSuchFontAnywhere").family, "Andika")
+        << "unknown names take the default font";
+}
+
+TEST(TextHeadless, ThePressedInputFieldTakesTheKeysOfTheInputPath) {
+    rt::testing::Harness h;
+    auto field = rt::make<rt::TextField>();
+    field->setType(rt::TextField::Type::Input);
+    field->setX(100);
+    field->setY(100);
+    field->setWidth(200);
+    field->setHeight(40);
+    h.stage().addChild(field);
+    int changes = 0;
+    field->addEventListener(rt::Event::CHANGE, rt::Callback::from([&] { ++changes; }));
+    h.click(150, 110);
+    EXPECT_TRUE(field->focused());
+    h.type("cows");
+    h.key(8);  // backspace
+    EXPECT_EQ(field->text(), "cow");
+    EXPECT_EQ(changes, 2);
+    // The input layer may also hand the event on after its dispatch: it is still handled once.
+    auto e = rt::make<rt::TextEvent>(rt::TextEvent::TEXT_INPUT, true, true);
+    e->text = "s";
+    field->dispatchEvent(e);
+    field->handleTextInput(*e);
+    EXPECT_EQ(field->text(), "cows");
 }

@@ -33,7 +33,8 @@ struct Picture {
 
 // Draws the field alone on white, `scale` pixels per point.
 Picture draw(const rt::TextField& f, double scale = 1) {
-    int w = static_cast<int>(std::ceil(f.fieldWidth() * scale)), h = static_cast<int>(std::ceil(f.fieldHeight() * scale));
+    int w = static_cast<int>(std::ceil(f.fieldWidth() * scale)),
+        h = static_cast<int>(std::ceil(f.fieldHeight() * scale));
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_t* cr = cairo_create(s);
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -152,7 +153,8 @@ TEST(TextScroll, LongTextScrollsByLinesUpToItsMaximum) {
     EXPECT_EQ(f->scrollV(), f->maxScrollV());
     EXPECT_EQ(f->bottomScrollV(), 21);
     EXPECT_EQ(events, 1);
-    EXPECT_NEAR(f->getCharBoundaries(f->getLineOffset(f->scrollV() - 1))->y, 2, 0.01) << "the top line shows at the top";
+    EXPECT_NEAR(f->getCharBoundaries(f->getLineOffset(f->scrollV() - 1))->y, 2, 0.01)
+        << "the top line shows at the top";
     f->setScrollV(1000);
     EXPECT_EQ(events, 1) << "no change, no event";
     f->setText("short");
@@ -160,6 +162,8 @@ TEST(TextScroll, LongTextScrollsByLinesUpToItsMaximum) {
     EXPECT_EQ(f->scrollV(), 1);
     EXPECT_EQ(f->maxScrollV(), 1);
     EXPECT_EQ(events, 2) << "a text that fits tells its listeners once";
+    f->setHtmlText(html);
+    EXPECT_EQ(f->scrollV(), 1) << "a new long text starts at the top";
 }
 
 TEST(TextScroll, WheelScrollsSelectableFieldsByTheEventsLineCount) {
@@ -175,7 +179,8 @@ TEST(TextScroll, WheelScrollsSelectableFieldsByTheEventsLineCount) {
     wheel(-3);
     EXPECT_EQ(f->scrollV(), 4);
     // A listener of the field may change the count before the field scrolls.
-    f->addEventListener(rt::MouseEvent::MOUSE_WHEEL, rt::listener<rt::MouseEvent>([](rt::MouseEvent& e) { e.delta = 1; }));
+    f->addEventListener(rt::MouseEvent::MOUSE_WHEEL,
+                        rt::listener<rt::MouseEvent>([](rt::MouseEvent& e) { e.delta = 1; }));
     wheel(-3);
     EXPECT_EQ(f->scrollV(), 3);
     f->setSelectable(false);
@@ -185,9 +190,10 @@ TEST(TextScroll, WheelScrollsSelectableFieldsByTheEventsLineCount) {
 
 TEST(TextDrawing, CharacterBoxesCoverTheDrawnGlyphs) {
     ASSERT_TRUE(rt::Fonts::registerFont("DefaultFont", ANDIKA));
-    auto f = wrappedField("<font face=\"DefaultFont\">Tap the <b>red</b> <font color=\"#ff0000\">hen</font> and "
-                          "<a href=\"event:cow\"><u>the cow</u></a> to count them all</font>",
-                          260, 120);
+    auto f = wrappedField(
+        "<font face=\"DefaultFont\">Tap the <b>red</b> <font color=\"#ff0000\">hen</font> and "
+        "<a href=\"event:cow\"><u>the cow</u></a> to count them all</font>",
+        260, 120);
     f->setBackground(true);
     f->setBorder(true);
     f->setBorderColor(0x3366CC);
@@ -222,7 +228,8 @@ TEST(TextDrawing, CharacterBoxesCoverTheDrawnGlyphs) {
         if (!b || b->width <= 0 || f->text()[static_cast<std::size_t>(i)] == ' ') continue;
         int ink = 0;
         for (int y = static_cast<int>(b->y * scale); y < static_cast<int>(b->bottom() * scale); ++y)
-            for (int x = static_cast<int>(b->x * scale); x < static_cast<int>(b->right() * scale); ++x) ink = std::max(ink, p.ink(x, y));
+            for (int x = static_cast<int>(b->x * scale); x < static_cast<int>(b->right() * scale); ++x)
+                ink = std::max(ink, p.ink(x, y));
         EXPECT_GT(ink, 100) << "no glyph drawn in the box of character " << i;
     }
 

@@ -218,10 +218,15 @@ TEST_F(GlobalTest, SettingTheSlideIndexCleansTheCurrentSpeechClips) {
 }
 
 TEST_F(GlobalTest, TouchTypeIsTrueForAFingerScreenOnly) {
-    for (auto [kind, touch] : {std::pair{"finger", true}, {"stylus", false}, {"none", false}}) {
-        Global::touchscreenType = kind;
-        EXPECT_EQ(Global::touchType(), touch) << kind;
+    auto& app = rt::Application::current();
+    for (auto [kind, touch] : {std::pair{rt::TouchscreenType::Finger, true}, {rt::TouchscreenType::Stylus, false},
+                               {rt::TouchscreenType::None, false}}) {
+        app.setTouchscreenType(kind);
+        EXPECT_EQ(Global::touchType(), touch) << rt::touchscreenTypeName(kind);
     }
+    Global::touchscreenType = "stylus";  // set by the shell: the platform no longer counts
+    app.setTouchscreenType(rt::TouchscreenType::Finger);
+    EXPECT_FALSE(Global::touchType());
 }
 
 }  // namespace

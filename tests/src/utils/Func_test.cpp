@@ -247,6 +247,63 @@ TEST_F(FuncTest, BankTextGivesNothingForAMissingChildAndFailsOnBrokenItems) {
         EXPECT_EQ(Func::getSlideCounterItem(xml(("<s counter=\"" + std::string(text) + "\"/>").c_str()), "counter"), n);
 }
 
+// Stands in for the runtime's sound class, which the audio bank stores.
+class Sound : public rt::EventDispatcher {
+    RT_OBJECT(Sound, rt::EventDispatcher)
+};
+
+TEST_F(FuncTest, BankSoundComesFromTheModulesAudioBank) {
+    EXPECT_FALSE(Func::getBankSound("click"));  // no banks
+    auto audio = rt::make<load::Bank>();
+    auto click = rt::make<Sound>();
+    audio->setItem("click", click);
+    audio->setItem("text", "not a sound");
+    audio->setItem("dispatcher", rt::make<rt::EventDispatcher>());
+    Global::bank = std::make_shared<load::BankTable>();
+    EXPECT_FALSE(Func::getBankSound("click"));  // no audio bank
+    (*Global::bank)["audio"] = audio;
+    EXPECT_EQ(Func::getBankSound("click"), click);
+    for (const char* name : {"text", "dispatcher", "missing"}) EXPECT_FALSE(Func::getBankSound(name)) << name;
+}
+
+TEST_F(FuncTest, AnimationsComeFromTheClassDomainTheirHostWasLoadedInto) {
+    auto domain = rt::make<rt::ClassDomain>();
+    auto define = [&](const std::string& name, bool container) {
+        rt::Definition d;
+        d.kind = rt::Definition::Kind::Symbol;
+        d.name = name;
+        d.make = [container](const std::shared_ptr<const rt::Origin>& origin) -> rt::Ptr<rt::Object> {
+            rt::Ptr<rt::Object> made = container ? rt::Ptr<rt::Object>(rt::make<rt::Clip>())
+                                                 : rt::Ptr<rt::Object>(rt::make<rt::EventDispatcher>());
+            made->setOrigin(origin);
+            return made;
+        };
+        domain->define(d);
+    };
+    define("com.lorvane.data.symbols.Star", true);
+    define("com.lorvane.data.symbols.NotShown", false);
+    auto package = rt::make<rt::Container>();
+    package->setOrigin(std::make_shared<rt::Origin>(rt::Origin{domain, "Data/Symbols/Star.pkg", {}}));
+    auto bank = rt::make<load::Bank>();
+    bank->setItem("Star_B001", package);
+    bank->setItem("text", "<x/>");
+
+    auto star = Func::getBankAnimation(bank, "Star_B001", "com.lorvane.data.symbols.Star");
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->name(), "Star_B001");
+    EXPECT_NE(star, package);
+    EXPECT_EQ(Func::getBankAnimation(bank, "Star_B001"), package);  // no class: the item itself
+    EXPECT_FALSE(Func::getBankAnimation(bank, "text"));
+    EXPECT_FALSE(Func::getBankAnimation(bank, "missing", "com.lorvane.data.symbols.Star"));
+    EXPECT_FALSE(Func::getBankAnimation(nullptr, "Star_B001"));
+
+    traces.clear();
+    EXPECT_FALSE(Func::getAnimationByName(package, "x", "com.lorvane.data.symbols.Moon"));
+    EXPECT_EQ(traces, std::vector<std::string>{"<Warning> - \"com.lorvane.data.symbols.Moon\" is not found in "
+                                               "[object Container]'s application domain!"});
+    EXPECT_THROW((void)Func::getAnimationByName(package, "x", "com.lorvane.data.symbols.NotShown"), rt::Error);
+}
+
 TEST_F(FuncTest, ModuleNameIsTheFileNameOfTheLoadingPackage) {
     struct Case {
         const char* url;
@@ -301,6 +358,11 @@ TEST_F(FuncTest, ExitFollowsTheHostingMode) {
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(exits, 0);
     EXPECT_EQ(Global::moduleName(), "NO_02_01");
+
+    Func::exitHooks.insideMenuApp = nullptr;
+    Func::exitHooks.closeApplication = nullptr;  // the runtime's own close request
+    Func::handleExit();
+    EXPECT_TRUE(rt::Application::current().closeRequested());
 
     // Loaded by a host: the clean-up, "finishedExit", then the reset.
     Func::exitHooks.insideMenuApp = nullptr;
