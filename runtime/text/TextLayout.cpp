@@ -123,6 +123,16 @@ void TextLayout::shape(Paragraph& p, const StyledText& text, const TextFormat& f
 
 void TextLayout::setParagraphLook(Paragraph& p, const TextFormat& first) {
     double leftMargin = first.leftMargin.value_or(0) + first.blockIndent.value_or(0);
+    if (first.bullet.value_or(false)) {
+        // The bullet stands in an indent of one font size.
+        double size = std::max(1.0, first.size.value_or(12));
+        leftMargin += size;
+        p.bullet = pango_layout_new(TextEngine::context());
+        PangoFontDescription* d = describeFont(first);
+        pango_layout_set_font_description(p.bullet, d);
+        pango_font_description_free(d);
+        pango_layout_set_text(p.bullet, "\u2022", -1);
+    }
     double rightMargin = first.rightMargin.value_or(0);
     p.margin = GUTTER + leftMargin;
     p.available = std::max(0.0, _settings.width - 2 * GUTTER - leftMargin - rightMargin);
@@ -178,7 +188,10 @@ double TextLayout::stackLines(Paragraph& p, double leading, double top) {
 }
 
 TextLayout::~TextLayout() {
-    for (auto& p : _paragraphs) g_object_unref(p.layout);
+    for (auto& p : _paragraphs) {
+        g_object_unref(p.layout);
+        if (p.bullet) g_object_unref(p.bullet);
+    }
 }
 
 int TextLayout::charOfByte(const Paragraph& p, int byte) const {
@@ -254,11 +267,14 @@ Rectangle TextLayout::caretBox(int index) const {
     return {line.left() + line.width, line.top, 0, line.ascent + line.descent};
 }
 
+// Each line's band runs from its top to the next line's top (leading included, negative too), the last
+// line's to its descent.
 int TextLayout::lineAtY(double y) const {
-    for (std::size_t k = 0; k < _lines.size(); ++k)
-        if (y >= _lines[k].top &&
-            y < _lines[k].top + std::max(_lines[k].height(), _lines[k].ascent + _lines[k].descent))
-            return static_cast<int>(k);
+    for (std::size_t k = 0; k < _lines.size(); ++k) {
+        const Line& line = _lines[k];
+        double bottom = k + 1 < _lines.size() ? _lines[k + 1].top : line.top + line.ascent + line.descent;
+        if (y >= line.top && y < std::max(bottom, line.top + 0.01)) return static_cast<int>(k);
+    }
     return -1;
 }
 
@@ -330,6 +346,13 @@ void TextLayout::draw(cairo_t* cr, const StyledText& text, const Look& look, dou
         PangoLayoutLine* pl = pango_layout_get_line_readonly(p.layout, line.lineInParagraph);
         double x = line.left();
         double baseline = line.top + line.ascent;
+        if (p.bullet && line.lineInParagraph == 0 && !text.empty()) {
+            const TextFormat& f = text.formatAt(std::min(p.begin, text.size() - 1));
+            double alpha = 1;
+            setSource(cr, transformColor(f.color.value_or(0), look.colorTransform, alpha), alpha);
+            cairo_move_to(cr, p.margin - std::max(1.0, f.size.value_or(12)) * 0.75, baseline);
+            pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(p.bullet, 0));
+        }
         for (GSList* r = pl->runs; r; r = r->next) {
             auto* run = static_cast<PangoGlyphItem*>(r->data);
             int index = std::min(charOfByte(p, run->item->offset), std::max(p.begin, p.contentEnd - 1));

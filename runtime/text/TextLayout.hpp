@@ -83,6 +83,7 @@ private:
         double margin = 0;  // gutter + leftMargin + blockIndent
         double available = 0;
         TextAlign align = TextAlign::Left;
+        PangoLayout* bullet = nullptr;  // the bullet of a bullet paragraph, drawn left of its first line
     };
     void shape(Paragraph& p, const StyledText& text, const TextFormat& first);
     void setParagraphLook(Paragraph& p, const TextFormat& first);

@@ -117,6 +117,22 @@ TEST(TextLayout, AlignmentAndMarginsMoveTheLines) {
     EXPECT_NEAR(f->getLineMetrics(0)->x, 17, 0.01);
 }
 
+TEST(TextLayout, BulletParagraphsAreIndentedAndShowTheirBullet) {
+    auto f = wrappedField("<li>first</li><li>second</li>plain", 200, 100);
+    EXPECT_EQ(f->text(), "first\rsecond\rplain");
+    EXPECT_EQ(f->getTextFormat(0, 5).bullet, true);
+    EXPECT_EQ(f->getTextFormat(13, 18).bullet, false);
+    EXPECT_NEAR(f->getLineMetrics(0)->x, 2 + 20, 0.01) << "an indent of one font size";
+    EXPECT_NEAR(f->getLineMetrics(2)->x, 2, 0.01);
+    Picture p = draw(*f);
+    int ink = 0;
+    auto box = *f->getCharBoundaries(0);
+    for (int x = 2; x < static_cast<int>(box.x) - 1; ++x)
+        for (int y = static_cast<int>(box.y); y < static_cast<int>(box.bottom()); ++y)
+            ink = std::max(ink, p.ink(x, y));
+    EXPECT_GT(ink, 100) << "the bullet is drawn left of the text";
+}
+
 TEST(TextLayout, NegativeLeadingPullsLinesTogether) {
     auto plain = wrappedField("a<br>b");
     auto tight = wrappedField("a<br>b");
@@ -125,6 +141,9 @@ TEST(TextLayout, NegativeLeadingPullsLinesTogether) {
     tight->setTextFormat(f);
     EXPECT_NEAR(tight->getCharBoundaries(2)->y, plain->getCharBoundaries(2)->y - 4, 0.01);
     EXPECT_NEAR(tight->textHeight(), plain->textHeight() - 4, 0.01);
+    auto second = *tight->getCharBoundaries(2);
+    EXPECT_EQ(tight->getLineIndexAtPoint(second.x + 1, second.y), 1) << "the top of a line is on that line";
+    EXPECT_EQ(tight->getCharIndexAtPoint(second.x + second.width / 2, second.y + 1), 2);
 }
 
 TEST(TextLayout, AutoSizeFitsTheBoxToTheText) {
