@@ -27,6 +27,11 @@ class BitmapData : public Object {
     RT_OBJECT(BitmapData, Object)
 
 public:
+    /// The largest side and the most pixels a bitmap may have.
+    static constexpr int MAX_SIDE = 8191;
+    static constexpr long long MAX_PIXELS = 16777215;
+
+    /// A bitmap filled with `fillColor`; one larger than MAX_SIDE or MAX_PIXELS is an rt::Error.
     BitmapData(int width, int height, bool transparent = true, std::uint32_t fillColor = 0xffffffff);
     static void describe(ClassBuilder<BitmapData>& b);
     /// A bitmap of a PNG image, or null when `bytes` are no PNG the decoder reads.

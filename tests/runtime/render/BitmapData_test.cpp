@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "runtime/core/Error.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/ImageDecoder.hpp"
 #include "runtime/display/SvgImage.hpp"
@@ -22,6 +23,9 @@ TEST(BitmapData, PixelsFillAndCopy) {
     EXPECT_EQ(bmp->getPixel32(0, 0), 0xff123456u);
     bmp->setPixel32(-1, 20, 0xffffffff);  // outside: ignored
     EXPECT_EQ(bmp->getPixel32(-1, 20), 0u);
+
+    EXPECT_THROW(make<BitmapData>(9000, 10), Error);
+    EXPECT_THROW(make<BitmapData>(5000, 5000), Error);
 
     auto opaque = make<BitmapData>(4, 4, false, 0x00ffffff);
     EXPECT_EQ(opaque->getPixel32(1, 1), 0xffffffffu);
