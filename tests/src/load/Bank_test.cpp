@@ -27,7 +27,7 @@ protected:
     }
 
     rt::testing::Harness h;
-    testkit::ModuleFolder folder{std::string("bank-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    testkit::ModuleFolder folder{"bank"};
     rt::Ptr<rt::Container> base = rt::make<rt::Container>();
     int loadErrors = 0;
 };

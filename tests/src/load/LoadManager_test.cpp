@@ -98,7 +98,7 @@ protected:
     }
 
     rt::testing::Harness h;
-    testkit::ModuleFolder folder{std::string("chain-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    testkit::ModuleFolder folder{"chain"};
     rt::Ptr<rt::Container> base = rt::make<rt::Container>();
     rt::Ptr<rt::EventDispatcher> slideControl = rt::make<rt::EventDispatcher>();
     std::vector<std::string> events;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "runtime/audio/Sound.hpp"
 #include "runtime/load/ClassDomain.hpp"
 #include "runtime/load/ClassRegistry.hpp"
@@ -55,7 +57,8 @@ inline void freshRun() {
 class ModuleFolder {
 public:
     explicit ModuleFolder(const std::string& name) {
-        _root = std::filesystem::path(LORVANE_BINARY_DIR) / "test-app-folders" / name;
+        // One folder per process: ctest runs the tests of a suite in parallel processes.
+        _root = std::filesystem::path(LORVANE_BINARY_DIR) / "test-app-folders" / (name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(_root);
         std::filesystem::create_directories(_root);
         std::filesystem::copy(std::filesystem::path(LORVANE_SOURCE_DIR) / "tests/fixtures/modules", _root,
