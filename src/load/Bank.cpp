@@ -1,22 +1,22 @@
 #include "src/load/Bank.hpp"
 
 #include "runtime/core/Error.hpp"
-#include "runtime/core/Trace.hpp"
 #include "runtime/event/IOErrorEvent.hpp"
 #include "runtime/event/ProgressEvent.hpp"
 #include "runtime/event/SecurityErrorEvent.hpp"
 #include "runtime/event/TimerEvent.hpp"
+#include "src/Config.hpp"
+#include "src/Global.hpp"
 #include "src/data/symbols/Loading.hpp"
 #include "src/display/LoadingScreen.hpp"
 #include "src/display/ProgressBar.hpp"
-#include "src/load/BankLoadType.hpp"
-#include "src/Config.hpp"
-#include "src/Global.hpp"
 #include "src/events/LoadEvent.hpp"
-#include "src/utils/Func.hpp"
+#include "src/load/BankLoadType.hpp"
 #include "src/load/Loader.hpp"
 #include "src/load/URLLoader.hpp"
 #include "src/media/Sound.hpp"
+#include "src/utils/Debug.hpp"
+#include "src/utils/Func.hpp"
 
 namespace lorvane::load {
 namespace {
@@ -117,7 +117,7 @@ const std::string& Bank::prefix() {
     return _prefix;
 }
 
-void Bank::trace(const std::string& message) { rt::trace(prefix() + message); }
+void Bank::trace(const std::string& message) { utils::Debug::traceX(prefix() + message); }
 
 void Bank::load(const rt::Value& list, rt::Value callFunc, const std::string& urlBase) {
     load(handleLoadObject(list), std::move(callFunc), urlBase);

@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "runtime/core/Error.hpp"
-#include "runtime/core/Trace.hpp"
 #include "runtime/load/ClassDomain.hpp"
 #include "src/Config.hpp"
 #include "src/Global.hpp"
@@ -12,6 +11,7 @@
 #include "src/TrackingData.hpp"
 #include "src/TrackingDataItem.hpp"
 #include "src/events/LoadEvent.hpp"
+#include "src/utils/Debug.hpp"
 #include "src/utils/Func.hpp"
 #include "src/data/symbols/Loading.hpp"
 #include "src/display/LoadingScreen.hpp"
@@ -22,8 +22,6 @@
 
 namespace lorvane::load {
 namespace {
-
-constexpr const char* RULE = "\n----------------\n";
 
 rt::Ptr<LoadManager>& current() {
     static rt::Ptr<LoadManager> instance;
@@ -74,7 +72,7 @@ void LoadManager::gc() {
     if (auto chain = current()) chain->_loadStart = false;
     if (Global::bank) {
         for (const auto& [key, bank] : *Global::bank) {
-            rt::trace("Run garbage collection of bank [" + key + "]...");
+            utils::Debug::traceX("Run garbage collection of bank [" + key + "]...");
             if (bank) bank->gc();
         }
     }
@@ -135,7 +133,7 @@ void LoadManager::dropPending(const Bank* bank) {
 }
 
 void LoadManager::failFile(const std::string& message) {
-    rt::trace(message);
+    utils::Debug::traceX(message);
     Global::loadSuccess = false;
     if (Global::baseContainer()) Global::baseContainer()->dispatchEvent(rt::make<events::LoadEvent>(events::LoadEvent::LOAD_ERROR));
 }
@@ -150,7 +148,7 @@ void LoadManager::visual(const rt::Ptr<Bank>& bank, const std::string& tip) {
 
 void LoadManager::loadConfigScript() {
     if (bankIn(Config::bank, BankType::SCRIPT)) {
-        rt::trace("Config script already exists.");
+        utils::Debug::traceX("Config script already exists.");
         _config = utils::Func::getBankText(bankIn(Config::bank, BankType::SCRIPT), Config::CONFIG_FILE_NAME);
         checkRunPermission();
         return;
@@ -178,11 +176,11 @@ void LoadManager::checkRunPermission() {
     bool game = Global::loadPattern() == "game";
     bool allowed = game ? Config::debug->runGameStandalone : Config::debug->runStandalone;
     if (!allowed) {
-        rt::trace(std::string(RULE) + "Warning! Run permission check failed! The " + (game ? "game" : "activity") +
-                  " cannot run standalone!" + RULE);
+        utils::Debug::traceX(utils::Debug::milestone(std::string("Warning! Run permission check failed! The ") +
+                                                     (game ? "game" : "activity") + " cannot run standalone!"));
         return;
     }
-    rt::trace("Run permission check successful! Continuing process...");
+    utils::Debug::traceX("Run permission check successful! Continuing process...");
     setTrackingData();
 }
 
@@ -199,7 +197,7 @@ void LoadManager::setTrackingData() {
 
 void LoadManager::loadConfigAnimation() {
     if (bankIn(Config::bank, BankType::ANIMATION)) {
-        rt::trace("Font Library and Config animation already exists.");
+        utils::Debug::traceX("Font Library and Config animation already exists.");
         initModuleBank();
         return;
     }
@@ -301,7 +299,7 @@ void LoadManager::setLoadingScreen() {
 
 void LoadManager::loadCommonLanguage() {
     if (bankIn(Global::bankCommon, BankType::LANG)) {
-        rt::trace("Common language file already exists.");
+        utils::Debug::traceX("Common language file already exists.");
         loadModuleLanguage();
         return;
     }
@@ -481,7 +479,7 @@ void LoadManager::loadModuleAnimation() {
             first.push_back(std::move(entry));
         }
     } else {
-        rt::trace("no Resources, skip.");
+        utils::Debug::traceX("no Resources, skip.");
     }
     // A slide that counts as loaded already (the generated summary of a one-slide script) brings no
     // files of its own: its list would look for common symbols among the module's packages.
@@ -503,7 +501,7 @@ bool LoadManager::startConditionHolds() const {
 }
 
 void LoadManager::announce(const rt::Ptr<SlideObject>& slide) {
-    rt::trace("###[" + slide->name() + "] -- Load completed and dispatch [LOAD_FINISH] event to [SlideControl]");
+    utils::Debug::traceX("###[" + slide->name() + "] -- Load completed and dispatch [LOAD_FINISH] event to [SlideControl]");
     if (auto control = Global::slideControl<rt::EventDispatcher>()) {
         auto event = rt::make<events::LoadEvent>(events::LoadEvent::LOAD_FINISH);
         event->slideName = slide->name();
@@ -513,14 +511,14 @@ void LoadManager::announce(const rt::Ptr<SlideObject>& slide) {
 
 void LoadManager::loadModuleAnimationComplete() {
     if (!_loadStart) {
-        rt::trace("Loading process cancelled by user.");
+        utils::Debug::traceX("Loading process cancelled by user.");
         return;
     }
     if (startConditionHolds()) loadAllComplete();
     auto& slides = Global::moduleSlide();
     if (Global::numSlideLoaded >= slides.size()) {
         _loadStart = false;
-        rt::trace("Complete loading module animation of [" + Global::moduleName() + "].");
+        utils::Debug::traceX("Complete loading module animation of [" + Global::moduleName() + "].");
         return;
     }
     // Copies: announcing runs the slide switching, which may set the jump target at once.
@@ -542,7 +540,7 @@ void LoadManager::loadModuleAnimationComplete() {
         else
             loadModuleAnimationComplete();
     } else if (auto target = Global::tSlideObject; !target->loaded) {
-        rt::trace("###Change loading queue and firstly load the temporary slide -- " + target->name());
+        utils::Debug::traceX("###Change loading queue and firstly load the temporary slide -- " + target->name());
         // Set before the load: an empty batch completes inside it.
         _loadTempSlideObject = true;
         loadSlide(target->data());
@@ -553,8 +551,8 @@ void LoadManager::loadAllComplete() {
     if (_completed) return;
     _completed = true;
     if (!Global::loadSuccess) {
-        rt::trace(std::string(RULE) + "Caution! One or more files for the module [" + Global::moduleName() +
-                  "] may have failed to load!" + RULE);
+        utils::Debug::traceX(utils::Debug::milestone("Caution! One or more files for the module [" +
+                                                     Global::moduleName() + "] may have failed to load!"));
         return;
     }
     auto bar = display::LoadingScreen::fromHub()->progressBar();

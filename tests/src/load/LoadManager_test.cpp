@@ -190,6 +190,19 @@ TEST_F(LoadChainTest, JumpTargetLoadsOutOfTurn) {
     EXPECT_FALSE(Global::tSlideObject);
 }
 
+TEST_F(LoadChainTest, JumpAtTheStartConditionStartsTheModuleOnce) {
+    // The jump comes as the second slide is announced: the next batch is the jump target's while the
+    // loader still stands at slide 1, where the start condition holds.
+    // Without a bar the start is called at once, so a second completion would show.
+    edit("Data/Config.pkg", R"(class="com.lorvane.display.ProgressBar")", R"(class="Unused")");
+    edit("Data/Loading.pkg", R"(<child name="loading_txt" symbol="com.lorvane.display.PointProgressBar" x="380" y="430"/>)", "");
+    onFinish = [&](const std::string& e) {
+        if (e == "finish:show") Global::tSlideObject = Global::moduleSlide()[3];
+    };
+    start("M5");
+    EXPECT_EQ(record(), "finish:intro,start,finish:show,finish:act,finish:go,finish:end");
+}
+
 TEST_F(LoadChainTest, SynchronousLoadingStartsWhenEverySlideIsIn) {
     editConfig("<item id=\"asynchronousLoading\">true</item>", "");
     start("M5");
