@@ -5,20 +5,21 @@
 
 #include "runtime/core/Error.hpp"
 #include "runtime/load/ClassDomain.hpp"
+#include "runtime/time/Loop.hpp"
 #include "src/Config.hpp"
 #include "src/Global.hpp"
 #include "src/LoadType.hpp"
 #include "src/TrackingData.hpp"
 #include "src/TrackingDataItem.hpp"
-#include "src/events/LoadEvent.hpp"
-#include "src/utils/Debug.hpp"
-#include "src/utils/Func.hpp"
 #include "src/data/symbols/Loading.hpp"
 #include "src/display/LoadingScreen.hpp"
 #include "src/display/PointProgressBar.hpp"
+#include "src/events/LoadEvent.hpp"
 #include "src/load/BankLoadType.hpp"
 #include "src/load/BankType.hpp"
 #include "src/load/SlideObject.hpp"
+#include "src/utils/Debug.hpp"
+#include "src/utils/Func.hpp"
 
 namespace lorvane::load {
 namespace {
@@ -129,7 +130,12 @@ void LoadManager::loadAgain(const rt::Ptr<Bank>& bank, const XmlNode& list, Bank
 }
 
 void LoadManager::dropPending(const Bank* bank) {
-    std::erase_if(_pending, [bank](const rt::Ptr<Bank>& b) { return b.get() == bank; });
+    // On a later turn: the bank is still running the callback that asks for this.
+    std::weak_ptr<LoadManager> self = std::static_pointer_cast<LoadManager>(shared_from_this());
+    rt::Loop::main().callLater([self, bank] {
+        if (auto chain = self.lock())
+            std::erase_if(chain->_pending, [bank](const rt::Ptr<Bank>& b) { return b.get() == bank; });
+    });
 }
 
 void LoadManager::failFile(const std::string& message) {
@@ -154,11 +160,12 @@ void LoadManager::loadConfigScript() {
         return;
     }
     if (!Config::bank) Config::bank = std::make_shared<BankTable>();
-    auto bank = pendingBank(BankLoadType::DATA, "ssf", Global::relativePath(), "ConfigScriptBank");
-    loadPending(bank, Bank::handleLoadObject(rt::Value("Config")), [this](const rt::Ptr<Bank>& bank) {
-        std::string file = Global::relativePath() + "Config.ssf";
+    auto bank = pendingBank(BankLoadType::DATA, Config::CONFIG_FILE_EXTENSION, Global::relativePath(), "ConfigScriptBank");
+    XmlNode list = Bank::handleLoadObject(rt::Value(Config::CONFIG_FILE_NAME));
+    std::string file = bank->getURLRequest(list.child("item"));
+    loadPending(bank, list, [this, file](const rt::Ptr<Bank>& bank) {
         std::string error;
-        XmlNode config = XmlNode::parse(bank->getItem("Config").toString(), error);
+        XmlNode config = XmlNode::parse(bank->getItem(Config::CONFIG_FILE_NAME).toString(), error);
         if (!config) return failFile("Config file \"" + file + "\" is not well-formed XML: " + error + ".");
         if (std::string missing = missingElement(config, {"lang", "audio", "data"}); !missing.empty())
             return failFile("Config file \"" + file + "\" must hold exactly one <" + missing + "> element.");
@@ -173,7 +180,7 @@ void LoadManager::loadConfigScript() {
 }
 
 void LoadManager::checkRunPermission() {
-    bool game = Global::loadPattern() == "game";
+    bool game = Global::loadPattern() == LoadType::GAME;
     bool allowed = game ? Config::debug->runGameStandalone : Config::debug->runStandalone;
     if (!allowed) {
         utils::Debug::traceX(utils::Debug::milestone(std::string("Warning! Run permission check failed! The ") +
@@ -204,11 +211,11 @@ void LoadManager::loadConfigAnimation() {
     auto bank = pendingBank(BankLoadType::DISPLAY_OBJECT, Config::dataExtension,
                             Global::relativePath() + Config::dataPath, "ConfigAnimationBank");
     bank->setApplicationDomain(Global::mainDomain());
-    loadPending(bank, Bank::handleLoadObject(rt::Value::list({item("FontLibrary"), item("Config")})),
+    loadPending(bank, Bank::handleLoadObject(rt::Value::list({item(Config::FONT_LIBRARY_NAME), item(Config::CONFIG_FILE_NAME)})),
                 [this](const rt::Ptr<Bank>& bank) {
         (*Config::bank)[BankType::ANIMATION] = bank;
         auto bar = std::dynamic_pointer_cast<display::ProgressBar>(
-            utils::Func::getBankAnimation(bank, "Config", "com.lorvane.display.ProgressBar"));
+            utils::Func::getBankAnimation(bank, Config::CONFIG_FILE_NAME, "com.lorvane.display.ProgressBar"));
         display::LoadingScreen::fromHub()->setProgressBar(bar);
         initModuleBank();
     });
@@ -452,7 +459,7 @@ void LoadManager::loadModuleSoundPackage() {
 
 void LoadManager::commonAnimationLoaded() {
     Global::isLoadCommonAnimation = true;
-    if (Global::loadPattern() == "game") loadAllComplete();
+    if (Global::loadPattern() == LoadType::GAME) loadAllComplete();
     else loadModuleAnimation();
 }
 
@@ -556,7 +563,7 @@ void LoadManager::loadAllComplete() {
         return;
     }
     auto bar = display::LoadingScreen::fromHub()->progressBar();
-    if (Global::loadPattern() == "game" || !bar) utils::Func::runFunc(_callback);
+    if (Global::loadPattern() == LoadType::GAME || !bar) utils::Func::runFunc(_callback);
     else bar->tweenToComplete(_callback);
 }
 
