@@ -209,6 +209,14 @@ TEST_F(LoadChainTest, SynchronousLoadingStartsWhenEverySlideIsIn) {
     EXPECT_EQ(record(), "finish:intro,finish:show,finish:go,finish:act,finish:end,start");
 }
 
+TEST_F(LoadChainTest, SlideWithoutPackagesIsAnnouncedAtOnce) {
+    edit("Script/M2.xml", R"(<go><flow type="game" name="M2_G001"/></go>)",
+         R"(<go><flow type="speech" name="M2_002"/><flow type="func" name="next"/></go>)");
+    start("M2");
+    EXPECT_EQ(record(), "finish:intro,finish:go,start");
+    EXPECT_TRUE(h.traced("[bankInstance] -- Load completed. Total: 0, Success: 0, Failed: 0."));
+}
+
 TEST_F(LoadChainTest, OneSlideScriptStartsAfterItsSummary) {
     start("M1");
     EXPECT_EQ(record(), "finish:go,start");
