@@ -5,11 +5,18 @@
 #include <vector>
 
 #include "runtime/app/Application.hpp"
+#include "runtime/audio/AudioDevice.hpp"
+#include "runtime/audio/Sound.hpp"
+#include "runtime/audio/SoundMixer.hpp"
+#include "runtime/audio/sdl/SdlAudioDevice.hpp"
 #include "runtime/app/InputScript.hpp"
 #include "runtime/app/LaunchOptions.hpp"
 #include "runtime/backend/headless/HeadlessRunner.hpp"
 #include "runtime/backend/sdl/SdlWindow.hpp"
 #include "runtime/display/Stage.hpp"
+#include "runtime/load/Files.hpp"
+#include "runtime/load/PackageLoader.hpp"
+#include "runtime/load/TopLevel.hpp"
 
 namespace {
 
@@ -24,8 +31,12 @@ int runHeadless(const rt::Ptr<rt::Stage>& stage, const rt::LaunchOptions& option
         }
         script = std::move(*loaded);
     }
+    // The virtual device plays as the run's clock passes, into --audio-out, and hears --mic.
+    rt::SoundMixer::useDevice(rt::audio::makeVirtualDevice({options.audioOut, options.mic}));
     rt::HeadlessRunner runner(stage, options, std::move(script));
-    return runner.run();
+    const int status = runner.run();
+    rt::SoundMixer::closeDevice();
+    return status;
 }
 
 int runWindow(const rt::Ptr<rt::Stage>& stage) {
@@ -39,7 +50,10 @@ int runWindow(const rt::Ptr<rt::Stage>& stage) {
                      error.c_str());
         return 1;
     }
-    return window->run();
+    rt::SoundMixer::useDevice(rt::audio::openSystemDevice());
+    const int status = window->run();
+    rt::SoundMixer::closeDevice();
+    return status;
 }
 
 }  // namespace
@@ -63,9 +77,25 @@ int main(int argc, char** argv) {
     if (options.osName) app.setOsName(*options.osName);
     if (options.touch) app.setTouchscreenType(*options.touch);
 
+    // Sounds loaded by address read through the app folder's files, like every other load.
+    rt::Sound::setAddressReader([](const std::string& address, auto onBytes, auto onError) {
+        rt::Files::ReadHandlers handlers;
+        handlers.onComplete = std::move(onBytes);
+        handlers.onIoError = onError;
+        handlers.onSecurityError = onError;
+        rt::Files::main().read(address, std::move(handlers));
+    });
+
     auto stage = rt::make<rt::Stage>();
-    // The app's start-up shell takes its place here: it reads rt::LaunchOptions::current() and puts the
-    // top-level package's main object on the stage. Until then the stage stays empty.
+    // The top-level package's main object goes on the stage once its package is in; the app's classes
+    // must be registered before the run starts.
+    const std::string address =
+        rt::TopLevel::address(options.appDir, options.module, options.game, options.package, error);
+    if (address.empty()) {
+        std::fprintf(stderr, "lorvane: %s\n", error.c_str());
+        return 2;
+    }
+    const auto topLevel = rt::TopLevel::start(stage, options.appDir, address);
 
     return options.headless ? runHeadless(stage, options) : runWindow(stage);
 }

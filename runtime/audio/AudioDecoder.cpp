@@ -4,6 +4,8 @@
 #include <samplerate.h>
 
 #include <algorithm>
+#include <array>
+#include <numbers>
 #include <cmath>
 #include <cstring>
 
@@ -26,6 +28,71 @@ DecodeResult failure(std::string text) {
     DecodeResult r;
     r.error = std::move(text);
     return r;
+}
+
+/// Doubles the rate of interleaved samples with a half-band filter: every input sample is kept, and
+/// each sample between two is interpolated by a Kaiser-windowed sinc of 2 x HALF_TAPS taps (about 70 dB
+/// of image rejection, flat to 0.8 of the old Nyquist frequency). The narration's 22050 and 11025 Hz
+/// reach the mixer this way, several times faster than a general converter.
+constexpr int HALF_TAPS = 12;
+
+const std::array<float, 2 * HALF_TAPS>& halfBandTaps() {
+    static const std::array<float, 2 * HALF_TAPS> taps = [] {
+        std::array<float, 2 * HALF_TAPS> t{};
+        const double beta = 7.0;
+        auto bessel0 = [](double x) {
+            double sum = 1, term = 1;
+            for (int k = 1; k < 30; ++k) {
+                term *= (x / (2 * k)) * (x / (2 * k));
+                sum += term;
+            }
+            return sum;
+        };
+        double total = 0;
+        for (int k = 0; k < 2 * HALF_TAPS; ++k) {
+            const double d = (k - HALF_TAPS + 1) - 0.5;  // distance from the point between two samples
+            const double r = d / (HALF_TAPS - 0.5);
+            const double window = bessel0(beta * std::sqrt(std::max(0.0, 1 - r * r))) / bessel0(beta);
+            t[std::size_t(k)] = float(std::sin(std::numbers::pi * d) / (std::numbers::pi * d) * window);
+            total += t[std::size_t(k)];
+        }
+        for (float& v : t) v = float(v / total);
+        return t;
+    }();
+    return taps;
+}
+
+/// `outChannels` 2 from a mono input writes each sample to both sides (the mixer's stereo at once).
+std::vector<float> doubleRate(const std::vector<float>& in, int channels, int outChannels) {
+    const auto& taps = halfBandTaps();
+    const std::ptrdiff_t frames = std::ptrdiff_t(in.size()) / channels;
+    std::vector<float> out(std::size_t(frames) * 2 * std::size_t(outChannels));
+    for (int ch = 0; ch < channels; ++ch) {
+        // One channel at a time on a padded copy, so the inner loop runs without bounds checks.
+        std::vector<float> x(std::size_t(frames + 2 * HALF_TAPS), 0.0f);
+        for (std::ptrdiff_t i = 0; i < frames; ++i) x[std::size_t(i + HALF_TAPS)] = in[std::size_t(i * channels + ch)];
+        // Tap by tap over the whole channel: a multiply-add the compiler turns into vector code.
+        std::vector<float> between(std::size_t(frames), 0.0f);
+        for (int k = 0; k < 2 * HALF_TAPS; ++k) {
+            const float tap = taps[std::size_t(k)];
+            const float* src = x.data() + 1 + k;
+            for (std::ptrdiff_t i = 0; i < frames; ++i) between[std::size_t(i)] += tap * src[i];
+        }
+        float* o = out.data() + ch;
+        const float* kept = x.data() + HALF_TAPS;
+        if (outChannels == channels) {
+            for (std::ptrdiff_t i = 0; i < frames; ++i) {
+                o[(2 * i) * channels] = kept[i];
+                o[(2 * i + 1) * channels] = between[std::size_t(i)];
+            }
+        } else {
+            for (std::ptrdiff_t i = 0; i < frames; ++i) {
+                o[4 * i] = o[4 * i + 1] = kept[i];
+                o[4 * i + 2] = o[4 * i + 3] = between[std::size_t(i)];
+            }
+        }
+    }
+    return out;
 }
 
 struct Mpg123Handle {
@@ -112,31 +179,34 @@ DecodeResult decodeMp3(std::span<const std::uint8_t> bytes) {
     int err = MPG123_OK;
     mh.h = mpg123_new(nullptr, &err);
     if (!mh.h) return failure(std::string("the MP3 decoder could not start: ") + mpg123_plain_strerror(err));
-    mpg123_param(mh.h, MPG123_FLAGS, MPG123_FORCE_FLOAT | MPG123_FORCE_STEREO | MPG123_QUIET | MPG123_GAPLESS, 0);
+    mpg123_param(mh.h, MPG123_FLAGS, MPG123_FORCE_FLOAT | MPG123_QUIET | MPG123_GAPLESS, 0);
     // Junk of a corrupt file must not pass for a stream: a real file syncs within its first frames.
     mpg123_param(mh.h, MPG123_RESYNC_LIMIT, 4096, 0);
     mpg123_format_none(mh.h);
     const long* rates = nullptr;
     std::size_t rateCount = 0;
     mpg123_rates(&rates, &rateCount);
-    for (std::size_t i = 0; i < rateCount; ++i) mpg123_format(mh.h, rates[i], MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    for (std::size_t i = 0; i < rateCount; ++i)
+        mpg123_format(mh.h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
     if (mpg123_open_feed(mh.h) != MPG123_OK || mpg123_feed(mh.h, bytes.data(), bytes.size()) != MPG123_OK)
         return failure(std::string("the MP3 decoder refused the data: ") + mpg123_strerror(mh.h));
 
     DecodeResult r;
-    r.pcm.channels = 2;
     long rate = 0;
+    int channels = 0;
     for (;;) {
         off_t frameNumber = 0;
         unsigned char* audio = nullptr;
         std::size_t size = 0;
         const int ret = mpg123_decode_frame(mh.h, &frameNumber, &audio, &size);
         if (ret == MPG123_NEW_FORMAT) {
-            int ch = 0, enc = 0;
-            mpg123_getformat(mh.h, &rate, &ch, &enc);
+            int enc = 0;
+            const int previous = channels;
+            mpg123_getformat(mh.h, &rate, &channels, &enc);
+            if (previous != 0 && previous != channels) return failure("the MP3 stream changes its channel count");
             // An estimate from the header (exact with a lame info tag) saves the vector's regrowth.
             const off_t expected = mpg123_length(mh.h);
-            if (expected > 0) r.pcm.samples.reserve(std::size_t(expected) * 2);
+            if (expected > 0) r.pcm.samples.reserve(std::size_t(expected) * std::size_t(channels));
             continue;
         }
         if (ret == MPG123_OK) {
@@ -147,8 +217,10 @@ DecodeResult decodeMp3(std::span<const std::uint8_t> bytes) {
         if (ret == MPG123_NEED_MORE || ret == MPG123_DONE) break;
         return failure(std::string("the MP3 data is corrupt: ") + mpg123_strerror(mh.h));
     }
-    if (r.pcm.samples.empty() || rate <= 0) return failure("the data is not an MP3 stream (no audio frame found)");
+    if (r.pcm.samples.empty() || rate <= 0 || channels <= 0)
+        return failure("the data is not an MP3 stream (no audio frame found)");
     r.pcm.rate = int(rate);
+    r.pcm.channels = channels;
 
     // A cut-off file: the info tag that encoders write tells the exact length, which a cut falls short
     // of by a frame or more; without a tag, the bytes after the last whole frame start another frame.
@@ -168,6 +240,8 @@ DecodeResult decodeMp3(std::span<const std::uint8_t> bytes) {
 
 std::vector<float> resample(std::vector<float> samples, int channels, int fromRate, int toRate) {
     if (fromRate == toRate || samples.empty() || channels <= 0) return samples;
+    if (fromRate * 2 == toRate) return doubleRate(samples, channels, channels);
+    if (fromRate * 4 == toRate) return doubleRate(doubleRate(samples, channels, channels), channels, channels);
     const double ratio = double(toRate) / fromRate;
     const long inFrames = long(samples.size() / channels);
     std::vector<float> out(std::size_t(std::ceil(inFrames * ratio) + 16) * channels);
@@ -205,11 +279,18 @@ DecodeResult decodeToMixerFormat(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return failure("the sound data is empty");
     DecodeResult r = startsWith(bytes, 0, "RIFF") ? decodeWav(bytes) : decodeMp3(bytes);
     if (!r.ok()) return r;
-    r.pcm = withChannels(std::move(r.pcm), MIXER_CHANNELS);
+    // Resampled before a mono sound is doubled to stereo: half the work.
+    if (r.pcm.channels > MIXER_CHANNELS) r.pcm = withChannels(std::move(r.pcm), MIXER_CHANNELS);
+    if (r.pcm.channels == 1 && r.pcm.rate * 2 == MIXER_RATE) {
+        r.pcm.samples = doubleRate(r.pcm.samples, 1, MIXER_CHANNELS);
+        r.pcm.rate = MIXER_RATE;
+        r.pcm.channels = MIXER_CHANNELS;
+    }
     if (r.pcm.rate != MIXER_RATE) {
-        r.pcm.samples = resample(std::move(r.pcm.samples), MIXER_CHANNELS, r.pcm.rate, MIXER_RATE);
+        r.pcm.samples = resample(std::move(r.pcm.samples), r.pcm.channels, r.pcm.rate, MIXER_RATE);
         r.pcm.rate = MIXER_RATE;
     }
+    r.pcm = withChannels(std::move(r.pcm), MIXER_CHANNELS);
     return r;
 }
 

@@ -31,7 +31,7 @@ struct Microphone::Converter {
 };
 
 Microphone::Microphone() = default;
-Microphone::~Microphone() { audio::Mixer::instance().detachMicrophone(this); }
+Microphone::~Microphone() = default;
 
 void Microphone::describe(ClassBuilder<Microphone>& b) {
     b.property("rate", &Microphone::rate, &Microphone::setRate)
@@ -77,7 +77,7 @@ void Microphone::listenersChanged(std::string_view type) {
     if (wanted == _capturing) return;
     auto& mixer = audio::Mixer::instance();
     if (wanted) {
-        _capturing = mixer.attachMicrophone(this);
+        _capturing = mixer.attachMicrophone(std::static_pointer_cast<Microphone>(shared_from_this()));
         _pending.clear();
         _converter.reset();
         _delivered = 0;

@@ -52,32 +52,26 @@ AudioDevice& Mixer::device() {
 }
 
 void Mixer::setDevice(std::unique_ptr<AudioDevice> device) {
-    Microphone* mic = _mic;
-    if (_mic && _device) _device->stopCapture();
-    if (_device) _device->close();
+    const bool capturing = !_mic.expired();
+    if (_device) {
+        if (capturing) _device->stopCapture();
+        _device->close();
+    }
     _device = std::move(device);
     _lastClock = Loop::main().now();
+    _loopResets = Loop::main().resets();
     restartStream();
-    if (mic) {
-        _mic = mic;
-        if (!this->device().startCapture()) _mic = nullptr;
-    }
+    // A microphone that was listening goes on listening to the new device.
+    if (capturing && !this->device().startCapture()) _mic.reset();
     arm(0);
 }
 
 void Mixer::closeDevice() {
     service();
-    if (_device) {
-        if (_mic) _device->stopCapture();
-        _device->close();
-    }
-    _device = makeVirtualDevice();
-    _mic = nullptr;
-    restartStream();
+    setDevice(makeVirtualDevice());
 }
 
 void Mixer::reset() {
-    _mic = nullptr;
     _master = {};
     setDevice(makeVirtualDevice());
 }
@@ -92,18 +86,18 @@ void Mixer::restartStream() {
     std::fill(_history.begin(), _history.end(), 0.0f);
 }
 
-StreamFrame Mixer::playedFrame() const {
-    return const_cast<Mixer*>(this)->device().framesPlayed();
-}
+StreamFrame Mixer::playedFrame() { return device().framesPlayed(); }
 
 void Mixer::followClock() {
-    // The virtual clock went back (a test restarted the loop): the old stream is gone.
-    const double now = Loop::main().now();
-    if (now < _lastClock) {
-        _device = makeVirtualDevice();
-        restartStream();
+    // The loop was restarted (between tests) or its clock went back: the old stream and its channels
+    // are gone, and none of them may send an end to listeners of the run that made them.
+    const Loop& loop = Loop::main();
+    if (loop.resets() != _loopResets || loop.now() < _lastClock) {
+        _loopResets = loop.resets();
+        _task = 0;
+        setDevice(makeVirtualDevice());
     }
-    _lastClock = now;
+    _lastClock = loop.now();
 }
 
 Ptr<SoundChannel> Mixer::play(const Ptr<Sound>& sound, double startMs, int loops, const SoundTransform& t,
@@ -162,25 +156,25 @@ void Mixer::stopAll() {
     _channels.clear();
 }
 
-bool Mixer::attachMicrophone(Microphone* mic) {
+bool Mixer::attachMicrophone(const Ptr<Microphone>& mic) {
     followClock();
-    if (_mic == mic) return true;
-    if (_mic) device().stopCapture();
-    _mic = nullptr;
+    if (_mic.lock() == mic) return true;
+    if (!_mic.expired()) device().stopCapture();
+    _mic.reset();
     if (!device().startCapture()) return false;
     _mic = mic;
     arm(0);
     return true;
 }
 
-void Mixer::detachMicrophone(Microphone* mic) {
-    if (_mic != mic) return;
+void Mixer::detachMicrophone(const Microphone* mic) {
+    if (_mic.lock().get() != mic) return;
     device().stopCapture();
-    _mic = nullptr;
+    _mic.reset();
 }
 
 bool Mixer::hasWork() const {
-    return !_channels.empty() || _mic || (_device && _device->needsContinuousStream());
+    return !_channels.empty() || !_mic.expired() || (_device && _device->needsContinuousStream());
 }
 
 bool Mixer::anyAudible() const {
@@ -332,10 +326,9 @@ void Mixer::finishEnded(StreamFrame played) {
 }
 
 void Mixer::deliverMicrophone() {
-    while (_mic) {
+    while (auto mic = _mic.lock()) {
         const std::size_t n = device().readCapture(_micScratch.data(), _micScratch.size());
         if (n == 0) break;
-        Microphone* mic = _mic;
         guard([&] { mic->deliver(_micScratch.data(), n); });
         if (n < _micScratch.size()) break;
     }

@@ -52,13 +52,14 @@ public:
     void setChannelTransform(SoundChannel& channel, const SoundTransform& t);
 
     /// The stream frame heard now.
-    [[nodiscard]] StreamFrame playedFrame() const;
+    [[nodiscard]] StreamFrame playedFrame();
     /// 256 magnitudes of the left channel then 256 of the right, of the last 512 frames heard.
     void computeSpectrum(std::array<float, 2 * SPECTRUM_BINS>& out);
 
-    /// The microphone that gets the captured samples while it is attached.
-    bool attachMicrophone(Microphone* mic);
-    void detachMicrophone(Microphone* mic);
+    /// The microphone that gets the captured samples while it is attached (weak: the microphone
+    /// outlives nothing here). False when the device has no microphone to open.
+    bool attachMicrophone(const Ptr<Microphone>& mic);
+    void detachMicrophone(const Microphone* mic);
 
     /// Runs one service now: mixes up to the device's need, sends due end events and microphone blocks.
     void service();
@@ -86,11 +87,12 @@ private:
     StreamFrame _writeHead = 0;
     Loop::TaskId _task = 0;
     double _lastClock = 0;
+    std::uint64_t _loopResets = 0;
     std::vector<float> _scratch;
     // The last frames written, for the spectrum: a ring indexed by stream frame.
     std::vector<float> _history;
     std::unique_ptr<Spectrum> _spectrum;
-    Microphone* _mic = nullptr;
+    std::weak_ptr<Microphone> _mic;
     std::vector<float> _micScratch;
 };
 

@@ -70,10 +70,14 @@ void eachPixelPair(const std::vector<std::uint32_t>& source, int sw, int sh, std
             fn(from[static_cast<std::size_t>(y) * sw + x], dest[static_cast<std::size_t>(y + dy) * dw + x + dx]);
 }
 
+// Revisions are unique across bitmaps, so (bitmap, revision) names one state of the pixels even when
+// a new bitmap takes a freed one's address.
+std::uint64_t g_revisions = 0;
+
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor)
-    : _width(std::max(0, width)), _height(std::max(0, height)), _transparent(transparent) {
+    : _width(std::max(0, width)), _height(std::max(0, height)), _transparent(transparent), _revision(++g_revisions) {
     if (_width > MAX_SIDE || _height > MAX_SIDE || static_cast<long long>(_width) * _height > MAX_PIXELS)
         throw Error("A bitmap of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large.");
     _pixels.assign(static_cast<std::size_t>(_width) * _height, premultiply(transparent ? fillColor : fillColor | 0xff000000));
@@ -289,6 +293,9 @@ void BitmapData::dispose() {
     changed();
 }
 
-void BitmapData::changed() { markDisplayChanged(); }
+void BitmapData::changed() {
+    _revision = ++g_revisions;
+    markDisplayChanged();
+}
 
 }  // namespace rt

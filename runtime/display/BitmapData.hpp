@@ -92,6 +92,8 @@ public:
     }
     /// Counts writes: a Bitmap showing this redraws when it changes.
     void changed();
+    /// Changes with every change of the pixels; no two bitmaps share one.
+    [[nodiscard]] std::uint64_t revision() const { return _revision; }
 
 private:
     void keepOpaque(const Rectangle& area);
@@ -99,6 +101,7 @@ private:
     int _height;
     bool _transparent;
     std::vector<std::uint32_t> _pixels;
+    std::uint64_t _revision = 0;
 };
 
 }  // namespace rt

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "runtime/geom/Matrix.hpp"
@@ -62,6 +63,11 @@ public:
     void beginFill(std::uint32_t color, double alpha = 1);
     /// A gradient of `stops` ("linear" or "radial" by `radial`), laid out by `matrix`.
     void beginGradientFill(bool radial, std::vector<GradientStop> stops, const Matrix& matrix = {});
+    /// The same in the form app code writes it: type "linear" or "radial", then parallel lists of
+    /// colours, alphas and ratios (the shortest list decides how many stops there are).
+    void beginGradientFill(std::string_view type, const std::vector<std::uint32_t>& colors,
+                           const std::vector<double>& alphas, const std::vector<double>& ratios,
+                           const Matrix& matrix = {});
     void endFill();
     /// A line style for what is drawn from now on; a thickness below 0 (or NaN) turns lines off.
     void lineStyle(double thickness, std::uint32_t color = 0, double alpha = 1);
@@ -74,7 +80,8 @@ public:
     void cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
     void drawRect(double x, double y, double w, double h);
     /// Corners of `ellipseWidth` by `ellipseHeight` (same as the width when below 0).
-    void drawRoundRect(double x, double y, double w, double h, double ellipseWidth, double ellipseHeight = -1);
+    void drawRoundRect(double x, double y, double w, double h, double ellipseWidth,
+                       double ellipseHeight = -1);
     void drawCircle(double x, double y, double radius);
     /// The ellipse inside the box (x, y, w, h).
     void drawEllipse(double x, double y, double w, double h);
@@ -93,7 +100,8 @@ public:
 
     /// The gradient matrix that spreads a gradient over the box (x, y, w, h), turned by `rotation`
     /// radians.
-    [[nodiscard]] static Matrix gradientBox(double w, double h, double rotation = 0, double x = 0, double y = 0);
+    [[nodiscard]] static Matrix gradientBox(double w, double h, double rotation = 0, double x = 0,
+                                            double y = 0);
 
 private:
     void push(Op op, std::initializer_list<double> v, int style = -1);

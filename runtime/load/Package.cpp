@@ -111,8 +111,7 @@ public:
     static std::size_t offset(const pugi::xml_node& n) { return static_cast<std::size_t>(n.offset_debug()); }
 
     // "3" or "1-10"; "" the whole timeline.
-    void span(const pugi::xml_node& n, int frames, int& first, int& last) const {
-        const std::string_view text = n.attribute("frames").value();
+    void spanOf(const pugi::xml_node& n, std::string_view text, int frames, int& first, int& last) const {
         first = 1;
         last = frames;
         if (text.empty()) return;
@@ -160,27 +159,28 @@ public:
 
     ChildDef child(const pugi::xml_node& n, int frames) {
         ChildDef c;
-        c.name = n.attribute("name").value();
         c.offset = offset(n);
-        span(n, frames, c.firstFrame, c.lastFrame);
-        c.visible = yes(n, "visible", true);
-        if (const char* blend = n.attribute("blend").value(); *blend) {
-            c.blendMode = blendModeFromName(blend);
-            if (c.blendMode == BlendMode::Normal && std::strcmp(blend, "normal") != 0)
-                fail(n, "unknown blend mode \"" + std::string(blend) + "\"");
+        std::string_view span, blend;
+        for (const pugi::xml_attribute& a : n.attributes()) {
+            const std::string_view name = a.name();
+            if (name == "name") c.name = a.value();
+            else if (name == "frames") span = a.value();
+            else if (name == "visible") c.visible = parseYes(n, a.value());
+            else if (name == "blend") blend = a.value();
+            else if (name == "mask") c.mask = a.value();
+            else if (name == "symbol") c.ref = a.value();
         }
-        c.mask = n.attribute("mask").value();
+        spanOf(n, span, frames, c.firstFrame, c.lastFrame);
+        if (!blend.empty()) {
+            c.blendMode = blendModeFromName(blend);
+            if (c.blendMode == BlendMode::Normal && blend != "normal") fail(n, "unknown blend mode \"" + std::string(blend) + "\"");
+        }
         KeyDef first = key(n);
         first.frame = c.firstFrame;
         first.tween.clear();
         c.keys.push_back(std::move(first));
 
-        bool hasContent = false;
-        if (const char* sym = n.attribute("symbol").value(); *sym) {
-            c.kind = ChildDef::Kind::Symbol;
-            c.ref = sym;
-            hasContent = true;
-        }
+        bool hasContent = !c.ref.empty();
         for (const pugi::xml_node& e : n.children()) {
             if (e.type() != pugi::node_element) continue;
             const std::string_view kind = e.name();
@@ -226,19 +226,24 @@ public:
         if (k.color) into.color = k.color;
     }
 
+    // One pass over the attributes: packages hold many keys, and looking each name up walks the list.
     KeyDef key(const pugi::xml_node& n) const {
         KeyDef k;
-        k.x = optionalNumber(n, "x");
-        k.y = optionalNumber(n, "y");
-        k.scaleX = optionalNumber(n, "scaleX");
-        k.scaleY = optionalNumber(n, "scaleY");
-        if (auto s = optionalNumber(n, "scale")) k.scaleX = k.scaleY = s;
-        k.rotation = optionalNumber(n, "rotation");
-        k.alpha = optionalNumber(n, "alpha");
-        k.tween = n.attribute("tween").value();
+        for (const pugi::xml_attribute& a : n.attributes()) {
+            const std::string_view name = a.name();
+            const auto value = [&] { return parseNumber(n, a.value(), name); };
+            if (name == "x") k.x = value();
+            else if (name == "y") k.y = value();
+            else if (name == "scaleX") k.scaleX = value();
+            else if (name == "scaleY") k.scaleY = value();
+            else if (name == "scale") k.scaleX = k.scaleY = value();
+            else if (name == "rotation") k.rotation = value();
+            else if (name == "alpha") k.alpha = value();
+            else if (name == "tween") k.tween = a.value();
+        }
         if (!k.tween.empty() && k.tween != "linear" && k.tween != "easeIn" && k.tween != "easeOut" && k.tween != "easeInOut")
             fail(n, "unknown tween \"" + k.tween + "\"");
-        if (const pugi::xml_node ct = n.child("color")) {
+        if (const pugi::xml_node ct = n.first_child() ? n.child("color") : pugi::xml_node()) {
             ColorTransform t;
             if (const char* tint = ct.attribute("tint").value(); *tint) {
                 t.setColor(parseColor(ct, tint));
@@ -255,16 +260,6 @@ public:
             k.color = t;
         }
         return k;
-    }
-
-    Paint paint(const pugi::xml_node& n, const char* name) const {
-        Paint p;
-        if (const char* c = n.attribute(name).value(); *c) {
-            p.kind = Paint::Kind::Solid;
-            p.color = parseColor(n, c);
-            p.alpha = number(n, (std::string(name) + "Alpha").c_str(), 1);
-        }
-        return p;
     }
 
     Paint gradient(const pugi::xml_node& g) const {
@@ -297,22 +292,7 @@ public:
             } else {
                 fail(e, "unknown element <" + std::string(kind) + "> in <shape>");
             }
-            if (s.kind == ShapeItem::Kind::Ellipse && e.attribute("cx")) {
-                const double rx = number(e, "rx", number(e, "r", 0)), ry = number(e, "ry", number(e, "r", 0));
-                s.x = number(e, "cx", 0) - rx;
-                s.y = number(e, "cy", 0) - ry;
-                s.w = 2 * rx;
-                s.h = 2 * ry;
-            } else {
-                s.x = number(e, "x", 0);
-                s.y = number(e, "y", 0);
-                s.w = number(e, "w", 0);
-                s.h = number(e, "h", 0);
-            }
-            s.radius = number(e, "r", 0);
-            s.fill = paint(e, "fill");
-            s.stroke = paint(e, "stroke");
-            s.strokeWidth = number(e, "strokeWidth", 1);
+            figure(e, s);
             for (const pugi::xml_node& g : e.children()) {
                 if (g.type() != pugi::node_element) continue;
                 const std::string_view gk = g.name();
@@ -322,6 +302,38 @@ public:
             items.push_back(std::move(s));
         }
         return items;
+    }
+
+    // The geometry and paint of one figure, in one pass over its attributes.
+    void figure(const pugi::xml_node& e, ShapeItem& s) const {
+        double cx = 0, cy = 0, rx = -1, ry = -1;
+        bool centred = false;
+        for (const pugi::xml_attribute& a : e.attributes()) {
+            const std::string_view name = a.name();
+            const auto value = [&] { return parseNumber(e, a.value(), name); };
+            if (name == "x") s.x = value();
+            else if (name == "y") s.y = value();
+            else if (name == "w") s.w = value();
+            else if (name == "h") s.h = value();
+            else if (name == "r") s.radius = value();
+            else if (name == "cx") cx = value(), centred = true;
+            else if (name == "cy") cy = value(), centred = true;
+            else if (name == "rx") rx = value();
+            else if (name == "ry") ry = value();
+            else if (name == "fill") s.fill.kind = Paint::Kind::Solid, s.fill.color = parseColor(e, a.value());
+            else if (name == "fillAlpha") s.fill.alpha = value();
+            else if (name == "stroke") s.stroke.kind = Paint::Kind::Solid, s.stroke.color = parseColor(e, a.value());
+            else if (name == "strokeAlpha") s.stroke.alpha = value();
+            else if (name == "strokeWidth") s.strokeWidth = value();
+        }
+        if (s.kind == ShapeItem::Kind::Ellipse && centred) {
+            if (rx < 0) rx = s.radius;
+            if (ry < 0) ry = s.radius;
+            s.x = cx - rx;
+            s.y = cy - ry;
+            s.w = 2 * rx;
+            s.h = 2 * ry;
+        }
     }
 
     TextDef text(const pugi::xml_node& n) const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/app/Application.hpp"
+#include "runtime/app/LaunchOptions.hpp"
 #include "runtime/display/Clip.hpp"
 #include "runtime/display/StageRenderer.hpp"
 #include "runtime/input/Mouse.hpp"
@@ -14,6 +16,8 @@ namespace rt::testing {
 namespace {
 void resetProcessState() {
     Loop::main().reset();
+    Application::reset();
+    LaunchOptions::setCurrent({});
     Clip::resetFrameState();
     std::erase_if(FrameBroadcast::listeners(), [](const auto& w) { return w.expired(); });
 }
@@ -37,13 +41,17 @@ Harness::~Harness() {
     resetProcessState();
 }
 
-void Harness::advance(double ms) { Loop::main().advance(ms); }
+void Harness::advance(double ms) {
+    Loop::main().advance(ms);
+}
 
 void Harness::advanceFrames(int n) {
     if (n > 0) Loop::main().advanceFrames(static_cast<std::uint64_t>(n));
 }
 
-double Harness::now() const { return Loop::main().now(); }
+double Harness::now() const {
+    return Loop::main().now();
+}
 
 bool Harness::traced(std::string_view text) const {
     return std::find(_traces.begin(), _traces.end(), text) != _traces.end();

@@ -12,8 +12,9 @@
 namespace rt::testing {
 
 /// A headless stage on the virtual clock for tests: making one resets the process's loop (clock at 0,
-/// no tasks, 30 frames per second) and captures every trace; its end restores the trace sink and
-/// resets the loop again. One at a time.
+/// no tasks, 30 frames per second), the application (active, nothing overridden) and the launch
+/// options, and captures every trace; its end restores the trace sink and resets them again. One at a
+/// time.
 ///
 ///     rt::testing::Harness h;
 ///     h.stage().addChild(clip);

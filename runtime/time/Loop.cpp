@@ -37,7 +37,9 @@ Loop::TaskId Loop::schedule(double delayMs, std::function<void()> fn) {
 void Loop::cancel(TaskId id) {
     auto it = _dueOf.find(id);
     if (it == _dueOf.end()) return;
-    _tasks.erase(Key{it->second, id});
+    // The task's function is destroyed only once the tables are consistent: it may own the last
+    // reference to a timer whose destructor cancels again.
+    auto node = _tasks.extract(Key{it->second, id});
     _dueOf.erase(it);
 }
 
@@ -110,6 +112,9 @@ void Loop::advanceFrames(std::uint64_t n) {
 }
 
 void Loop::reset() {
+    ++_resets;
+    // Destroyed at the end, after the tables are empty: a task may own a timer that cancels itself.
+    auto tasks = std::move(_tasks);
     _tasks.clear();
     _dueOf.clear();
     _onFrame = nullptr;

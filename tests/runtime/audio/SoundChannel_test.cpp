@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "runtime/audio/Sound.hpp"
+#include "runtime/audio/sdl/SdlAudioDevice.hpp"
 #include "tests/runtime/audio/AudioTestSupport.hpp"
 
 namespace rt {
@@ -85,6 +88,35 @@ TEST_F(AudioTest, AnEndListenerMayPlayTheSoundAgainAtOnce) {
     EXPECT_NEAR(ends[0], 200, 0.05);
     EXPECT_NEAR(ends[1], 400, 0.05);
     EXPECT_NEAR(ends[2], 600, 0.05);
+}
+
+TEST_F(AudioTest, ChannelsOfAnEarlierRunOfTheLoopEndSilently) {
+    auto sound = Sound::fromFrames(testaudio::constantFrames(100, 0.1f, 0.1f));
+    int ended = 0;
+    auto stale = sound->play();
+    stale->addEventListener(Event::SOUND_COMPLETE, Callback::from([&] { ++ended; }));
+    Loop::main().reset();  // as between two tests, with no word to the sound system
+    auto fresh = sound->play();
+    fresh->addEventListener(Event::SOUND_COMPLETE, Callback::from([&] { ended += 10; }));
+    Loop::main().advance(500);
+    EXPECT_EQ(ended, 10);
+    EXPECT_FALSE(stale->isPlaying());
+}
+
+TEST_F(AudioTest, WithoutAnAudioDeviceSoundRunsSilentAfterOneTrace) {
+    // No driver of that name exists, as on a machine without a sound card.
+    setenv("SDL_AUDIODRIVER", "none-on-this-machine", 1);
+    SoundMixer::useDevice(audio::openSystemDevice());
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0].rfind("Sound: no audio device (", 0), 0u) << traces[0];
+    EXPECT_NE(traces[0].find("); sound runs silent"), std::string::npos) << traces[0];
+    double endedAt = -1;
+    Sound::fromFrames(testaudio::constantFrames(250, 0.1f, 0.1f))->play()->addEventListener(
+        Event::SOUND_COMPLETE, Callback::from([&] { endedAt = Loop::main().now(); }));
+    Loop::main().advance(1000);
+    EXPECT_NEAR(endedAt, 250, 0.05);
+    EXPECT_EQ(traces.size(), 1u);
 }
 
 }  // namespace

@@ -67,6 +67,15 @@ TEST(Graphics, ContainerDrawingIsMadeOnFirstUseAndCountsInItsBounds) {
     EXPECT_DOUBLE_EQ(box->width(), 70);
 }
 
+TEST(Graphics, GradientFromParallelListsTakesTheShortest) {
+    rt::Graphics g;
+    g.beginGradientFill("radial", {0xff0000, 0x00ff00, 0x0000ff}, {1, 0.5}, {0, 128, 255});
+    ASSERT_EQ(g.fills().size(), 1u);
+    EXPECT_EQ(g.fills()[0].kind, rt::GraphicsFill::Kind::Radial);
+    ASSERT_EQ(g.fills()[0].stops.size(), 2u);
+    EXPECT_EQ(g.fills()[0].stops[1].ratio, 128);
+}
+
 TEST(Graphics, GradientBoxSpreadsTheGradientSquareOverTheBox) {
     const rt::Matrix m = rt::Graphics::gradientBox(200, 100, 0, 10, 20);
     const rt::Point left = m.apply({-819.2, -819.2}), right = m.apply({819.2, 819.2});

@@ -132,6 +132,16 @@ TEST(BitmapData, DrawsSubtreesThroughMatrixClipAndBitmaps) {
     EXPECT_EQ(view->getPixel32(11, 9), 0u);
     EXPECT_TRUE(shown->hitContent({0.5, 0.5}));
     EXPECT_FALSE(shown->hitContent({1.5, 0.5}));
+
+    // Tinted, and tinted again after its pixels changed.
+    ColorTransform tint;
+    tint.redOffset = 255;
+    shown->setColorTransform(tint);
+    EXPECT_EQ(snapshot(*holder, 30, 30)->getPixel32(5, 5), 0xffff00ffu);
+    pixels->setPixel32(1, 0, 0xff00ff00);
+    view = snapshot(*holder, 30, 30);
+    EXPECT_EQ(view->getPixel32(5, 5), 0xffff00ffu);
+    EXPECT_EQ(view->getPixel32(15, 5), 0xffffff00u);
 }
 
 std::vector<std::uint8_t> pngOf(const BitmapData& source) {
