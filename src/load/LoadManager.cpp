@@ -195,7 +195,12 @@ void LoadManager::setTrackingData() {
     bool insideMenuApp = utils::Func::exitHooks.insideMenuApp && utils::Func::exitHooks.insideMenuApp();
     if (Global::loadPattern() == LoadType::ACT && (!Global::runStandalone || insideMenuApp)) {
         if (const auto& tracking = Global::moduleTracker()) {
-            if (auto code = tracking->getTrackingItem(TrackingDataItem::LANGUAGE_CODE)) Config::languageCode = code->value.toString();
+            if (auto code = tracking->getTrackingItem(TrackingDataItem::LANGUAGE_CODE)) {
+                // A host sets the code, and it becomes part of file addresses.
+                const std::string text = code->value.toString();
+                if (utils::Func::refuseUnsafeName("language code", text)) return;
+                Config::languageCode = text;
+            }
             if (auto teacher = tracking->getTrackingItem(TrackingDataItem::TEACHER_MODE)) Config::teacherMode = teacher->value.toBool();
         }
     }

@@ -13,6 +13,8 @@
 #include "src/load/BankType.hpp"
 #include "src/Config.hpp"
 #include "src/Global.hpp"
+#include "src/TrackingData.hpp"
+#include "src/TrackingDataItem.hpp"
 #include "src/load/SlideObject.hpp"
 #include "src/utils/Tween.hpp"
 #include "tests/src/load/ModuleFixture.hpp"
@@ -251,6 +253,19 @@ TEST_F(LoadChainTest, RunGateStopsWithItsWarning) {
         EXPECT_EQ(completedBanks(), "ConfigScriptBank");
         EXPECT_EQ(record(), "");
     }
+}
+
+TEST_F(LoadChainTest, AHostsLanguageCodeThatIsNoPlainNameEndsOnTheErrorPath) {
+    // A module loaded by a host takes the language code from the tracking record the host filled in.
+    Global::runStandalone = false;
+    Global::initialize();
+    Global::moduleTracker()->setTrackingItem(TrackingDataItem::LANGUAGE_CODE, "../../Secret");
+    h.clearTraces();
+    start("M2");
+    EXPECT_EQ(record(), "error");
+    EXPECT_FALSE(Global::loadSuccess);
+    for (const auto& t : h.traces()) EXPECT_EQ(t.find("Secret."), std::string::npos) << t;
+    EXPECT_NE(Config::languageCode, "../../Secret");
 }
 
 TEST_F(LoadChainTest, GamePatternEndsAfterTheCommonAnimations) {
