@@ -8,12 +8,15 @@
 #include "runtime/audio/AudioDevice.hpp"
 #include "runtime/audio/Sound.hpp"
 #include "runtime/audio/SoundMixer.hpp"
+#include "runtime/audio/sdl/SdlAudioDevice.hpp"
 #include "runtime/app/InputScript.hpp"
 #include "runtime/app/LaunchOptions.hpp"
 #include "runtime/backend/headless/HeadlessRunner.hpp"
 #include "runtime/backend/sdl/SdlWindow.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/load/Files.hpp"
+#include "runtime/load/PackageLoader.hpp"
+#include "runtime/load/TopLevel.hpp"
 
 namespace {
 
@@ -84,8 +87,15 @@ int main(int argc, char** argv) {
     });
 
     auto stage = rt::make<rt::Stage>();
-    // The app's start-up shell takes its place here: it reads rt::LaunchOptions::current() and puts the
-    // top-level package's main object on the stage. Until then the stage stays empty.
+    // The top-level package's main object goes on the stage once its package is in; the app's classes
+    // must be registered before the run starts.
+    const std::string address =
+        rt::TopLevel::address(options.appDir, options.module, options.game, options.package, error);
+    if (address.empty()) {
+        std::fprintf(stderr, "lorvane: %s\n", error.c_str());
+        return 2;
+    }
+    const auto topLevel = rt::TopLevel::start(stage, options.appDir, address);
 
     return options.headless ? runHeadless(stage, options) : runWindow(stage);
 }

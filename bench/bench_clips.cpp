@@ -22,7 +22,8 @@ void BM_FrameOf1000PlayingClips(benchmark::State& state) {
         s->graphics().drawRect(0, 0, 10, 10);
         return rt::Ptr<rt::DisplayObject>(s);
     };
-    timeline->children.push_back({"mover", 1, 24, shape, {{.frame = 1}, {.frame = 24, .x = 100, .tween = rt::KeyTween::Linear}}});
+    timeline->children.push_back(
+        {"mover", 1, 24, shape, {{.frame = 1}, {.frame = 24, .x = 100, .tween = rt::KeyTween::Linear}}});
     timeline->children.push_back({"first", 1, 12, shape, {{.frame = 1, .y = 20}}});
     timeline->children.push_back({"second", 13, 24, shape, {{.frame = 13, .y = 40}}});
     int loops = 0;

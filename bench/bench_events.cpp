@@ -10,7 +10,9 @@ namespace {
 
 void BM_BubblingEventThrough10Levels(benchmark::State& state) {
     std::vector<rt::Ptr<rt::Container>> chain{rt::make<rt::Container>()};
-    for (int i = 1; i < 10; ++i) chain.push_back(std::static_pointer_cast<rt::Container>(chain.back()->addChild(rt::make<rt::Container>())));
+    for (int i = 1; i < 10; ++i)
+        chain.push_back(
+            std::static_pointer_cast<rt::Container>(chain.back()->addChild(rt::make<rt::Container>())));
     int calls = 0;
     auto count = rt::Callback::from([&calls] { ++calls; });
     for (auto& level : chain) {

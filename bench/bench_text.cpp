@@ -7,8 +7,10 @@
 namespace {
 
 const char* LESSON =
-    "<font color=\"#000000\">Look at the farm. There are <b>three</b> cows, <font color=\"#ff0000\">five</font> "
-    "hens and <a href=\"event:two\">two</a> pigs. How many animals live on the farm? Count them one by one and "
+    "<font color=\"#000000\">Look at the farm. There are <b>three</b> cows, <font "
+    "color=\"#ff0000\">five</font> "
+    "hens and <a href=\"event:two\">two</a> pigs. How many animals live on the farm? Count them one by one "
+    "and "
     "tap the number you found. Then listen to the farmer and answer his question.</font>";
 
 rt::Ptr<rt::TextField> lessonField() {

@@ -52,10 +52,11 @@ function(lorvane_app_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# lorvane_test(<target> LIBS <targets...>)
+# lorvane_test(<target> LIBS <targets...> [WITH_DISPLAY])
 # One GoogleTest executable from every *_test.cpp of the calling folder, its tests run by ctest.
+# WITH_DISPLAY: the tests open windows; without a display they run as one test inside a virtual X server.
 function(lorvane_test target)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WITH_DISPLAY" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT sources)
     return()
@@ -64,6 +65,12 @@ function(lorvane_test target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE LORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                LORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  set(environment "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  find_program(XVFB_RUN xvfb-run)
+  if(ARG_WITH_DISPLAY AND XVFB_RUN AND NOT DEFINED ENV{DISPLAY})
+    add_test(NAME ${target} COMMAND ${XVFB_RUN} -a $<TARGET_FILE:${target}>)
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${environment}")
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
+  endif()
 endfunction()

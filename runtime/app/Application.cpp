@@ -19,18 +19,25 @@ std::string systemName() {
 }  // namespace
 
 bool touchscreenTypeFromName(std::string_view name, TouchscreenType& out) {
-    if (name == "finger") out = TouchscreenType::Finger;
-    else if (name == "stylus") out = TouchscreenType::Stylus;
-    else if (name == "none") out = TouchscreenType::None;
-    else return false;
+    if (name == "finger")
+        out = TouchscreenType::Finger;
+    else if (name == "stylus")
+        out = TouchscreenType::Stylus;
+    else if (name == "none")
+        out = TouchscreenType::None;
+    else
+        return false;
     return true;
 }
 
 const char* touchscreenTypeName(TouchscreenType type) {
     switch (type) {
-        case TouchscreenType::Finger: return "finger";
-        case TouchscreenType::Stylus: return "stylus";
-        case TouchscreenType::None: return "none";
+        case TouchscreenType::Finger:
+            return "finger";
+        case TouchscreenType::Stylus:
+            return "stylus";
+        case TouchscreenType::None:
+            return "none";
     }
     return "none";
 }
@@ -39,9 +46,13 @@ Application::Application() : _osName(systemName()) {}
 
 void Application::describe(ClassBuilder<Application>& b) {
     b.property("osName", [](Application& a) { return Value(a.osName()); })
-        .property("touchscreenType", [](Application& a) { return Value(touchscreenTypeName(a.touchscreenType())); })
+        .property("touchscreenType",
+                  [](Application& a) { return Value(touchscreenTypeName(a.touchscreenType())); })
         .property("active", &Application::active)
-        .method("requestClose", [](Application& a, const Args&) { a.requestClose(); return Value(); });
+        .method("requestClose", [](Application& a, const Args&) {
+            a.requestClose();
+            return Value();
+        });
 }
 
 Application& Application::current() {
@@ -49,7 +60,9 @@ Application& Application::current() {
     return *instance();
 }
 
-void Application::reset() { instance() = make<Application>(); }
+void Application::reset() {
+    instance() = make<Application>();
+}
 
 void Application::activate() {
     if (_active) return;

@@ -17,9 +17,9 @@ struct NamedKey {
 };
 
 constexpr NamedKey NAMED_KEYS[] = {
-    {"Enter", 13, 13}, {"Escape", 27, 27}, {"Tab", 9, 9},     {"Backspace", 8, 8}, {"Space", 32, 32},
-    {"Delete", 46, 127}, {"Left", 37, 0},  {"Up", 38, 0},     {"Right", 39, 0},    {"Down", 40, 0},
-    {"Home", 36, 0},   {"End", 35, 0},     {"Shift", 16, 0},  {"Control", 17, 0},
+    {"Enter", 13, 13},   {"Escape", 27, 27}, {"Tab", 9, 9},    {"Backspace", 8, 8}, {"Space", 32, 32},
+    {"Delete", 46, 127}, {"Left", 37, 0},    {"Up", 38, 0},    {"Right", 39, 0},    {"Down", 40, 0},
+    {"Home", 36, 0},     {"End", 35, 0},     {"Shift", 16, 0}, {"Control", 17, 0},
 };
 
 struct KindName {
@@ -29,11 +29,16 @@ struct KindName {
 };
 
 constexpr KindName KINDS[] = {
-    {"down", InputStep::Kind::Down, 2},         {"move", InputStep::Kind::Move, 2},
-    {"up", InputStep::Kind::Up, 2},             {"click", InputStep::Kind::Click, 2},
-    {"wheel", InputStep::Kind::Wheel, 3},       {"key", InputStep::Kind::Key, 0},
-    {"text", InputStep::Kind::Text, 0},         {"activate", InputStep::Kind::Activate, 0},
-    {"deactivate", InputStep::Kind::Deactivate, 0}, {"screenshot", InputStep::Kind::Screenshot, 0},
+    {"down", InputStep::Kind::Down, 2},
+    {"move", InputStep::Kind::Move, 2},
+    {"up", InputStep::Kind::Up, 2},
+    {"click", InputStep::Kind::Click, 2},
+    {"wheel", InputStep::Kind::Wheel, 3},
+    {"key", InputStep::Kind::Key, 0},
+    {"text", InputStep::Kind::Text, 0},
+    {"activate", InputStep::Kind::Activate, 0},
+    {"deactivate", InputStep::Kind::Deactivate, 0},
+    {"screenshot", InputStep::Kind::Screenshot, 0},
     {"quit", InputStep::Kind::Quit, 0},
 };
 
@@ -100,18 +105,22 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         step.line = lineNumber;
         double seconds = 0;
         const std::string_view time = word(line);
-        if (!number(time, seconds) || seconds < 0) return fail("a step starts with its time in seconds, not \"" + std::string(time) + "\"");
+        if (!number(time, seconds) || seconds < 0)
+            return fail("a step starts with its time in seconds, not \"" + std::string(time) + "\"");
         step.at = seconds * 1000;
 
         const std::string_view kindWord = word(line);
-        const auto kind = std::find_if(std::begin(KINDS), std::end(KINDS), [&](const auto& k) { return kindWord == k.name; });
+        const auto kind = std::find_if(std::begin(KINDS), std::end(KINDS),
+                                       [&](const auto& k) { return kindWord == k.name; });
         if (kind == std::end(KINDS)) return fail("unknown step \"" + std::string(kindWord) + "\"");
         step.kind = kind->kind;
 
         double values[3] = {0, 0, 0};
         for (int n = 0; n < kind->numbers; ++n) {
             const std::string_view w = word(line);
-            if (!number(w, values[n])) return fail(std::string(kind->name) + " needs " + (kind->numbers == 3 ? "x, y and lines" : "x and y"));
+            if (!number(w, values[n]))
+                return fail(std::string(kind->name) + " needs " +
+                            (kind->numbers == 3 ? "x, y and lines" : "x and y"));
         }
         step.x = values[0];
         step.y = values[1];
@@ -120,7 +129,9 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         switch (step.kind) {
             case InputStep::Kind::Key: {
                 const std::string_view name = word(line);
-                if (!key(name, step)) return fail("key needs a character, a key code or a key name, not \"" + std::string(name) + "\"");
+                if (!key(name, step))
+                    return fail("key needs a character, a key code or a key name, not \"" +
+                                std::string(name) + "\"");
                 break;
             }
             case InputStep::Kind::Text:
@@ -133,12 +144,16 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 line = {};
                 if (step.text.empty()) return fail("screenshot needs a file");
                 break;
-            default: break;
+            default:
+                break;
         }
-        if (!trim(line).empty()) return fail("more than " + std::string(kind->name) + " takes: \"" + std::string(trim(line)) + "\"");
+        if (!trim(line).empty())
+            return fail("more than " + std::string(kind->name) + " takes: \"" + std::string(trim(line)) +
+                        "\"");
         script.steps.push_back(std::move(step));
     }
-    std::stable_sort(script.steps.begin(), script.steps.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    std::stable_sort(script.steps.begin(), script.steps.end(),
+                     [](const auto& a, const auto& b) { return a.at < b.at; });
     return script;
 }
 

@@ -34,8 +34,12 @@ bool parseCount(const std::string& text, std::uint64_t& out) {
 
 }  // namespace
 
-const LaunchOptions& LaunchOptions::current() { return stored(); }
-void LaunchOptions::setCurrent(LaunchOptions options) { stored() = std::move(options); }
+const LaunchOptions& LaunchOptions::current() {
+    return stored();
+}
+void LaunchOptions::setCurrent(LaunchOptions options) {
+    stored() = std::move(options);
+}
 
 std::string LaunchOptions::usage() {
     return "usage: lorvane [--app DIR] [--module ID | --game ID | PACKAGE]\n"
@@ -123,7 +127,8 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
         error = "give --frames or --seconds, not both";
         return std::nullopt;
     }
-    if (!o.headless && (o.frames || o.seconds || o.realtime || !o.inputFile.empty() || !o.screenshots.empty())) {
+    if (!o.headless &&
+        (o.frames || o.seconds || o.realtime || !o.inputFile.empty() || !o.screenshots.empty())) {
         error = "--frames, --seconds, --realtime, --input and --screenshot-at need --headless";
         return std::nullopt;
     }

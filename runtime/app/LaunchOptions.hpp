@@ -53,7 +53,8 @@ struct LaunchOptions {
 
     /// Parses the arguments after the program name. On a mistake returns nothing and sets `error` to a
     /// one-line message.
-    [[nodiscard]] static std::optional<LaunchOptions> parse(const std::vector<std::string>& args, std::string& error);
+    [[nodiscard]] static std::optional<LaunchOptions> parse(const std::vector<std::string>& args,
+                                                            std::string& error);
     /// The usage text printed for --help and after a mistake.
     [[nodiscard]] static std::string usage();
 };

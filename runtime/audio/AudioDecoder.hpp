@@ -24,9 +24,8 @@ struct DecodeResult {
     [[nodiscard]] bool ok() const { return error.empty(); }
 };
 
-/// Decodes a whole MP3 (libmpg123) or WAV file (told apart by content) to stereo at the mixer rate,
-/// resampled with libsamplerate when the file has another rate. Empty, truncated and corrupt data give
-/// an error text, never a crash; nothing here throws.
+/// Decodes a whole MP3 (libmpg123) or WAV file (told apart by content) to stereo at the mixer rate.
+/// Empty, truncated and corrupt data give an error text, never a crash; nothing here throws.
 [[nodiscard]] DecodeResult decodeToMixerFormat(std::span<const std::uint8_t> bytes);
 
 /// Decodes a PCM WAV file (8, 16, 24 or 32-bit integers, 32 or 64-bit floats) at its own rate and channel
@@ -36,8 +35,9 @@ struct DecodeResult {
 /// Decodes an MP3 stream at its own rate and channel count.
 [[nodiscard]] DecodeResult decodeMp3(std::span<const std::uint8_t> bytes);
 
-/// Converts interleaved samples from one rate to another (band-limited); the same samples when the
-/// rates are equal.
+/// Converts interleaved samples from one rate to another, band-limited; the same samples when the rates
+/// are equal. Doubling and quadrupling (the narration's 22050 and 11025 Hz) go through a half-band
+/// filter of our own, several times faster than libsamplerate, which converts every other ratio.
 [[nodiscard]] std::vector<float> resample(std::vector<float> samples, int channels, int fromRate, int toRate);
 
 /// Mixes `pcm` down or up to `channels` (1 or 2): mono doubles, more than two keep the first two, stereo

@@ -57,8 +57,4 @@ struct VirtualDeviceOptions {
 /// traced and left out.
 [[nodiscard]] std::unique_ptr<AudioDevice> makeVirtualDevice(const VirtualDeviceOptions& options = {});
 
-/// The default output and capture devices through SDL. Without an audio device: one trace, and a silent
-/// device on the clock instead.
-[[nodiscard]] std::unique_ptr<AudioDevice> openSystemDevice();
-
 }  // namespace rt::audio

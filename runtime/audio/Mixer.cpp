@@ -59,6 +59,7 @@ void Mixer::setDevice(std::unique_ptr<AudioDevice> device) {
     }
     _device = std::move(device);
     _lastClock = Loop::main().now();
+    _loopResets = Loop::main().resets();
     restartStream();
     // A microphone that was listening goes on listening to the new device.
     if (capturing && !this->device().startCapture()) _mic.reset();
@@ -88,13 +89,15 @@ void Mixer::restartStream() {
 StreamFrame Mixer::playedFrame() { return device().framesPlayed(); }
 
 void Mixer::followClock() {
-    // The virtual clock went back (a test restarted the loop): the old stream is gone.
-    const double now = Loop::main().now();
-    if (now < _lastClock) {
-        _device = makeVirtualDevice();
-        restartStream();
+    // The loop was restarted (between tests) or its clock went back: the old stream and its channels
+    // are gone, and none of them may send an end to listeners of the run that made them.
+    const Loop& loop = Loop::main();
+    if (loop.resets() != _loopResets || loop.now() < _lastClock) {
+        _loopResets = loop.resets();
+        _task = 0;
+        setDevice(makeVirtualDevice());
     }
-    _lastClock = now;
+    _lastClock = loop.now();
 }
 
 Ptr<SoundChannel> Mixer::play(const Ptr<Sound>& sound, double startMs, int loops, const SoundTransform& t,

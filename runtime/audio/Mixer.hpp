@@ -87,6 +87,7 @@ private:
     StreamFrame _writeHead = 0;
     Loop::TaskId _task = 0;
     double _lastClock = 0;
+    std::uint64_t _loopResets = 0;
     std::vector<float> _scratch;
     // The last frames written, for the spectrum: a ring indexed by stream frame.
     std::vector<float> _history;

@@ -1,7 +1,6 @@
 #include "runtime/display/Bitmap.hpp"
 
 #include <cmath>
-#include <vector>
 
 #include "runtime/display/DrawContext.hpp"
 
@@ -23,6 +22,19 @@ bool Bitmap::hitContent(const Point& local) const {
     return (_bitmapData->getPixel32(static_cast<int>(std::floor(local.x)), static_cast<int>(std::floor(local.y))) >> 24) > 0;
 }
 
+const std::vector<std::uint32_t>& Bitmap::tinted(const ColorTransform& ct) const {
+    const BitmapData* d = _bitmapData.get();
+    if (_tinted.data != d || _tinted.revision != d->revision() || !(_tinted.ct == ct) || _tinted.pixels.empty()) {
+        const PixelImage img = d->image();
+        _tinted.pixels.assign(img.data, img.data + static_cast<std::size_t>(img.stride) * img.height);
+        applyColorTransform({_tinted.pixels.data(), img.width, img.height, img.stride}, ct);
+        _tinted.data = d;
+        _tinted.revision = d->revision();
+        _tinted.ct = ct;
+    }
+    return _tinted.pixels;
+}
+
 void Bitmap::drawContent(DrawContext& context) const {
     if (!_bitmapData || _bitmapData->width() == 0 || _bitmapData->height() == 0) return;
     const PixelImage img = _bitmapData->image();
@@ -30,13 +42,10 @@ void Bitmap::drawContent(DrawContext& context) const {
     // Only an alpha multiplier can be left to cairo; any other transform changes the pixels themselves.
     ColorTransform rest = ct;
     rest.alphaMultiplier = 1;
-    std::vector<std::uint32_t> transformed;
     std::uint32_t* data = img.data;
     double paintAlpha = ct.alphaMultiplier;
     if (!rest.isIdentity()) {
-        transformed.assign(img.data, img.data + static_cast<std::size_t>(img.stride) * img.height);
-        applyColorTransform({transformed.data(), img.width, img.height, img.stride}, ct);
-        data = transformed.data();
+        data = const_cast<std::uint32_t*>(tinted(ct).data());
         paintAlpha = 1;
     }
     cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(data), CAIRO_FORMAT_ARGB32,

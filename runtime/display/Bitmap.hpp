@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "runtime/display/BitmapData.hpp"
 #include "runtime/display/DisplayObject.hpp"
 
@@ -33,8 +35,19 @@ public:
     void drawContent(DrawContext& context) const override;
 
 private:
+    /// The pixels through a colour transform, kept while the transform and the pixels stay the same
+    /// (a tinted picture is transformed once, not every frame).
+    struct Tinted {
+        const BitmapData* data = nullptr;
+        std::uint64_t revision = 0;
+        ColorTransform ct;
+        std::vector<std::uint32_t> pixels;
+    };
+    [[nodiscard]] const std::vector<std::uint32_t>& tinted(const ColorTransform& ct) const;
+
     Ptr<BitmapData> _bitmapData;
     bool _smoothing;
+    mutable Tinted _tinted;
 };
 
 }  // namespace rt

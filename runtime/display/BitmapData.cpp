@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/core/Error.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/Renderer.hpp"
 
@@ -69,11 +70,18 @@ void eachPixelPair(const std::vector<std::uint32_t>& source, int sw, int sh, std
             fn(from[static_cast<std::size_t>(y) * sw + x], dest[static_cast<std::size_t>(y + dy) * dw + x + dx]);
 }
 
+// Revisions are unique across bitmaps, so (bitmap, revision) names one state of the pixels even when
+// a new bitmap takes a freed one's address.
+std::uint64_t g_revisions = 0;
+
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor)
-    : _width(std::max(0, width)), _height(std::max(0, height)), _transparent(transparent),
-      _pixels(static_cast<std::size_t>(_width) * _height, premultiply(transparent ? fillColor : fillColor | 0xff000000)) {}
+    : _width(std::max(0, width)), _height(std::max(0, height)), _transparent(transparent), _revision(++g_revisions) {
+    if (_width > MAX_SIDE || _height > MAX_SIDE || static_cast<long long>(_width) * _height > MAX_PIXELS)
+        throw Error("A bitmap of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large.");
+    _pixels.assign(static_cast<std::size_t>(_width) * _height, premultiply(transparent ? fillColor : fillColor | 0xff000000));
+}
 
 void BitmapData::describe(ClassBuilder<BitmapData>& b) {
     b.property("width", &BitmapData::width)
@@ -106,6 +114,10 @@ Ptr<BitmapData> BitmapData::decodePng(std::span<const std::uint8_t> bytes) {
     }
     const cairo_format_t format = cairo_image_surface_get_format(s);
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    if (w > MAX_SIDE || h > MAX_SIDE || static_cast<long long>(w) * h > MAX_PIXELS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
     auto out = make<BitmapData>(w, h, format != CAIRO_FORMAT_RGB24, 0);
     // Grey and palette images come as A8 or RGB24 too; painting them onto an ARGB surface converts.
     cairo_surface_t* target = surfaceOf(*out);
@@ -281,6 +293,9 @@ void BitmapData::dispose() {
     changed();
 }
 
-void BitmapData::changed() { markDisplayChanged(); }
+void BitmapData::changed() {
+    _revision = ++g_revisions;
+    markDisplayChanged();
+}
 
 }  // namespace rt

@@ -27,6 +27,11 @@ class BitmapData : public Object {
     RT_OBJECT(BitmapData, Object)
 
 public:
+    /// The largest side and the most pixels a bitmap may have.
+    static constexpr int MAX_SIDE = 8191;
+    static constexpr long long MAX_PIXELS = 16777215;
+
+    /// A bitmap filled with `fillColor`; one larger than MAX_SIDE or MAX_PIXELS is an rt::Error.
     BitmapData(int width, int height, bool transparent = true, std::uint32_t fillColor = 0xffffffff);
     static void describe(ClassBuilder<BitmapData>& b);
     /// A bitmap of a PNG image, or null when `bytes` are no PNG the decoder reads.
@@ -87,6 +92,8 @@ public:
     }
     /// Counts writes: a Bitmap showing this redraws when it changes.
     void changed();
+    /// Changes with every change of the pixels; no two bitmaps share one.
+    [[nodiscard]] std::uint64_t revision() const { return _revision; }
 
 private:
     void keepOpaque(const Rectangle& area);
@@ -94,6 +101,7 @@ private:
     int _height;
     bool _transparent;
     std::vector<std::uint32_t> _pixels;
+    std::uint64_t _revision = 0;
 };
 
 }  // namespace rt

@@ -6,9 +6,17 @@
 
 namespace rt {
 
-BlurRadius::BlurRadius(double blurX, double blurY, double scale)
-    : x(std::max(0, static_cast<int>(std::lround(blurX * scale / 2)))),
-      y(std::max(0, static_cast<int>(std::lround(blurY * scale / 2)))) {}
+namespace {
+
+// Blurs reach at most 255 points (more only costs memory); NaN blurs nothing.
+int radiusOf(double blur, double scale) {
+    if (!(blur > 0) || !(scale > 0)) return 0;
+    return static_cast<int>(std::lround(std::min(blur, 255.0) * std::min(scale, 16.0) / 2));
+}
+
+}  // namespace
+
+BlurRadius::BlurRadius(double blurX, double blurY, double scale) : x(radiusOf(blurX, scale)), y(radiusOf(blurY, scale)) {}
 
 int blurPasses(int quality) { return std::clamp(quality, 1, 15); }
 

@@ -23,11 +23,16 @@ Clip::SoundHook& soundHook() {
 
 double ease(KeyTween tween, double t) {
     switch (tween) {
-        case KeyTween::None: return 0;
-        case KeyTween::Linear: return t;
-        case KeyTween::EaseIn: return t * t;
-        case KeyTween::EaseOut: return 1 - (1 - t) * (1 - t);
-        case KeyTween::EaseInOut: return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case KeyTween::None:
+            return 0;
+        case KeyTween::Linear:
+            return t;
+        case KeyTween::EaseIn:
+            return t * t;
+        case KeyTween::EaseOut:
+            return 1 - (1 - t) * (1 - t);
+        case KeyTween::EaseInOut:
+            return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
     }
     return t;
 }
@@ -52,7 +57,8 @@ TimelineKey placementAt(const std::vector<TimelineKey>& keys, int frame) {
 }
 
 bool samePlace(const TimelineKey& a, const TimelineKey& b) {
-    return a.x == b.x && a.y == b.y && a.scaleX == b.scaleX && a.scaleY == b.scaleY && a.rotation == b.rotation;
+    return a.x == b.x && a.y == b.y && a.scaleX == b.scaleX && a.scaleY == b.scaleY &&
+           a.rotation == b.rotation;
 }
 
 }  // namespace
@@ -79,20 +85,39 @@ void Clip::describe(ClassBuilder<Clip>& b) {
                   })
         .property("isPlaying", &Clip::isPlaying)
         .property("soundVolume", &Clip::soundVolume, &Clip::setSoundVolume)
-        .method("play", [](Clip& c, const Args&) { c.play(); return Value(); })
-        .method("stop", [](Clip& c, const Args&) { c.stop(); return Value(); })
-        .method("gotoAndPlay", [](Clip& c, const Args& a) {
-            if (!a.empty()) c.gotoAndPlay(a[0]);
-            return Value();
-        })
-        .method("gotoAndStop", [](Clip& c, const Args& a) {
-            if (!a.empty()) c.gotoAndStop(a[0]);
-            return Value();
-        })
-        .method("nextFrame", [](Clip& c, const Args&) { c.nextFrame(); return Value(); })
-        .method("prevFrame", [](Clip& c, const Args&) { c.prevFrame(); return Value(); })
+        .method("play",
+                [](Clip& c, const Args&) {
+                    c.play();
+                    return Value();
+                })
+        .method("stop",
+                [](Clip& c, const Args&) {
+                    c.stop();
+                    return Value();
+                })
+        .method("gotoAndPlay",
+                [](Clip& c, const Args& a) {
+                    if (!a.empty()) c.gotoAndPlay(a[0]);
+                    return Value();
+                })
+        .method("gotoAndStop",
+                [](Clip& c, const Args& a) {
+                    if (!a.empty()) c.gotoAndStop(a[0]);
+                    return Value();
+                })
+        .method("nextFrame",
+                [](Clip& c, const Args&) {
+                    c.nextFrame();
+                    return Value();
+                })
+        .method("prevFrame",
+                [](Clip& c, const Args&) {
+                    c.prevFrame();
+                    return Value();
+                })
         .method("addFrameScript", [](Clip& c, const Args& a) {
-            if (a.size() >= 2) c.addFrameScript(a[0].toInt(), a[1].isCallback() ? a[1].asCallback() : Callback());
+            if (a.size() >= 2)
+                c.addFrameScript(a[0].toInt(), a[1].isCallback() ? a[1].asCallback() : Callback());
             return Value();
         });
 }
@@ -120,7 +145,9 @@ void Clip::setTimeline(std::shared_ptr<const Timeline> timeline) {
     enteredClips().push_back(std::static_pointer_cast<Clip>(shared_from_this()));
 }
 
-int Clip::totalFrames() const { return _timeline ? std::max(1, _timeline->totalFrames) : 1; }
+int Clip::totalFrames() const {
+    return _timeline ? std::max(1, _timeline->totalFrames) : 1;
+}
 
 const std::vector<FrameLabel>& Clip::currentLabels() const {
     static const std::vector<FrameLabel> none;
@@ -146,23 +173,39 @@ int Clip::frameOfLabel(std::string_view label) const {
     return 0;
 }
 
-void Clip::gotoAndPlay(int frame) { goTo(frame, true); }
-void Clip::gotoAndStop(int frame) { goTo(frame, false); }
-void Clip::gotoAndPlay(std::string_view label) { goToLabel(label, true); }
-void Clip::gotoAndStop(std::string_view label) { goToLabel(label, false); }
+void Clip::gotoAndPlay(int frame) {
+    goTo(frame, true);
+}
+void Clip::gotoAndStop(int frame) {
+    goTo(frame, false);
+}
+void Clip::gotoAndPlay(std::string_view label) {
+    goToLabel(label, true);
+}
+void Clip::gotoAndStop(std::string_view label) {
+    goToLabel(label, false);
+}
 
 void Clip::gotoAndPlay(const Value& frameOrLabel) {
-    if (frameOrLabel.isNumber()) goTo(frameOrLabel.toInt(), true);
-    else goToLabel(frameOrLabel.toString(), true);
+    if (frameOrLabel.isNumber())
+        goTo(frameOrLabel.toInt(), true);
+    else
+        goToLabel(frameOrLabel.toString(), true);
 }
 
 void Clip::gotoAndStop(const Value& frameOrLabel) {
-    if (frameOrLabel.isNumber()) goTo(frameOrLabel.toInt(), false);
-    else goToLabel(frameOrLabel.toString(), false);
+    if (frameOrLabel.isNumber())
+        goTo(frameOrLabel.toInt(), false);
+    else
+        goToLabel(frameOrLabel.toString(), false);
 }
 
-void Clip::nextFrame() { goTo(std::min(_frame + 1, totalFrames()), false); }
-void Clip::prevFrame() { goTo(std::max(_frame - 1, 1), false); }
+void Clip::nextFrame() {
+    goTo(std::min(_frame + 1, totalFrames()), false);
+}
+void Clip::prevFrame() {
+    goTo(std::max(_frame - 1, 1), false);
+}
 
 void Clip::goToLabel(std::string_view label, bool play) {
     const int frame = frameOfLabel(label);
@@ -191,8 +234,10 @@ void Clip::addFrameScript(int frame, const Callback& action) {
 
 void Clip::setFrameAction(int frame, std::function<void(Clip&)> action) {
     if (!RT_ASSERT(frame >= 1, "a frame number below 1")) return;
-    if (action) _actions[frame] = std::move(action);
-    else _actions.erase(frame);
+    if (action)
+        _actions[frame] = std::move(action);
+    else
+        _actions.erase(frame);
 }
 
 double Clip::timelineSoundVolume() const {
@@ -202,7 +247,9 @@ double Clip::timelineSoundVolume() const {
     return v;
 }
 
-void Clip::setTimelineSoundHook(SoundHook hook) { soundHook() = std::move(hook); }
+void Clip::setTimelineSoundHook(SoundHook hook) {
+    soundHook() = std::move(hook);
+}
 
 void Clip::setButtonState(ButtonState state) {
     _buttonState = state;
@@ -300,7 +347,9 @@ void Clip::advanceTree(Container& c) {
     }
 }
 
-void Clip::advancePlayheads(Container& root) { advanceTree(root); }
+void Clip::advancePlayheads(Container& root) {
+    advanceTree(root);
+}
 
 void Clip::runEnteredFrameActions() {
     // Clips made by these actions have their frame 1 action run in the same step; the bound stops a
@@ -319,6 +368,8 @@ void Clip::runEnteredFrameActions() {
     }
 }
 
-void Clip::resetFrameState() { enteredClips().clear(); }
+void Clip::resetFrameState() {
+    enteredClips().clear();
+}
 
 }  // namespace rt

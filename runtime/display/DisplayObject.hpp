@@ -65,7 +65,10 @@ public:
     [[nodiscard]] double alpha() const { return _alpha; }
     void setAlpha(double a) { _alpha = a; invalidate(); }
     [[nodiscard]] bool visible() const { return _visible; }
-    void setVisible(bool v) { _visible = v; invalidate(); }
+    virtual void setVisible(bool v) {
+        _visible = v;
+        invalidate();
+    }
     [[nodiscard]] const ColorTransform& colorTransform() const { return _colorTransform; }
     void setColorTransform(const ColorTransform& ct) { _colorTransform = ct; invalidate(); }
     [[nodiscard]] BlendMode blendMode() const { return _blendMode; }

@@ -61,8 +61,10 @@ void ShadowStyle::apply(const PixelImage& image, double scale) const {
     }
     boxBlur(plane.data(), pw, ph, radius.x, radius.y, passes);
 
-    const int ox = static_cast<int>(std::lround(dx)), oy = static_cast<int>(std::lround(dy));
-    const double gain = std::clamp(alpha, 0.0, 1.0) * std::max(0.0, strength);
+    // A shadow further away than the image is wide lies wholly outside it.
+    const int ox = static_cast<int>(std::lround(std::clamp(std::isfinite(dx) ? dx : 0.0, -double(pw), double(pw))));
+    const int oy = static_cast<int>(std::lround(std::clamp(std::isfinite(dy) ? dy : 0.0, -double(ph), double(ph))));
+    const double gain = std::clamp(alpha, 0.0, 1.0) * std::clamp(strength, 0.0, 255.0);
     const std::uint32_t red = (color >> 16) & 0xff, green = (color >> 8) & 0xff, blue = color & 0xff;
     // The shadow's alpha for each of the 256 blurred values, strength and alpha applied.
     std::uint32_t alphaOf[256];

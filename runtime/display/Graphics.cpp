@@ -135,13 +135,24 @@ private:
         for (std::size_t i = from; i < to; ++i) {
             const auto& c = cmds[i];
             switch (c.op) {
-                case Graphics::Op::MoveTo: cairo_move_to(_cr, c.v[0], c.v[1]); pen = {c.v[0], c.v[1]}; break;
-                case Graphics::Op::LineTo: cairo_line_to(_cr, c.v[0], c.v[1]); pen = {c.v[0], c.v[1]}; break;
-                case Graphics::Op::Close: cairo_close_path(_cr); cairo_move_to(_cr, c.v[0], c.v[1]); pen = {c.v[0], c.v[1]}; break;
+                case Graphics::Op::MoveTo:
+                    cairo_move_to(_cr, c.v[0], c.v[1]);
+                    pen = {c.v[0], c.v[1]};
+                    break;
+                case Graphics::Op::LineTo:
+                    cairo_line_to(_cr, c.v[0], c.v[1]);
+                    pen = {c.v[0], c.v[1]};
+                    break;
+                case Graphics::Op::Close:
+                    cairo_close_path(_cr);
+                    cairo_move_to(_cr, c.v[0], c.v[1]);
+                    pen = {c.v[0], c.v[1]};
+                    break;
                 case Graphics::Op::CurveTo: {
                     const Point ctrl{c.v[0], c.v[1]}, to2{c.v[2], c.v[3]};
-                    cairo_curve_to(_cr, pen.x + 2.0 / 3 * (ctrl.x - pen.x), pen.y + 2.0 / 3 * (ctrl.y - pen.y),
-                                   to2.x + 2.0 / 3 * (ctrl.x - to2.x), to2.y + 2.0 / 3 * (ctrl.y - to2.y), to2.x, to2.y);
+                    cairo_curve_to(_cr, pen.x + 2.0 / 3 * (ctrl.x - pen.x),
+                                   pen.y + 2.0 / 3 * (ctrl.y - pen.y), to2.x + 2.0 / 3 * (ctrl.x - to2.x),
+                                   to2.y + 2.0 / 3 * (ctrl.y - to2.y), to2.x, to2.y);
                     pen = to2;
                     break;
                 }
@@ -149,7 +160,8 @@ private:
                     cairo_curve_to(_cr, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]);
                     pen = {c.v[4], c.v[5]};
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
     }
@@ -243,7 +255,8 @@ void Graphics::beginFill(std::uint32_t color, double alpha) {
 }
 
 void Graphics::beginGradientFill(bool radial, std::vector<GradientStop> stops, const Matrix& matrix) {
-    _fills.push_back({radial ? GraphicsFill::Kind::Radial : GraphicsFill::Kind::Linear, 0, 1, std::move(stops), matrix});
+    _fills.push_back(
+        {radial ? GraphicsFill::Kind::Radial : GraphicsFill::Kind::Linear, 0, 1, std::move(stops), matrix});
     push(Op::Fill, {}, static_cast<int>(_fills.size()) - 1);
     _subpathStart = _pen;
 }
@@ -257,7 +270,9 @@ void Graphics::beginGradientFill(std::string_view type, const std::vector<std::u
     beginGradientFill(type == "radial", std::move(stops), matrix);
 }
 
-void Graphics::endFill() { push(Op::EndFill, {}); }
+void Graphics::endFill() {
+    push(Op::EndFill, {});
+}
 
 void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha) {
     if (!(thickness >= 0)) {
@@ -269,7 +284,9 @@ void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha) {
     push(Op::Line, {}, static_cast<int>(_lines.size()) - 1);
 }
 
-void Graphics::lineStyle() { push(Op::NoLine, {}); }
+void Graphics::lineStyle() {
+    push(Op::NoLine, {});
+}
 
 void Graphics::include(const Point& p) {
     if (!_hasBounds) {
@@ -328,7 +345,8 @@ void Graphics::drawRect(double x, double y, double w, double h) {
     push(Op::Close, {x, y});
 }
 
-void Graphics::drawRoundRect(double x, double y, double w, double h, double ellipseWidth, double ellipseHeight) {
+void Graphics::drawRoundRect(double x, double y, double w, double h, double ellipseWidth,
+                             double ellipseHeight) {
     if (ellipseHeight < 0) ellipseHeight = ellipseWidth;
     const double rx = std::clamp(ellipseWidth / 2, 0.0, std::abs(w) / 2);
     const double ry = std::clamp(ellipseHeight / 2, 0.0, std::abs(h) / 2);
@@ -349,7 +367,9 @@ void Graphics::drawRoundRect(double x, double y, double w, double h, double elli
     push(Op::Close, {x + rx, y});
 }
 
-void Graphics::drawCircle(double x, double y, double radius) { drawEllipse(x - radius, y - radius, 2 * radius, 2 * radius); }
+void Graphics::drawCircle(double x, double y, double radius) {
+    drawEllipse(x - radius, y - radius, 2 * radius, 2 * radius);
+}
 
 void Graphics::drawEllipse(double x, double y, double w, double h) {
     const double rx = w / 2, ry = h / 2, cx = x + rx, cy = y + ry, kx = rx * KAPPA, ky = ry * KAPPA;

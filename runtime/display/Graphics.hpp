@@ -80,7 +80,8 @@ public:
     void cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
     void drawRect(double x, double y, double w, double h);
     /// Corners of `ellipseWidth` by `ellipseHeight` (same as the width when below 0).
-    void drawRoundRect(double x, double y, double w, double h, double ellipseWidth, double ellipseHeight = -1);
+    void drawRoundRect(double x, double y, double w, double h, double ellipseWidth,
+                       double ellipseHeight = -1);
     void drawCircle(double x, double y, double radius);
     /// The ellipse inside the box (x, y, w, h).
     void drawEllipse(double x, double y, double w, double h);
@@ -99,7 +100,8 @@ public:
 
     /// The gradient matrix that spreads a gradient over the box (x, y, w, h), turned by `rotation`
     /// radians.
-    [[nodiscard]] static Matrix gradientBox(double w, double h, double rotation = 0, double x = 0, double y = 0);
+    [[nodiscard]] static Matrix gradientBox(double w, double h, double rotation = 0, double x = 0,
+                                            double y = 0);
 
 private:
     void push(Op op, std::initializer_list<double> v, int style = -1);

@@ -19,6 +19,8 @@ struct Layer {
     bool erasable;
 };
 
+constexpr double MAX_REACH = 2048;
+
 bool paintsNothing(const ColorTransform& ct) { return ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0; }
 
 ColorTransform withAlpha(ColorTransform ct, double alpha) {
@@ -57,11 +59,13 @@ public:
         // Filters read beyond the clip (a blur or a shadow pulls colour in from outside), so the group
         // covers the clip grown by their reach on every side.
         const Rectangle& c = layer.clip;
-        const double reach = std::max({0.0, c.x - grown.x, c.y - grown.y, grown.right() - c.right(), grown.bottom() - c.bottom()});
+        // (Capped: a shadow thrown further than that would need an image of that size.)
+        const double reach = std::min(MAX_REACH, std::max({0.0, c.x - grown.x, c.y - grown.y, grown.right() - c.right(),
+                                                           grown.bottom() - c.bottom()}));
         Rectangle reachable = c;
         reachable.inflate(reach, reach);
         area = area.intersection(reachable);
-        if (area.isEmpty()) return;
+        if (!(area.width > 0 && area.height > 0) || !std::isfinite(area.x) || !std::isfinite(area.y)) return;
         const int x0 = static_cast<int>(std::floor(area.x)), y0 = static_cast<int>(std::floor(area.y));
         const int w = static_cast<int>(std::ceil(area.right())) - x0, h = static_cast<int>(std::ceil(area.bottom())) - y0;
         if (w <= 0 || h <= 0) return;

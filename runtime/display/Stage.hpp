@@ -30,7 +30,9 @@ public:
     [[nodiscard]] double stageWidth() const { return WIDTH; }
     [[nodiscard]] double stageHeight() const { return HEIGHT; }
     /// The visible area in stage points: 1067 x 600, centred on the stage.
-    [[nodiscard]] static Rectangle visibleArea() { return {(WIDTH - VISIBLE_WIDTH) / 2, 0, VISIBLE_WIDTH, HEIGHT}; }
+    [[nodiscard]] static Rectangle visibleArea() {
+        return {(WIDTH - VISIBLE_WIDTH) / 2, 0, VISIBLE_WIDTH, HEIGHT};
+    }
 
     /// Frames per second (30 at first); the loop's frame rate.
     [[nodiscard]] double frameRate() const;

@@ -64,7 +64,10 @@ struct TimelineSound {
 };
 
 /// The timeline of a symbol: filled once (from a package or by code), then shared by every clip made
-/// from it. Children are listed back to front: the first one is drawn at the back.
+/// from it. Children are listed back to front: the first one is drawn at the back; code-added children
+/// of the clip stay above the timeline's. An instance of a symbol is made as: the object (its code
+/// class, else a plain Clip) -> `setTimeline` (frame 1 and its children) -> `onCreate` -> the editor
+/// fields set by name.
 ///
 ///     auto tl = std::make_shared<rt::Timeline>();
 ///     tl->totalFrames = 10;

@@ -1,34 +1,21 @@
 #pragma once
-#include <memory>
 #include <string>
 
-#include "runtime/event/Event.hpp"
+#include "runtime/event/ErrorEvent.hpp"
 
 namespace rt {
 
 /// A load or decode that failed; `text` says what and names the address.
-class IOErrorEvent : public Event {
-    RT_OBJECT(IOErrorEvent, Event)
+class IOErrorEvent : public ErrorEvent {
+    RT_OBJECT(IOErrorEvent, ErrorEvent)
 
 public:
     static constexpr const char* IO_ERROR = "ioError";
 
     explicit IOErrorEvent(std::string type, bool bubbles = false, bool cancelable = false)
-        : Event(std::move(type), bubbles, cancelable) {}
-    static void describe(ClassBuilder<IOErrorEvent>& b) {
-        b.property("text", [](IOErrorEvent& e) { return Value(e.text); }, [](IOErrorEvent& e, const Value& v) { e.text = detail::fromValue<std::string>(v); });
-        b.property("errorID", [](IOErrorEvent& e) { return Value(e.errorID); }, [](IOErrorEvent& e, const Value& v) { e.errorID = detail::fromValue<int>(v); });
-    }
+        : ErrorEvent(std::move(type), bubbles, cancelable) {}
 
-    [[nodiscard]] Ptr<Event> clone() const override {
-        auto e = make<IOErrorEvent>(type(), bubbles(), cancelable());
-        e->text = text;
-        e->errorID = errorID;
-        return e;
-    }
-
-    std::string text;
-    int errorID = 0;
+    [[nodiscard]] Ptr<Event> clone() const override { return cloneAs<IOErrorEvent>(); }
 };
 
 }  // namespace rt

@@ -1,34 +1,21 @@
 #pragma once
-#include <memory>
 #include <string>
 
-#include "runtime/event/Event.hpp"
+#include "runtime/event/ErrorEvent.hpp"
 
 namespace rt {
 
 /// A load refused because of where it points.
-class SecurityErrorEvent : public Event {
-    RT_OBJECT(SecurityErrorEvent, Event)
+class SecurityErrorEvent : public ErrorEvent {
+    RT_OBJECT(SecurityErrorEvent, ErrorEvent)
 
 public:
     static constexpr const char* SECURITY_ERROR = "securityError";
 
     explicit SecurityErrorEvent(std::string type, bool bubbles = false, bool cancelable = false)
-        : Event(std::move(type), bubbles, cancelable) {}
-    static void describe(ClassBuilder<SecurityErrorEvent>& b) {
-        b.property("text", [](SecurityErrorEvent& e) { return Value(e.text); }, [](SecurityErrorEvent& e, const Value& v) { e.text = detail::fromValue<std::string>(v); });
-        b.property("errorID", [](SecurityErrorEvent& e) { return Value(e.errorID); }, [](SecurityErrorEvent& e, const Value& v) { e.errorID = detail::fromValue<int>(v); });
-    }
+        : ErrorEvent(std::move(type), bubbles, cancelable) {}
 
-    [[nodiscard]] Ptr<Event> clone() const override {
-        auto e = make<SecurityErrorEvent>(type(), bubbles(), cancelable());
-        e->text = text;
-        e->errorID = errorID;
-        return e;
-    }
-
-    std::string text;
-    int errorID = 0;
+    [[nodiscard]] Ptr<Event> clone() const override { return cloneAs<SecurityErrorEvent>(); }
 };
 
 }  // namespace rt

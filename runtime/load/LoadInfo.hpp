@@ -26,6 +26,9 @@ public:
 
     /// The package's address as it was given to the loader.
     [[nodiscard]] const std::string& url() const { return _url; }
+    /// The address of the movie that started the load: the top-level package's (its own for the
+    /// top-level package, and for every load while none has started).
+    [[nodiscard]] std::string loaderUrl() const;
     [[nodiscard]] double bytesLoaded() const { return _bytesLoaded; }
     [[nodiscard]] double bytesTotal() const { return _bytesTotal; }
     /// The package's root object (null until "init").

@@ -1,6 +1,7 @@
 #include "runtime/load/PackageLoader.hpp"
 
 #include "runtime/audio/AudioDecoder.hpp"
+#include "runtime/audio/TimelineSounds.hpp"
 #include "runtime/core/Trace.hpp"
 #include "runtime/display/Clip.hpp"
 #include "runtime/display/ImageDecoder.hpp"
@@ -34,12 +35,18 @@ std::string join(const std::string& folder, const std::string& file) { return fo
 
 void LoadInfo::describe(ClassBuilder<LoadInfo>& b) {
     b.property("url", [](LoadInfo& i) { return Value(i.url()); })
+        .property("loaderURL", [](LoadInfo& i) { return Value(i.loaderUrl()); })
         .property("bytesLoaded", &LoadInfo::bytesLoaded)
         .property("bytesTotal", &LoadInfo::bytesTotal)
         .property("frameRate", &LoadInfo::frameRate)
         .property("content", [](LoadInfo& i) { return Value(i.content()); })
         .property("applicationDomain", [](LoadInfo& i) { return Value(i.domain()); })
         .property("loader", [](LoadInfo& i) { return Value(i.loader()); });
+}
+
+std::string LoadInfo::loaderUrl() const {
+    const auto& top = topLevelInfo();
+    return top ? top->url() : _url;
 }
 
 double LoadInfo::frameRate() const { return _package ? _package->frameRate : 30; }
@@ -70,7 +77,7 @@ struct PackageLoader::Job {
 
 PackageLoader::PackageLoader() : _info(make<LoadInfo>()) {
     // Timeline sounds name the sound classes of the packages; the first loader teaches clips to play them.
-    static const bool soundsHooked = (Clip::setTimelineSoundHook(&SymbolFactory::playTimelineSound), true);
+    static const bool soundsHooked = (audio::installTimelineSounds(&SymbolFactory::timelineSound), true);
     (void)soundsHooked;
 }
 PackageLoader::~PackageLoader() { close(); }
@@ -257,7 +264,8 @@ Ptr<Stage> PackageLoader::finish() {
     if (const SymbolDef* symbol = package->symbol(main)) {
         root = makeSymbol(*symbol, origin, beforeCreate);
     } else if (main.empty() || ClassRegistry::main().has(main)) {
-        root = SymbolFactory::codeObject(main, package->url + ": ");
+        root = SymbolFactory::codeObject(main);
+        if (!root) throw PackageError(package->where(0, SymbolFactory::codeClassError(main)));
         if (!main.empty()) root->setClassName(main);
         root->setOrigin(origin);
         beforeCreate(root);

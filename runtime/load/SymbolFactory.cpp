@@ -201,8 +201,24 @@ FilterList makeFilters(const std::vector<FilterDef>& defs) {
     return list;
 }
 
-std::function<Ptr<DisplayObject>()> childFactory(const Home& home, const ChildDef& def) {
-    return [home, def = &def]() -> Ptr<DisplayObject> {
+// Masks name siblings, which may join the clip on any frame: a masked child finds its mask when it
+// joins, and a mask finds the children it masks.
+void linkMasksOnJoining(const Ptr<DisplayObject>& object, const std::string& mask, const std::vector<std::string>& masks) {
+    if (mask.empty() && masks.empty()) return;
+    std::weak_ptr<DisplayObject> weak = object;
+    object->addEventListener(Event::ADDED, listener<Event>([weak, mask, masks](Event& e) {
+        auto self = weak.lock();
+        auto parent = self ? self->parent() : nullptr;
+        if (!parent || e.target().get() != self.get()) return;
+        if (!mask.empty())
+            if (auto m = parent->getChildByName(mask)) self->setMask(m);
+        for (const std::string& name : masks)
+            if (auto masked = parent->getChildByName(name)) masked->setMask(self);
+    }));
+}
+
+std::function<Ptr<DisplayObject>()> childFactory(const Home& home, const ChildDef& def, std::vector<std::string> masks) {
+    return [home, def = &def, masks = std::move(masks)]() -> Ptr<DisplayObject> {
         Ptr<DisplayObject> object;
         if (def->kind == ChildDef::Kind::Symbol) {
             auto domain = home.domain.lock();
@@ -217,6 +233,7 @@ std::function<Ptr<DisplayObject>()> childFactory(const Home& home, const ChildDe
         object->setBlendMode(def->blendMode);
         if (def->keys.front().color) object->setColorTransform(*def->keys.front().color);
         if (!def->filters.empty()) object->setFilters(makeFilters(def->filters));
+        linkMasksOnJoining(object, def->mask, masks);
         return object;
     };
 }
@@ -248,21 +265,21 @@ std::shared_ptr<const Timeline> makeTimeline(const Home& home, const SymbolDef& 
     auto tl = std::make_shared<Timeline>();
     tl->totalFrames = symbol.frames;
     for (const auto& [name, frame] : symbol.labels) tl->labels.push_back({name, frame});
-    for (const ChildDef& child : symbol.children)
-        tl->children.push_back({child.name, child.firstFrame, child.lastFrame, childFactory(home, child), resolveKeys(child.keys)});
+    for (const ChildDef& child : symbol.children) {
+        std::vector<std::string> masks;
+        if (!child.name.empty())
+            for (const ChildDef& other : symbol.children)
+                if (other.mask == child.name && !other.name.empty()) masks.push_back(other.name);
+        tl->children.push_back({child.name, child.firstFrame, child.lastFrame, childFactory(home, child, std::move(masks)),
+                                resolveKeys(child.keys)});
+    }
     for (const ActionDef& a : symbol.actions) tl->actions[a.frame] = frameAction(a);
     for (const FrameSoundDef& s : symbol.sounds) tl->sounds.push_back({s.frame, s.sound, s.loops});
     return tl;
 }
 
-// Masks and hit areas name children of frame 1.
+// The hit area names a child of frame 1.
 void linkChildren(Container& container, const SymbolDef& symbol) {
-    for (const ChildDef& child : symbol.children) {
-        if (child.mask.empty() || child.name.empty()) continue;
-        auto masked = container.getChildByName(child.name);
-        auto mask = container.getChildByName(child.mask);
-        if (masked && mask) masked->setMask(mask);
-    }
     container.setButtonMode(symbol.buttonMode);
     if (!symbol.hitArea.empty())
         if (auto area = container.getChildByName(symbol.hitArea)) container.setHitArea(area);
@@ -270,28 +287,26 @@ void linkChildren(Container& container, const SymbolDef& symbol) {
 
 }  // namespace
 
-void SymbolFactory::playTimelineSound(Clip& clip, const TimelineSound& sound) {
+Ptr<Sound> SymbolFactory::timelineSound(Clip& clip, const std::string& reference) {
     auto domain = ClassDomain::domainOf(clip);
-    auto s = domain ? std::dynamic_pointer_cast<Sound>(domain->instantiate(sound.sound)) : nullptr;
-    if (!s) return;
-    SoundTransform transform;
-    transform.volume = clip.timelineSoundVolume();
-    s->play(0, sound.loops, transform);
+    return domain ? std::dynamic_pointer_cast<Sound>(domain->instantiate(reference)) : nullptr;
 }
 
-Ptr<DisplayObject> SymbolFactory::codeObject(const std::string& code, const std::string& where) {
+Ptr<DisplayObject> SymbolFactory::codeObject(const std::string& code) {
     if (code.empty()) return std::make_shared<Clip>();
     const ClassRegistry::Factory* factory = ClassRegistry::main().find(code);
-    if (!factory) throw PackageError(where + "unknown code class " + code);
-    auto object = std::dynamic_pointer_cast<DisplayObject>((*factory)());
-    if (!object) throw PackageError(where + "code class " + code + " is not a display object");
-    return object;
+    return factory ? std::dynamic_pointer_cast<DisplayObject>((*factory)()) : nullptr;
+}
+
+std::string SymbolFactory::codeClassError(const std::string& code) {
+    return ClassRegistry::main().has(code) ? "code class " + code + " is not a display object" : "unknown code class " + code;
 }
 
 Ptr<DisplayObject> SymbolFactory::build(const SymbolDef& symbol, const std::shared_ptr<const Timeline>& timeline,
-                                        const std::shared_ptr<const Origin>& origin, const std::string& where,
+                                        const std::shared_ptr<const Origin>& origin, const Package& package,
                                         const BeforeCreate& beforeCreate) {
-    Ptr<DisplayObject> object = codeObject(symbol.code, where);
+    Ptr<DisplayObject> object = codeObject(symbol.code);
+    if (!object) throw PackageError(package.where(symbol.offset, codeClassError(symbol.code)));
     object->setClassName(symbol.className);
     object->setOrigin(origin);
     if (auto clip = std::dynamic_pointer_cast<Clip>(object)) {
@@ -386,7 +401,7 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
         const SymbolDef* def = &package->symbols[i];
         defineAs(Definition::Kind::Symbol, def->className,
                  [package, def, timeline = (*timelines)[i]](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
-                     return build(*def, timeline, origin, package->where(def->offset, ""));
+                     return build(*def, timeline, origin, *package);
                  });
     }
     for (const SoundDef& sound : package->sounds)
@@ -417,7 +432,7 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
 
     return [package, timelines](const SymbolDef& symbol, const std::shared_ptr<const Origin>& origin, const BeforeCreate& before) {
         const auto i = static_cast<std::size_t>(&symbol - package->symbols.data());
-        return build(symbol, (*timelines)[i], origin, package->where(symbol.offset, ""), before);
+        return build(symbol, (*timelines)[i], origin, *package, before);
     };
 }
 

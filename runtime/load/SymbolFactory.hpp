@@ -12,6 +12,7 @@
 namespace rt {
 
 class Clip;
+class Sound;
 
 /// Turns a package's definitions into objects. A symbol instance is made in this order: the C++ object
 /// (by the symbol's code class, else a plain clip) -> the children of frame 1 -> `onCreate()` -> the
@@ -34,17 +35,19 @@ public:
     static Maker define(const std::shared_ptr<const Package>& package, const Ptr<ClassDomain>& domain,
                         const std::weak_ptr<LoadInfo>& info, const std::vector<std::string>& fontPaths);
 
-    /// A new instance of `symbol` with its timeline; `where` prefixes errors.
+    /// A new instance of `symbol` of `package` with its timeline.
     [[nodiscard]] static Ptr<DisplayObject> build(const SymbolDef& symbol, const std::shared_ptr<const Timeline>& timeline,
-                                                  const std::shared_ptr<const Origin>& origin, const std::string& where,
+                                                  const std::shared_ptr<const Origin>& origin, const Package& package,
                                                   const BeforeCreate& beforeCreate = {});
 
-    /// The C++ object of a code class (not yet created) or a plain clip.
-    [[nodiscard]] static Ptr<DisplayObject> codeObject(const std::string& code, const std::string& where);
+    /// The C++ object of a code class (not yet created), a plain clip for none; null when the class
+    /// registry has no such class or it is no display object (`codeClassError` tells which).
+    [[nodiscard]] static Ptr<DisplayObject> codeObject(const std::string& code);
+    [[nodiscard]] static std::string codeClassError(const std::string& code);
 
-    /// Plays a timeline sound: the sound class of that name in the clip's domain, at the clip's timeline
-    /// volume. The package loader installs it as the clips' timeline sound hook.
-    static void playTimelineSound(Clip& clip, const TimelineSound& sound);
+    /// The sound a clip's timeline names: a new instance of the sound class of that name in the clip's
+    /// domain; null when there is none. The package loader makes the clips play their sounds through it.
+    [[nodiscard]] static Ptr<Sound> timelineSound(Clip& clip, const std::string& reference);
 
     /// The value of an editor field for `owner` (child references are looked up among its children).
     [[nodiscard]] static Value fieldValue(const FieldValue& value, const Ptr<DisplayObject>& owner);

@@ -41,13 +41,17 @@ Harness::~Harness() {
     resetProcessState();
 }
 
-void Harness::advance(double ms) { Loop::main().advance(ms); }
+void Harness::advance(double ms) {
+    Loop::main().advance(ms);
+}
 
 void Harness::advanceFrames(int n) {
     if (n > 0) Loop::main().advanceFrames(static_cast<std::uint64_t>(n));
 }
 
-double Harness::now() const { return Loop::main().now(); }
+double Harness::now() const {
+    return Loop::main().now();
+}
 
 bool Harness::traced(std::string_view text) const {
     return std::find(_traces.begin(), _traces.end(), text) != _traces.end();

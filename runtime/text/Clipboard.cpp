@@ -16,14 +16,19 @@ Store& store() {
 
 }  // namespace
 
-std::string Clipboard::text() { return store().read ? store().read() : store().text; }
-
-void Clipboard::setText(const std::string& text) {
-    if (store().write) store().write(text);
-    else store().text = text;
+std::string Clipboard::text() {
+    return store().read ? store().read() : store().text;
 }
 
-void Clipboard::setProvider(std::function<std::string()> read, std::function<void(const std::string&)> write) {
+void Clipboard::setText(const std::string& text) {
+    if (store().write)
+        store().write(text);
+    else
+        store().text = text;
+}
+
+void Clipboard::setProvider(std::function<std::string()> read,
+                            std::function<void(const std::string&)> write) {
     store().read = std::move(read);
     store().write = std::move(write);
 }

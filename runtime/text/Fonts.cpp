@@ -74,8 +74,10 @@ bool Fonts::registerFont(const std::string& name, const std::string& path) {
     auto& s = state();
     std::string key = name.empty() ? face.family : name;
     auto it = std::find_if(s.registered.begin(), s.registered.end(), [&](auto& r) { return r.name == key; });
-    if (it != s.registered.end()) *it = {key, path, face};
-    else s.registered.push_back({key, path, face});
+    if (it != s.registered.end())
+        *it = {key, path, face};
+    else
+        s.registered.push_back({key, path, face});
     ++s.revision;
     TextEngine::fontsChanged();
     return true;
@@ -120,7 +122,9 @@ std::vector<std::string> Fonts::deviceFonts() {
     return sorted;
 }
 
-const std::string& Fonts::defaultFontName() { return state().defaultName; }
+const std::string& Fonts::defaultFontName() {
+    return state().defaultName;
+}
 
 void Fonts::setDefaultFontName(std::string name) {
     state().defaultName = std::move(name);
@@ -144,6 +148,8 @@ Fonts::Face Fonts::resolve(const std::string& name) {
     return {"sans-serif", false, false};
 }
 
-unsigned Fonts::revision() { return state().revision; }
+unsigned Fonts::revision() {
+    return state().revision;
+}
 
 }  // namespace rt

@@ -11,7 +11,9 @@
 namespace rt {
 namespace {
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\f'; }
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\f';
+}
 
 // An entity at `i` (which holds "&"): the characters it stands for and its length, or none for a
 // stray "&".
@@ -36,7 +38,8 @@ std::optional<std::pair<std::u32string, std::size_t>> entityAt(const std::u32str
         std::string digits = n.substr(hex ? 2 : 1);
         if (digits.empty()) return std::nullopt;
         for (char c : digits)
-            if (!(hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c))))
+            if (!(hex ? std::isxdigit(static_cast<unsigned char>(c))
+                      : std::isdigit(static_cast<unsigned char>(c))))
                 return std::nullopt;
         unsigned long code = std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10);
         if (code == 0 || code > 0x10FFFF) return std::nullopt;
@@ -61,8 +64,10 @@ std::u32string decodeEntities(const std::u32string& s) {
 
 std::optional<std::uint32_t> parseColor(std::string v) {
     std::size_t start = 0;
-    if (!v.empty() && v[0] == '#') start = 1;
-    else if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) start = 2;
+    if (!v.empty() && v[0] == '#')
+        start = 1;
+    else if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X'))
+        start = 2;
     std::string hex = v.substr(start);
     if (hex.empty() || hex.size() > 8) return std::nullopt;
     for (char c : hex)
@@ -107,9 +112,12 @@ std::optional<std::pair<Tag, std::size_t>> tagAt(const std::u32string& s, std::s
         tag.closing = true;
         ++k;
     }
-    auto isNameChar = [](char32_t c) { return c < 0x80 && (std::isalnum(static_cast<int>(c)) || c == U'-' || c == U'_' || c == U':'); };
+    auto isNameChar = [](char32_t c) {
+        return c < 0x80 && (std::isalnum(static_cast<int>(c)) || c == U'-' || c == U'_' || c == U':');
+    };
     if (k >= s.size() || s[k] >= 0x80 || !std::isalpha(static_cast<int>(s[k]))) return std::nullopt;
-    while (k < s.size() && isNameChar(s[k])) tag.name.push_back(static_cast<char>(std::tolower(static_cast<int>(s[k++]))));
+    while (k < s.size() && isNameChar(s[k]))
+        tag.name.push_back(static_cast<char>(std::tolower(static_cast<int>(s[k++]))));
     while (true) {
         while (k < s.size() && isSpace(s[k])) ++k;
         if (k >= s.size()) return std::nullopt;
@@ -206,7 +214,7 @@ private:
 
     // Ends the paragraph now being read with its mark.
     void breakParagraph(bool fromBreakTag) {
-        const TextFormat& mark = fromBreakTag ? current()
+        const TextFormat& mark = fromBreakTag        ? current()
                                  : _paragraphHasText ? _out.formatAt(_out.size() - 1)
                                                      : _markFormat;
         _out.append(PARAGRAPH_MARK, mark);
@@ -267,10 +275,14 @@ private:
             return;
         }
         TextFormat f = current();
-        if (n == "b") f.bold = true;
-        else if (n == "i") f.italic = true;
-        else if (n == "u") f.underline = true;
-        else if (n == "font") fontAttributes(tag, f);
+        if (n == "b")
+            f.bold = true;
+        else if (n == "i")
+            f.italic = true;
+        else if (n == "u")
+            f.underline = true;
+        else if (n == "font")
+            fontAttributes(tag, f);
         else if (n == "a") {
             f.url = tag.attribute("href").value_or("");
             f.target = tag.attribute("target").value_or("");
@@ -312,7 +324,8 @@ private:
             std::size_t start = 0;
             while (start <= tabs->size()) {
                 std::size_t comma = tabs->find(',', start);
-                std::string part = tabs->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                std::string part =
+                    tabs->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
                 if (auto v = parseNumber(part)) stops.push_back(*v);
                 if (comma == std::string::npos) break;
                 start = comma + 1;
@@ -350,23 +363,34 @@ std::string escapeChars(std::string_view v, bool apostrophe) {
     std::string out;
     for (char c : v) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
             case '\'':
                 if (apostrophe) {
                     out += "&apos;";
                     break;
                 }
                 [[fallthrough]];
-            default: out.push_back(c);
+            default:
+                out.push_back(c);
         }
     }
     return out;
 }
 
-std::string attributeText(std::string_view v) { return escapeChars(v, false); }
+std::string attributeText(std::string_view v) {
+    return escapeChars(v, false);
+}
 
 std::string fontAttributesOf(const TextFormat& f, const TextFormat* relativeTo) {
     std::string out;
@@ -374,8 +398,10 @@ std::string fontAttributesOf(const TextFormat& f, const TextFormat* relativeTo) 
     if (differs(&TextFormat::font)) out += " FACE=\"" + attributeText(f.font.value_or("")) + "\"";
     if (differs(&TextFormat::size)) out += " SIZE=\"" + numberToString(f.size.value_or(12)) + "\"";
     if (differs(&TextFormat::color)) out += " COLOR=\"" + colorText(f.color.value_or(0)) + "\"";
-    if (differs(&TextFormat::letterSpacing)) out += " LETTERSPACING=\"" + numberToString(f.letterSpacing.value_or(0)) + "\"";
-    if (differs(&TextFormat::kerning)) out += std::string(" KERNING=\"") + (f.kerning.value_or(false) ? "1" : "0") + "\"";
+    if (differs(&TextFormat::letterSpacing))
+        out += " LETTERSPACING=\"" + numberToString(f.letterSpacing.value_or(0)) + "\"";
+    if (differs(&TextFormat::kerning))
+        out += std::string(" KERNING=\"") + (f.kerning.value_or(false) ? "1" : "0") + "\"";
     return out;
 }
 
@@ -402,7 +428,9 @@ StyledText HtmlText::parse(std::string_view html, const TextFormat& defaults, bo
     return reader.read(utf8ToChars(html));
 }
 
-std::string HtmlText::escape(std::string_view plain) { return escapeChars(plain, true); }
+std::string HtmlText::escape(std::string_view plain) {
+    return escapeChars(plain, true);
+}
 
 std::string HtmlText::write(const StyledText& text) {
     std::string out;
@@ -427,7 +455,8 @@ std::string HtmlText::write(const StyledText& text) {
             while (linkEnd < contentEnd && text.formatAt(linkEnd).url.value_or("") == url &&
                    text.formatAt(linkEnd).target.value_or("") == target)
                 ++linkEnd;
-            if (!url.empty()) out += "<A HREF=\"" + attributeText(url) + "\" TARGET=\"" + attributeText(target) + "\">";
+            if (!url.empty())
+                out += "<A HREF=\"" + attributeText(url) + "\" TARGET=\"" + attributeText(target) + "\">";
             for (int r = i; r < linkEnd;) {
                 int runEnd = r + 1;
                 while (runEnd < linkEnd && text.sameFormat(r, runEnd)) ++runEnd;

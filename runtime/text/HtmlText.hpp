@@ -12,7 +12,8 @@ class HtmlText {
 public:
     /// Reads `html`; what no tag sets comes from `defaults` (a complete format). With `condenseWhite`
     /// runs of white space, line breaks included, read as one space.
-    [[nodiscard]] static StyledText parse(std::string_view html, const TextFormat& defaults, bool condenseWhite);
+    [[nodiscard]] static StyledText parse(std::string_view html, const TextFormat& defaults,
+                                          bool condenseWhite);
     /// Writes `text` in the normalised form; the empty text gives "".
     [[nodiscard]] static std::string write(const StyledText& text);
     /// Escapes the five characters of HTML text ("&", "<", ">", '"', "'").

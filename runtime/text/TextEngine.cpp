@@ -41,8 +41,12 @@ Engine& engine() {
 
 }  // namespace
 
-FcConfig* TextEngine::fontConfig() { return engine().config; }
-PangoContext* TextEngine::context() { return engine().context; }
+FcConfig* TextEngine::fontConfig() {
+    return engine().config;
+}
+PangoContext* TextEngine::context() {
+    return engine().context;
+}
 
 void TextEngine::fontsChanged() {
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(engine().fontMap));
@@ -53,5 +57,7 @@ void TextEngine::fontsChanged() {
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig keeps a few patterns for the life of the process (its caches outlive every config).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 #endif

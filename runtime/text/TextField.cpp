@@ -50,7 +50,9 @@ std::u32string withMarks(std::u32string s) {
     return out;
 }
 
-bool isWordChar(char32_t c) { return c != U' ' && c != U'\t' && c != PARAGRAPH_MARK; }
+bool isWordChar(char32_t c) {
+    return c != U' ' && c != U'\t' && c != PARAGRAPH_MARK;
+}
 
 Value boxValue(const std::optional<Rectangle>& r) {
     if (!r) return Value(Value::null);
@@ -59,10 +61,14 @@ Value boxValue(const std::optional<Rectangle>& r) {
 
 const char* autoSizeName(TextField::AutoSize a) {
     switch (a) {
-        case TextField::AutoSize::Left: return "left";
-        case TextField::AutoSize::Center: return "center";
-        case TextField::AutoSize::Right: return "right";
-        case TextField::AutoSize::None: break;
+        case TextField::AutoSize::Left:
+            return "left";
+        case TextField::AutoSize::Center:
+            return "center";
+        case TextField::AutoSize::Right:
+            return "right";
+        case TextField::AutoSize::None:
+            break;
     }
     return "none";
 }
@@ -91,15 +97,19 @@ void TextField::onCreate() {
                          f.onPointerDown(e.localX, e.localY, e.shiftKey);
                      })));
     addEventListener(MouseEvent::MOUSE_MOVE, listener<MouseEvent>(own([](TextField& f, MouseEvent& e) {
-                         if (e.buttonDown) f.onPointerMove(e.localX, e.localY);
-                         else f._dragging = false;
+                         if (e.buttonDown)
+                             f.onPointerMove(e.localX, e.localY);
+                         else
+                             f._dragging = false;
                      })));
-    addEventListener(MouseEvent::MOUSE_UP, listener<MouseEvent>(own([](TextField& f, MouseEvent&) { f._dragging = false; })));
-    addEventListener(MouseEvent::CLICK, listener<MouseEvent>(own([](TextField& f, MouseEvent& e) {
-                         f.onLinkClick(e.localX, e.localY);
-                     })));
+    addEventListener(MouseEvent::MOUSE_UP,
+                     listener<MouseEvent>(own([](TextField& f, MouseEvent&) { f._dragging = false; })));
+    addEventListener(
+        MouseEvent::CLICK,
+        listener<MouseEvent>(own([](TextField& f, MouseEvent& e) { f.onLinkClick(e.localX, e.localY); })));
     // Last of all the field's wheel listeners, so that one of them can change the line count first.
-    addEventListener(MouseEvent::MOUSE_WHEEL, listener<MouseEvent>(own([](TextField& f, MouseEvent& e) { f.onWheel(e.delta); })),
+    addEventListener(MouseEvent::MOUSE_WHEEL,
+                     listener<MouseEvent>(own([](TextField& f, MouseEvent& e) { f.onWheel(e.delta); })),
                      false, INT_MIN);
     // The field edits after every other listener of its own, unless the input layer already had it do so.
     addEventListener(KeyboardEvent::KEY_DOWN, listener<KeyboardEvent>(own([](TextField& f, KeyboardEvent& e) {
@@ -125,7 +135,9 @@ void TextField::onCreate() {
 
 // ---- text
 
-std::string TextField::text() const { return charsToUtf8(_text->chars()); }
+std::string TextField::text() const {
+    return charsToUtf8(_text->chars());
+}
 
 void TextField::setText(const std::string& text) {
     _text->clear();
@@ -133,22 +145,30 @@ void TextField::setText(const std::string& text) {
     changed();
 }
 
-std::string TextField::htmlText() const { return HtmlText::write(*_text); }
+std::string TextField::htmlText() const {
+    return HtmlText::write(*_text);
+}
 
 void TextField::setHtmlText(const std::string& html) {
     *_text = HtmlText::parse(html, _defaultFormat, _condenseWhite);
     changed();
 }
 
-int TextField::length() const { return _text->size(); }
+int TextField::length() const {
+    return _text->size();
+}
 
-void TextField::appendText(const std::string& text) { replaceText(length(), length(), text); }
+void TextField::appendText(const std::string& text) {
+    replaceText(length(), length(), text);
+}
 
 void TextField::replaceText(int begin, int end, const std::string& text) {
     int n = length();
     begin = std::clamp(begin, 0, n);
     end = std::clamp(end, begin, n);
-    const TextFormat& format = begin < end ? _text->formatAt(begin) : begin > 0 ? _text->formatAt(begin - 1) : _defaultFormat;
+    const TextFormat& format = begin < end ? _text->formatAt(begin)
+                               : begin > 0 ? _text->formatAt(begin - 1)
+                                           : _defaultFormat;
     TextFormat copy = format;
     replaceRange(begin, end, withMarks(utf8ToChars(text)), copy);
     changed();
@@ -169,8 +189,10 @@ void TextField::replaceRange(int begin, int end, const std::u32string& chars, co
     if (!_text->empty()) f.overlayParagraph(_text->formatAt(begin < _text->size() ? begin : begin - 1));
     _text->insert(begin, chars, f);
     auto shift = [&](int& i) {
-        if (i >= end) i += static_cast<int>(chars.size()) - (end - begin);
-        else if (i > begin) i = begin;
+        if (i >= end)
+            i += static_cast<int>(chars.size()) - (end - begin);
+        else if (i > begin)
+            i = begin;
     };
     shift(_caret);
     shift(_anchor);
@@ -185,8 +207,10 @@ void TextField::setDefaultTextFormat(const TextFormat& format) {
 
 void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
     int n = length();
-    if (begin < 0) begin = 0, end = n;
-    else if (end < 0) end = begin + 1;
+    if (begin < 0)
+        begin = 0, end = n;
+    else if (end < 0)
+        end = begin + 1;
     begin = std::clamp(begin, 0, n);
     end = std::clamp(end, begin, n);
     if (begin >= end) return;
@@ -198,8 +222,10 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
 TextFormat TextField::getTextFormat(int begin, int end) const {
     int n = length();
     if (n == 0) return _defaultFormat;
-    if (begin < 0) begin = 0, end = n;
-    else if (end < 0) end = begin + 1;
+    if (begin < 0)
+        begin = 0, end = n;
+    else if (end < 0)
+        end = begin + 1;
     begin = std::clamp(begin, 0, n - 1);
     end = std::clamp(end, begin + 1, n);
     TextFormat common = _text->formatAt(begin);
@@ -243,10 +269,18 @@ void TextField::setAutoSize(AutoSize a) {
     changed();
 }
 
-void TextField::setBorder(bool v) { _border = v, invalidate(); }
-void TextField::setBorderColor(std::uint32_t c) { _borderColor = c & 0xFFFFFF, invalidate(); }
-void TextField::setBackground(bool v) { _background = v, invalidate(); }
-void TextField::setBackgroundColor(std::uint32_t c) { _backgroundColor = c & 0xFFFFFF, invalidate(); }
+void TextField::setBorder(bool v) {
+    _border = v, invalidate();
+}
+void TextField::setBorderColor(std::uint32_t c) {
+    _borderColor = c & 0xFFFFFF, invalidate();
+}
+void TextField::setBackground(bool v) {
+    _background = v, invalidate();
+}
+void TextField::setBackgroundColor(std::uint32_t c) {
+    _backgroundColor = c & 0xFFFFFF, invalidate();
+}
 
 void TextField::setDisplayAsPassword(bool v) {
     _displayAsPassword = v;
@@ -288,7 +322,9 @@ void TextField::changed(bool layoutToo) {
         double h = l.textHeight() + 2 * GUTTER;
         if (!_wordWrap) {
             double w = std::ceil(l.textWidth()) + 2 * GUTTER;
-            double dx = _autoSize == AutoSize::Center ? (_width - w) / 2 : _autoSize == AutoSize::Right ? _width - w : 0;
+            double dx = _autoSize == AutoSize::Center  ? (_width - w) / 2
+                        : _autoSize == AutoSize::Right ? _width - w
+                                                       : 0;
             if (dx != 0) DisplayObject::setX(x() + dx);
             _width = w;
             l.setBoxWidth(w);
@@ -318,7 +354,9 @@ void TextField::noteScroll() {
     dispatchEvent(make<Event>(Event::SCROLL));
 }
 
-int TextField::numLines() const { return static_cast<int>(layout().lines().size()); }
+int TextField::numLines() const {
+    return static_cast<int>(layout().lines().size());
+}
 
 int TextField::getLineOffset(int line) const {
     const auto& lines = layout().lines();
@@ -335,8 +373,9 @@ int TextField::getLineLength(int line) const {
 std::string TextField::getLineText(int line) const {
     int offset = getLineOffset(line);
     if (offset < 0) return "";
-    return charsToUtf8(std::u32string_view(_text->chars()).substr(static_cast<std::size_t>(offset),
-                                                                  static_cast<std::size_t>(getLineLength(line))));
+    return charsToUtf8(
+        std::u32string_view(_text->chars())
+            .substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(getLineLength(line))));
 }
 
 std::optional<TextLineMetrics> TextField::getLineMetrics(int line) const {
@@ -355,7 +394,8 @@ namespace {
 double scrollTop(const TextLayout& l, int scrollV) {
     const auto& lines = l.lines();
     if (lines.empty()) return 0;
-    return lines[static_cast<std::size_t>(std::clamp(scrollV, 1, static_cast<int>(lines.size())) - 1)].top - GUTTER;
+    return lines[static_cast<std::size_t>(std::clamp(scrollV, 1, static_cast<int>(lines.size())) - 1)].top -
+           GUTTER;
 }
 }  // namespace
 
@@ -381,8 +421,12 @@ int TextField::caretIndexAtPoint(double x, double y) const {
     return layout().caretAt(x + scrollH(), y + scrollTop(layout(), scrollV()));
 }
 
-double TextField::textWidth() const { return layout().textWidth(); }
-double TextField::textHeight() const { return layout().textHeight(); }
+double TextField::textWidth() const {
+    return layout().textWidth();
+}
+double TextField::textHeight() const {
+    return layout().textHeight();
+}
 
 // ---- scrolling
 
@@ -397,7 +441,9 @@ int TextField::maxScrollV() const {
     return static_cast<int>(lines.size());
 }
 
-int TextField::scrollV() const { return std::clamp(_scrollV, 1, maxScrollV()); }
+int TextField::scrollV() const {
+    return std::clamp(_scrollV, 1, maxScrollV());
+}
 
 void TextField::setScrollV(int line) {
     _scrollV = std::clamp(line, 1, maxScrollV());
@@ -413,13 +459,19 @@ int TextField::bottomScrollV() const {
     double visible = _height - 2 * GUTTER;
     int bottom = first;
     for (std::size_t k = static_cast<std::size_t>(first); k < lines.size(); ++k)
-        if (lines[k].top + lines[k].ascent + lines[k].descent - top <= visible + 1e-9) bottom = static_cast<int>(k) + 1;
-        else break;
+        if (lines[k].top + lines[k].ascent + lines[k].descent - top <= visible + 1e-9)
+            bottom = static_cast<int>(k) + 1;
+        else
+            break;
     return bottom;
 }
 
-double TextField::maxScrollH() const { return std::max(0.0, std::ceil(textWidth() - (_width - 2 * GUTTER))); }
-double TextField::scrollH() const { return std::clamp(_scrollH, 0.0, maxScrollH()); }
+double TextField::maxScrollH() const {
+    return std::max(0.0, std::ceil(textWidth() - (_width - 2 * GUTTER)));
+}
+double TextField::scrollH() const {
+    return std::clamp(_scrollH, 0.0, maxScrollH());
+}
 
 void TextField::setScrollH(double points) {
     _scrollH = std::clamp(points, 0.0, maxScrollH());
@@ -434,8 +486,10 @@ void TextField::scrollToCaret() {
     while (line > bottomScrollV() && scrollV() < maxScrollV()) setScrollV(scrollV() + 1);
     double visible = _width - 2 * GUTTER;
     double x = layout().caretBox(_caret).x - GUTTER;
-    if (x < scrollH()) setScrollH(x);
-    else if (x + 1 > scrollH() + visible) setScrollH(x + 1 - visible);
+    if (x < scrollH())
+        setScrollH(x);
+    else if (x + 1 > scrollH() + visible)
+        setScrollH(x + 1 - visible);
 }
 
 // ---- caret, selection and editing
@@ -477,8 +531,10 @@ bool TextField::allowed(char32_t c) const {
             i += 2;
         }
         bool match = c >= from && c <= to;
-        if (include) anyInclude = true, included = included || match;
-        else excluded = excluded || match;
+        if (include)
+            anyInclude = true, included = included || match;
+        else
+            excluded = excluded || match;
     }
     return (!anyInclude || included) && !excluded;
 }
@@ -517,7 +573,8 @@ void TextField::handleTextInput(TextEvent& event) {
 void TextField::handleKeyDown(KeyboardEvent& event) {
     if (!firstHandling(event) || event.isDefaultPrevented()) return;
     if (_type != Type::Input && !_selectable) return;
-    if (editKey(event.keyCode, event.ctrlKey, event.shiftKey)) dispatchEvent(make<Event>(Event::CHANGE, true));
+    if (editKey(event.keyCode, event.ctrlKey, event.shiftKey))
+        dispatchEvent(make<Event>(Event::CHANGE, true));
 }
 
 // Returns true when the text changed.
@@ -534,7 +591,9 @@ bool TextField::editKey(unsigned keyCode, bool ctrl, bool shift) {
         if (l < 0) return length();
         const auto& line = layout().lines()[static_cast<std::size_t>(l)];
         int e = line.begin + line.length;
-        return e > line.begin && e <= length() && chars[static_cast<std::size_t>(e - 1)] == PARAGRAPH_MARK ? e - 1 : e;
+        return e > line.begin && e <= length() && chars[static_cast<std::size_t>(e - 1)] == PARAGRAPH_MARK
+                   ? e - 1
+                   : e;
     };
     auto wordLeft = [&](int i) {
         while (i > 0 && !isWordChar(chars[static_cast<std::size_t>(i - 1)])) --i;
@@ -558,57 +617,82 @@ bool TextField::editKey(unsigned keyCode, bool ctrl, bool shift) {
 
     switch (keyCode) {
         case LEFT:
-            if (!shift && begin != end) moveCaret(begin, false);
-            else moveCaret(ctrl ? wordLeft(_caret) : _caret - 1, shift);
+            if (!shift && begin != end)
+                moveCaret(begin, false);
+            else
+                moveCaret(ctrl ? wordLeft(_caret) : _caret - 1, shift);
             return false;
         case RIGHT:
-            if (!shift && begin != end) moveCaret(end, false);
-            else moveCaret(ctrl ? wordRight(_caret) : _caret + 1, shift);
+            if (!shift && begin != end)
+                moveCaret(end, false);
+            else
+                moveCaret(ctrl ? wordRight(_caret) : _caret + 1, shift);
             return false;
-        case UP: moveCaret(verticalMove(-1), shift); return false;
-        case DOWN: moveCaret(verticalMove(1), shift); return false;
-        case HOME: moveCaret(ctrl ? 0 : lineStart(_caret), shift); return false;
-        case END: moveCaret(ctrl ? length() : lineEnd(_caret), shift); return false;
-        default: break;
+        case UP:
+            moveCaret(verticalMove(-1), shift);
+            return false;
+        case DOWN:
+            moveCaret(verticalMove(1), shift);
+            return false;
+        case HOME:
+            moveCaret(ctrl ? 0 : lineStart(_caret), shift);
+            return false;
+        case END:
+            moveCaret(ctrl ? length() : lineEnd(_caret), shift);
+            return false;
+        default:
+            break;
     }
     if (ctrl) {
         switch (keyCode) {
-            case KEY_A: setSelection(0, length()); return false;
+            case KEY_A:
+                setSelection(0, length());
+                return false;
             case KEY_C:
                 if (begin != end && !_displayAsPassword)
-                    Clipboard::setText(charsToUtf8(std::u32string_view(chars).substr(static_cast<std::size_t>(begin),
-                                                                                    static_cast<std::size_t>(end - begin))));
+                    Clipboard::setText(charsToUtf8(std::u32string_view(chars).substr(
+                        static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin))));
                 return false;
             case KEY_X:
                 if (!input || begin == end || _displayAsPassword) return false;
-                Clipboard::setText(charsToUtf8(std::u32string_view(chars).substr(static_cast<std::size_t>(begin),
-                                                                                static_cast<std::size_t>(end - begin))));
+                Clipboard::setText(charsToUtf8(std::u32string_view(chars).substr(
+                    static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin))));
                 deleteRange(begin, end);
                 return true;
             case KEY_V: {
                 if (!input) return false;
                 std::u32string pasted = withMarks(utf8ToChars(Clipboard::text()));
-                if (!_multiline) pasted.erase(std::remove(pasted.begin(), pasted.end(), PARAGRAPH_MARK), pasted.end());
+                if (!_multiline)
+                    pasted.erase(std::remove(pasted.begin(), pasted.end(), PARAGRAPH_MARK), pasted.end());
                 return insertTyped(pasted);
             }
-            default: return false;
+            default:
+                return false;
         }
     }
     if (!input) return false;
     switch (keyCode) {
         case BACKSPACE:
-            if (begin != end) deleteRange(begin, end);
-            else if (_caret > 0) deleteRange(_caret - 1, _caret);
-            else return false;
+            if (begin != end)
+                deleteRange(begin, end);
+            else if (_caret > 0)
+                deleteRange(_caret - 1, _caret);
+            else
+                return false;
             scrollToCaret();
             return true;
         case DELETE:
-            if (begin != end) deleteRange(begin, end);
-            else if (_caret < length()) deleteRange(_caret, _caret + 1);
-            else return false;
+            if (begin != end)
+                deleteRange(begin, end);
+            else if (_caret < length())
+                deleteRange(_caret, _caret + 1);
+            else
+                return false;
             return true;
-        case ENTER: return _multiline && insertTyped(std::u32string(1, PARAGRAPH_MARK));
-        default: return false;
+        case ENTER:
+            return _multiline && insertTyped(std::u32string(1, PARAGRAPH_MARK));
+        default:
+            return false;
     }
 }
 
@@ -685,38 +769,51 @@ void TextField::drawContent(DrawContext& context) const {
 
 void TextField::describe(ClassBuilder<TextField>& b) {
     b.property("text", &TextField::text, [](TextField& f, const Value& v) { f.setText(v.toString()); })
-        .property("htmlText", &TextField::htmlText, [](TextField& f, const Value& v) { f.setHtmlText(v.toString()); })
+        .property("htmlText", &TextField::htmlText,
+                  [](TextField& f, const Value& v) { f.setHtmlText(v.toString()); })
         .property("length", &TextField::length)
-        .property("width", [](TextField& f) { return Value(f.width()); }, &TextField::setWidth)
-        .property("height", [](TextField& f) { return Value(f.height()); }, &TextField::setHeight)
-        .property("type", [](TextField& f) { return Value(f.type() == Type::Input ? "input" : "dynamic"); },
-                  [](TextField& f, const Value& v) { f.setType(v.toString() == "input" ? Type::Input : Type::Dynamic); })
+        .property(
+            "width", [](TextField& f) { return Value(f.width()); }, &TextField::setWidth)
+        .property(
+            "height", [](TextField& f) { return Value(f.height()); }, &TextField::setHeight)
+        .property(
+            "type", [](TextField& f) { return Value(f.type() == Type::Input ? "input" : "dynamic"); },
+            [](TextField& f, const Value& v) {
+                f.setType(v.toString() == "input" ? Type::Input : Type::Dynamic);
+            })
         .property("selectable", &TextField::selectable, &TextField::setSelectable)
         .property("multiline", &TextField::multiline, &TextField::setMultiline)
         .property("wordWrap", &TextField::wordWrap, &TextField::setWordWrap)
-        .property("autoSize", [](TextField& f) { return Value(autoSizeName(f.autoSize())); },
-                  [](TextField& f, const Value& v) { f.setAutoSize(autoSizeFromName(v.toString())); })
+        .property(
+            "autoSize", [](TextField& f) { return Value(autoSizeName(f.autoSize())); },
+            [](TextField& f, const Value& v) { f.setAutoSize(autoSizeFromName(v.toString())); })
         .property("border", &TextField::border, &TextField::setBorder)
         .property("borderColor", &TextField::borderColor, &TextField::setBorderColor)
         .property("background", &TextField::background, &TextField::setBackground)
         .property("backgroundColor", &TextField::backgroundColor, &TextField::setBackgroundColor)
         .property("embedFonts", &TextField::embedFonts, &TextField::setEmbedFonts)
-        .property("antiAliasType",
-                  [](TextField& f) { return Value(f.antiAliasType() == AntiAliasType::Advanced ? "advanced" : "normal"); },
-                  [](TextField& f, const Value& v) {
-                      f.setAntiAliasType(v.toString() == "advanced" ? AntiAliasType::Advanced : AntiAliasType::Normal);
-                  })
+        .property(
+            "antiAliasType",
+            [](TextField& f) {
+                return Value(f.antiAliasType() == AntiAliasType::Advanced ? "advanced" : "normal");
+            },
+            [](TextField& f, const Value& v) {
+                f.setAntiAliasType(v.toString() == "advanced" ? AntiAliasType::Advanced
+                                                              : AntiAliasType::Normal);
+            })
         .property("maxChars", &TextField::maxChars, &TextField::setMaxChars)
-        .property("restrict", [](TextField& f) { return Value(f.restrict()); },
-                  [](TextField& f, const Value& v) { f.setRestrict(v.isNil() ? "" : v.toString()); })
+        .property(
+            "restrict", [](TextField& f) { return Value(f.restrict()); },
+            [](TextField& f, const Value& v) { f.setRestrict(v.isNil() ? "" : v.toString()); })
         .property("displayAsPassword", &TextField::displayAsPassword, &TextField::setDisplayAsPassword)
         .property("mouseWheelEnabled", &TextField::mouseWheelEnabled, &TextField::setMouseWheelEnabled)
         .property("condenseWhite", &TextField::condenseWhite, &TextField::setCondenseWhite)
         .property("textColor", &TextField::textColor, &TextField::setTextColor)
-        .property("defaultTextFormat", [](TextField& f) { return Value(make<TextFormat>(f.defaultTextFormat())); },
-                  [](TextField& f, const Value& v) {
-                      if (auto tf = v.as<TextFormat>()) f.setDefaultTextFormat(*tf);
-                  })
+        .property(
+            "defaultTextFormat", [](TextField& f) { return Value(make<TextFormat>(f.defaultTextFormat())); },
+            [](TextField& f, const Value& v) {
+                if (auto tf = v.as<TextFormat>()) f.setDefaultTextFormat(*tf);
+            })
         .property("numLines", &TextField::numLines)
         .property("textWidth", &TextField::textWidth)
         .property("textHeight", &TextField::textHeight)
@@ -728,35 +825,70 @@ void TextField::describe(ClassBuilder<TextField>& b) {
         .property("caretIndex", &TextField::caretIndex)
         .property("selectionBeginIndex", &TextField::selectionBeginIndex)
         .property("selectionEndIndex", &TextField::selectionEndIndex);
-    auto arg = [](const Args& a, std::size_t i, int fallback) { return i < a.size() && !a[i].isNil() ? a[i].toInt() : fallback; };
+    auto arg = [](const Args& a, std::size_t i, int fallback) {
+        return i < a.size() && !a[i].isNil() ? a[i].toInt() : fallback;
+    };
     auto number = [](const Args& a, std::size_t i) { return i < a.size() ? a[i].toNumber() : 0.0; };
-    auto textArg = [](const Args& a, std::size_t i) { return i < a.size() ? a[i].toString() : std::string(); };
-    b.method("appendText", [textArg](TextField& f, const Args& a) { f.appendText(textArg(a, 0)); return Value(); })
-        .method("replaceText", [arg, textArg](TextField& f, const Args& a) {
-            f.replaceText(arg(a, 0, 0), arg(a, 1, 0), textArg(a, 2));
-            return Value();
-        })
-        .method("replaceSelectedText", [textArg](TextField& f, const Args& a) { f.replaceSelectedText(textArg(a, 0)); return Value(); })
-        .method("setSelection", [arg](TextField& f, const Args& a) { f.setSelection(arg(a, 0, 0), arg(a, 1, 0)); return Value(); })
-        .method("setTextFormat", [arg](TextField& f, const Args& a) {
-            if (auto tf = a.empty() ? nullptr : a[0].as<TextFormat>()) f.setTextFormat(*tf, arg(a, 1, -1), arg(a, 2, -1));
-            return Value();
-        })
-        .method("getTextFormat", [arg](TextField& f, const Args& a) {
-            return Value(make<TextFormat>(f.getTextFormat(arg(a, 0, -1), arg(a, 1, -1))));
-        })
-        .method("getCharBoundaries", [arg](TextField& f, const Args& a) { return boxValue(f.getCharBoundaries(arg(a, 0, -1))); })
-        .method("getCharIndexAtPoint", [number](TextField& f, const Args& a) { return Value(f.getCharIndexAtPoint(number(a, 0), number(a, 1))); })
-        .method("getLineIndexAtPoint", [number](TextField& f, const Args& a) { return Value(f.getLineIndexAtPoint(number(a, 0), number(a, 1))); })
-        .method("getLineIndexOfChar", [arg](TextField& f, const Args& a) { return Value(f.getLineIndexOfChar(arg(a, 0, -1))); })
-        .method("getLineOffset", [arg](TextField& f, const Args& a) { return Value(f.getLineOffset(arg(a, 0, -1))); })
-        .method("getLineLength", [arg](TextField& f, const Args& a) { return Value(f.getLineLength(arg(a, 0, -1))); })
-        .method("getLineText", [arg](TextField& f, const Args& a) { return Value(f.getLineText(arg(a, 0, -1))); })
+    auto textArg = [](const Args& a, std::size_t i) {
+        return i < a.size() ? a[i].toString() : std::string();
+    };
+    b.method("appendText",
+             [textArg](TextField& f, const Args& a) {
+                 f.appendText(textArg(a, 0));
+                 return Value();
+             })
+        .method("replaceText",
+                [arg, textArg](TextField& f, const Args& a) {
+                    f.replaceText(arg(a, 0, 0), arg(a, 1, 0), textArg(a, 2));
+                    return Value();
+                })
+        .method("replaceSelectedText",
+                [textArg](TextField& f, const Args& a) {
+                    f.replaceSelectedText(textArg(a, 0));
+                    return Value();
+                })
+        .method("setSelection",
+                [arg](TextField& f, const Args& a) {
+                    f.setSelection(arg(a, 0, 0), arg(a, 1, 0));
+                    return Value();
+                })
+        .method("setTextFormat",
+                [arg](TextField& f, const Args& a) {
+                    if (auto tf = a.empty() ? nullptr : a[0].as<TextFormat>())
+                        f.setTextFormat(*tf, arg(a, 1, -1), arg(a, 2, -1));
+                    return Value();
+                })
+        .method("getTextFormat",
+                [arg](TextField& f, const Args& a) {
+                    return Value(make<TextFormat>(f.getTextFormat(arg(a, 0, -1), arg(a, 1, -1))));
+                })
+        .method("getCharBoundaries",
+                [arg](TextField& f, const Args& a) { return boxValue(f.getCharBoundaries(arg(a, 0, -1))); })
+        .method("getCharIndexAtPoint",
+                [number](TextField& f, const Args& a) {
+                    return Value(f.getCharIndexAtPoint(number(a, 0), number(a, 1)));
+                })
+        .method("getLineIndexAtPoint",
+                [number](TextField& f, const Args& a) {
+                    return Value(f.getLineIndexAtPoint(number(a, 0), number(a, 1)));
+                })
+        .method("getLineIndexOfChar",
+                [arg](TextField& f, const Args& a) { return Value(f.getLineIndexOfChar(arg(a, 0, -1))); })
+        .method("getLineOffset",
+                [arg](TextField& f, const Args& a) { return Value(f.getLineOffset(arg(a, 0, -1))); })
+        .method("getLineLength",
+                [arg](TextField& f, const Args& a) { return Value(f.getLineLength(arg(a, 0, -1))); })
+        .method("getLineText",
+                [arg](TextField& f, const Args& a) { return Value(f.getLineText(arg(a, 0, -1))); })
         .method("getLineMetrics", [arg](TextField& f, const Args& a) {
             auto m = f.getLineMetrics(arg(a, 0, -1));
             if (!m) return Value(Value::null);
-            return Value::dict({{"x", m->x}, {"width", m->width}, {"height", m->height}, {"ascent", m->ascent},
-                                {"descent", m->descent}, {"leading", m->leading}});
+            return Value::dict({{"x", m->x},
+                                {"width", m->width},
+                                {"height", m->height},
+                                {"ascent", m->ascent},
+                                {"descent", m->descent},
+                                {"leading", m->leading}});
         });
 }
 

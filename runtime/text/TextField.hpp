@@ -27,11 +27,11 @@ struct TextLineMetrics {
 
 /// A text field: plain or HTML text in per-character formats, laid out with pango, drawn in its own
 /// width x height box (with a 2-point gutter inside), scrolled by whole lines vertically and by points
-/// horizontally. A dynamic field shows text; an input field also takes the learner's typing, which the
-/// input layer routes to `handleKeyDown` and `handleTextInput` after dispatching the key event. Character
-/// indices count Unicode characters; the paragraph mark is a carriage return (13). A key or text event
-/// dispatched on the field is handled after the field's other listeners of it even when the input layer
-/// only dispatches it; calling the entry points as well handles it once.
+/// horizontally. A dynamic field shows text; an input field also takes the learner's typing: a "keyDown"
+/// or "textInput" event dispatched on the field is handled (`handleKeyDown`, `handleTextInput`) after the
+/// field's other listeners of it, so the input layer only dispatches; calling the entry points after the
+/// dispatch as well still handles each event once. Character indices count Unicode characters; the
+/// paragraph mark is a carriage return (13).
 ///
 ///     auto field = rt::make<rt::TextField>();
 ///     field->setWidth(300);
@@ -114,7 +114,10 @@ public:
     void setEmbedFonts(bool v) { _embedFonts = v; }
     /// A hint for the renderer; layout and metrics are the same either way.
     [[nodiscard]] AntiAliasType antiAliasType() const { return _antiAliasType; }
-    void setAntiAliasType(AntiAliasType t) { _antiAliasType = t; invalidate(); }
+    void setAntiAliasType(AntiAliasType t) {
+        _antiAliasType = t;
+        invalidate();
+    }
     /// The most characters the learner can type (0: no limit); text set by code is not cut.
     [[nodiscard]] int maxChars() const { return _maxChars; }
     void setMaxChars(int n) { _maxChars = n < 0 ? 0 : n; }
@@ -193,8 +196,6 @@ private:
     void changed(bool layoutToo = true);
     void replaceRange(int begin, int end, const std::u32string& chars, const TextFormat& format);
     TextLayout& layout() const;
-    void afterLayout() const;
-    void checkScroll();
     void noteScroll();
     void clampCaret();
     bool editKey(unsigned keyCode, bool ctrl, bool shift);

@@ -19,20 +19,32 @@ void intersectOne(std::optional<T>& mine, const std::optional<T>& theirs) {
     if (mine != theirs) mine.reset();
 }
 
-// Members by name for code and data: an unset property reads as null, and null unsets it.
-template <class T, class Get>
-Value optionalValue(const std::optional<T>& v, Get get) {
-    return v ? Value(get(*v)) : Value(Value::null);
+// A member for code and data: an unset property reads as null, and null unsets it.
+template <class T, class FromValue>
+void optionalProperty(ClassBuilder<TextFormat>& b, const char* name, std::optional<T> TextFormat::*member,
+                      FromValue fromValue) {
+    b.property(
+        name, [member](TextFormat& f) { return (f.*member) ? Value(*(f.*member)) : Value(Value::null); },
+        [member, fromValue](TextFormat& f, const Value& v) {
+            if (v.isNil())
+                (f.*member).reset();
+            else
+                f.*member = fromValue(v);
+        });
 }
 
 }  // namespace
 
 const char* textAlignName(TextAlign a) {
     switch (a) {
-        case TextAlign::Center: return "center";
-        case TextAlign::Right: return "right";
-        case TextAlign::Justify: return "justify";
-        case TextAlign::Left: break;
+        case TextAlign::Center:
+            return "center";
+        case TextAlign::Right:
+            return "right";
+        case TextAlign::Justify:
+            return "justify";
+        case TextAlign::Left:
+            break;
     }
     return "left";
 }
@@ -62,9 +74,13 @@ TextFormat TextFormat::base() {
     return f;
 }
 
-#define RT_TEXTFORMAT_FIELDS(X)                                                                          \
-    X(font) X(size) X(color) X(bold) X(italic) X(underline) X(url) X(target) X(align) X(leftMargin)     \
-    X(rightMargin) X(indent) X(blockIndent) X(leading) X(letterSpacing) X(kerning) X(bullet) X(tabStops)
+#define RT_TEXTFORMAT_FIELDS(X)                                                                            \
+    X(font)                                                                                                \
+    X(size)                                                                                                \
+    X(color)                                                                                               \
+    X(bold)                                                                                                \
+    X(italic) X(underline) X(url) X(target) X(align) X(leftMargin) X(rightMargin) X(indent) X(blockIndent) \
+        X(leading) X(letterSpacing) X(kerning) X(bullet) X(tabStops)
 
 void TextFormat::copyFrom(const TextFormat& o) {
 #define X(name) name = o.name;
@@ -106,8 +122,9 @@ bool TextFormat::sameLayoutAs(const TextFormat& o) const {
 }
 
 bool TextFormat::sameParagraphAs(const TextFormat& o) const {
-    return align == o.align && leftMargin == o.leftMargin && rightMargin == o.rightMargin && indent == o.indent &&
-           blockIndent == o.blockIndent && leading == o.leading && bullet == o.bullet && tabStops == o.tabStops;
+    return align == o.align && leftMargin == o.leftMargin && rightMargin == o.rightMargin &&
+           indent == o.indent && blockIndent == o.blockIndent && leading == o.leading && bullet == o.bullet &&
+           tabStops == o.tabStops;
 }
 
 void TextFormat::overlayParagraph(const TextFormat& over) {
@@ -122,70 +139,50 @@ void TextFormat::overlayParagraph(const TextFormat& over) {
 }
 
 void TextFormat::describe(ClassBuilder<TextFormat>& b) {
-    auto text = [](const std::string& s) { return s; };
-    auto number = [](double d) { return d; };
-    auto flag = [](bool v) { return v; };
-#define RT_TF_TEXT(name)                                                                              \
-    b.property(#name, [text](TextFormat& f) { return optionalValue(f.name, text); },                  \
-               [](TextFormat& f, const Value& v) {                                                    \
-                   if (v.isNil()) f.name.reset();                                                     \
-                   else f.name = v.toString();                                                        \
-               });
-#define RT_TF_NUMBER(name)                                                                            \
-    b.property(#name, [number](TextFormat& f) { return optionalValue(f.name, number); },              \
-               [](TextFormat& f, const Value& v) {                                                    \
-                   if (v.isNil()) f.name.reset();                                                     \
-                   else f.name = v.toNumber();                                                        \
-               });
-#define RT_TF_FLAG(name)                                                                              \
-    b.property(#name, [flag](TextFormat& f) { return optionalValue(f.name, flag); },                  \
-               [](TextFormat& f, const Value& v) {                                                    \
-                   if (v.isNil()) f.name.reset();                                                     \
-                   else f.name = v.toBool();                                                          \
-               });
-    RT_TF_TEXT(font)
-    RT_TF_NUMBER(size)
-    RT_TF_FLAG(bold)
-    RT_TF_FLAG(italic)
-    RT_TF_FLAG(underline)
-    RT_TF_TEXT(url)
-    RT_TF_TEXT(target)
-    RT_TF_NUMBER(leftMargin)
-    RT_TF_NUMBER(rightMargin)
-    RT_TF_NUMBER(indent)
-    RT_TF_NUMBER(blockIndent)
-    RT_TF_NUMBER(leading)
-    RT_TF_NUMBER(letterSpacing)
-    RT_TF_FLAG(kerning)
-    RT_TF_FLAG(bullet)
-#undef RT_TF_TEXT
-#undef RT_TF_NUMBER
-#undef RT_TF_FLAG
-    b.property("color", [](TextFormat& f) { return f.color ? Value(*f.color) : Value(Value::null); },
-               [](TextFormat& f, const Value& v) {
-                   if (v.isNil()) f.color.reset();
-                   else f.color = static_cast<std::uint32_t>(v.toNumber()) & 0xFFFFFF;
-               });
-    b.property("align", [](TextFormat& f) { return f.align ? Value(textAlignName(*f.align)) : Value(Value::null); },
-               [](TextFormat& f, const Value& v) {
-                   if (v.isNil()) f.align.reset();
-                   else if (auto a = textAlignFromName(v.toString())) f.align = a;
-               });
-    b.property("tabStops",
-               [](TextFormat& f) {
-                   if (!f.tabStops) return Value(Value::null);
-                   List l(f.tabStops->begin(), f.tabStops->end());
-                   return Value::list(std::move(l));
-               },
-               [](TextFormat& f, const Value& v) {
-                   if (!v.isList()) {
-                       f.tabStops.reset();
-                       return;
-                   }
-                   std::vector<double> stops;
-                   for (auto& s : v.asList()) stops.push_back(s.toNumber());
-                   f.tabStops = std::move(stops);
-               });
+    auto text = [](const Value& v) { return v.toString(); };
+    auto number = [](const Value& v) { return v.toNumber(); };
+    auto flag = [](const Value& v) { return v.toBool(); };
+    optionalProperty(b, "font", &TextFormat::font, text);
+    optionalProperty(b, "size", &TextFormat::size, number);
+    optionalProperty(b, "color", &TextFormat::color,
+                     [](const Value& v) { return static_cast<std::uint32_t>(v.toNumber()) & 0xFFFFFFu; });
+    optionalProperty(b, "bold", &TextFormat::bold, flag);
+    optionalProperty(b, "italic", &TextFormat::italic, flag);
+    optionalProperty(b, "underline", &TextFormat::underline, flag);
+    optionalProperty(b, "url", &TextFormat::url, text);
+    optionalProperty(b, "target", &TextFormat::target, text);
+    optionalProperty(b, "leftMargin", &TextFormat::leftMargin, number);
+    optionalProperty(b, "rightMargin", &TextFormat::rightMargin, number);
+    optionalProperty(b, "indent", &TextFormat::indent, number);
+    optionalProperty(b, "blockIndent", &TextFormat::blockIndent, number);
+    optionalProperty(b, "leading", &TextFormat::leading, number);
+    optionalProperty(b, "letterSpacing", &TextFormat::letterSpacing, number);
+    optionalProperty(b, "kerning", &TextFormat::kerning, flag);
+    optionalProperty(b, "bullet", &TextFormat::bullet, flag);
+    b.property(
+        "align", [](TextFormat& f) { return f.align ? Value(textAlignName(*f.align)) : Value(Value::null); },
+        [](TextFormat& f, const Value& v) {
+            if (v.isNil())
+                f.align.reset();
+            else if (auto a = textAlignFromName(v.toString()))
+                f.align = a;
+        });
+    b.property(
+        "tabStops",
+        [](TextFormat& f) {
+            if (!f.tabStops) return Value(Value::null);
+            List l(f.tabStops->begin(), f.tabStops->end());
+            return Value::list(std::move(l));
+        },
+        [](TextFormat& f, const Value& v) {
+            if (!v.isList()) {
+                f.tabStops.reset();
+                return;
+            }
+            std::vector<double> stops;
+            for (auto& s : v.asList()) stops.push_back(s.toNumber());
+            f.tabStops = std::move(stops);
+        });
 }
 
 }  // namespace rt

@@ -16,8 +16,10 @@ PangoFontDescription* describeFont(const TextFormat& f) {
     PangoFontDescription* d = pango_font_description_new();
     pango_font_description_set_family(d, face.family.c_str());
     pango_font_description_set_absolute_size(d, std::max(1.0, f.size.value_or(12)) * PS);
-    pango_font_description_set_weight(d, face.bold || f.bold.value_or(false) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(d, face.italic || f.italic.value_or(false) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_weight(
+        d, face.bold || f.bold.value_or(false) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(
+        d, face.italic || f.italic.value_or(false) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     return d;
 }
 
@@ -37,7 +39,8 @@ std::uint32_t transformColor(std::uint32_t rgb, const ColorTransform& ct, double
 }
 
 void setSource(cairo_t* cr, std::uint32_t rgb, double alpha) {
-    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
+                          alpha);
 }
 
 }  // namespace
@@ -52,104 +55,17 @@ TextLayout::TextLayout(const StyledText& text, const TextFormat& emptyFormat, co
         p.begin = start;
         p.hasMark = end > start && chars[end - 1] == PARAGRAPH_MARK;
         p.contentEnd = p.hasMark ? end - 1 : end;
+        // A paragraph takes its look from its first character; the empty one after a final mark from
+        // that mark.
         const TextFormat& first = start < text.size() ? text.formatAt(start)
-                                  : start > 0        ? text.formatAt(start - 1)
-                                                     : emptyFormat;
-
-        std::string utf8;
-        p.byteOf.reserve(static_cast<std::size_t>(p.contentEnd - start + 1));
-        PangoAttrList* attrs = pango_attr_list_new();
-        for (int i = start; i < p.contentEnd;) {
-            int runEnd = i + 1;
-            while (runEnd < p.contentEnd && text.sameFormat(i, runEnd)) ++runEnd;
-            int byteStart = static_cast<int>(utf8.size());
-            for (int k = i; k < runEnd; ++k) {
-                p.byteOf.push_back(static_cast<int>(utf8.size()));
-                char32_t c = _settings.password ? U'*' : chars[k];
-                utf8 += charsToUtf8(std::u32string_view(&c, 1));
-            }
-            int byteEnd = static_cast<int>(utf8.size());
-            const TextFormat& f = text.formatAt(i);
-            PangoFontDescription* d = describeFont(f);
-            addAttribute(attrs, pango_attr_font_desc_new(d), byteStart, byteEnd);
-            pango_font_description_free(d);
-            if (double ls = f.letterSpacing.value_or(0); ls != 0)
-                addAttribute(attrs, pango_attr_letter_spacing_new(static_cast<int>(ls * PS)), byteStart, byteEnd);
-            if (!f.kerning.value_or(false)) addAttribute(attrs, pango_attr_font_features_new("kern 0"), byteStart, byteEnd);
-            // Colour and underline are drawn by this class; the attributes only make pango end its runs
-            // where they change.
-            std::uint32_t c = f.color.value_or(0);
-            addAttribute(attrs,
-                         pango_attr_foreground_new(static_cast<guint16>(((c >> 16) & 0xFF) * 257),
-                                                   static_cast<guint16>(((c >> 8) & 0xFF) * 257),
-                                                   static_cast<guint16>((c & 0xFF) * 257)),
-                         byteStart, byteEnd);
-            if (f.underline.value_or(false))
-                addAttribute(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), byteStart, byteEnd);
-            i = runEnd;
-        }
-        p.byteOf.push_back(static_cast<int>(utf8.size()));
-
-        p.layout = pango_layout_new(TextEngine::context());
-        PangoFontDescription* d = describeFont(first);
-        pango_layout_set_font_description(p.layout, d);
-        pango_font_description_free(d);
-        pango_layout_set_text(p.layout, utf8.c_str(), static_cast<int>(utf8.size()));
-        pango_layout_set_attributes(p.layout, attrs);
-        pango_attr_list_unref(attrs);
-
-        double leftMargin = first.leftMargin.value_or(0) + first.blockIndent.value_or(0);
-        double rightMargin = first.rightMargin.value_or(0);
-        p.margin = GUTTER + leftMargin;
-        p.available = std::max(0.0, _settings.width - 2 * GUTTER - leftMargin - rightMargin);
-        p.align = first.align.value_or(TextAlign::Left);
-        _rightMargins.push_back(rightMargin);
-        if (_settings.wordWrap) {
-            pango_layout_set_width(p.layout, static_cast<int>(std::max(1.0, p.available) * PS));
-            pango_layout_set_wrap(p.layout, PANGO_WRAP_WORD_CHAR);
-            if (p.align == TextAlign::Justify) pango_layout_set_justify(p.layout, TRUE);
-        }
-        if (double indent = first.indent.value_or(0); indent != 0)
-            pango_layout_set_indent(p.layout, static_cast<int>(indent * PS));
-        if (first.tabStops && !first.tabStops->empty()) {
-            PangoTabArray* tabs = pango_tab_array_new(static_cast<int>(first.tabStops->size()), FALSE);
-            for (std::size_t k = 0; k < first.tabStops->size(); ++k)
-                pango_tab_array_set_tab(tabs, static_cast<int>(k), PANGO_TAB_LEFT, static_cast<int>((*first.tabStops)[k] * PS));
-            pango_layout_set_tabs(p.layout, tabs);
-            pango_tab_array_free(tabs);
-        }
-
-        p.firstLine = static_cast<int>(_lines.size());
-        double leading = first.leading.value_or(0);
-        PangoLayoutIter* iter = pango_layout_get_iter(p.layout);
-        int lineIndex = 0;
-        do {
-            PangoRectangle logical;
-            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-            PangoLayoutLine* pl = pango_layout_iter_get_line_readonly(iter);
-            Line line;
-            line.paragraph = static_cast<int>(_paragraphs.size());
-            line.lineInParagraph = lineIndex++;
-            line.begin = charOfByte(p, pl->start_index);
-            if (pango_layout_iter_at_last_line(iter))
-                line.length = p.contentEnd - line.begin + (p.hasMark ? 1 : 0);
-            else
-                line.length = charOfByte(p, pl->start_index + pl->length) - line.begin;
-            double baseline = pango_layout_iter_get_baseline(iter) / PS;
-            line.ascent = baseline - logical.y / PS;
-            line.descent = (logical.y + logical.height) / PS - baseline;
-            line.leading = leading;
-            line.naturalX = logical.x / PS;
-            line.pangoTop = logical.y / PS;
-            line.width = logical.width / PS;
-            line.top = top;
-            top += line.height();
-            _lines.push_back(line);
-        } while (pango_layout_iter_next_line(iter));
-        pango_layout_iter_free(iter);
+                                  : start > 0         ? text.formatAt(start - 1)
+                                                      : emptyFormat;
+        shape(p, text, first);
+        setParagraphLook(p, first);
+        top = stackLines(p, first.leading.value_or(0), top);
+        bool more = end < text.size() || p.hasMark;
         _paragraphs.push_back(std::move(p));
-
-        if (end >= text.size() && !(end > start && chars[end - 1] == PARAGRAPH_MARK)) break;
+        if (!more) break;
         start = end;
     }
     // Text height counts the leading between lines, not after the last one.
@@ -157,8 +73,125 @@ TextLayout::TextLayout(const StyledText& text, const TextFormat& emptyFormat, co
     align();
 }
 
+// The paragraph's characters (its mark left out) as one pango layout, a run of attributes per format.
+void TextLayout::shape(Paragraph& p, const StyledText& text, const TextFormat& first) {
+    const auto& chars = text.chars();
+    const int start = p.begin;
+    std::string utf8;
+    p.byteOf.reserve(static_cast<std::size_t>(p.contentEnd - start + 1));
+    PangoAttrList* attrs = pango_attr_list_new();
+    for (int i = start; i < p.contentEnd;) {
+        int runEnd = i + 1;
+        while (runEnd < p.contentEnd && text.sameFormat(i, runEnd)) ++runEnd;
+        int byteStart = static_cast<int>(utf8.size());
+        for (int k = i; k < runEnd; ++k) {
+            p.byteOf.push_back(static_cast<int>(utf8.size()));
+            char32_t c = _settings.password ? U'*' : chars[k];
+            utf8 += charsToUtf8(std::u32string_view(&c, 1));
+        }
+        int byteEnd = static_cast<int>(utf8.size());
+        const TextFormat& f = text.formatAt(i);
+        PangoFontDescription* d = describeFont(f);
+        addAttribute(attrs, pango_attr_font_desc_new(d), byteStart, byteEnd);
+        pango_font_description_free(d);
+        if (double ls = f.letterSpacing.value_or(0); ls != 0)
+            addAttribute(attrs, pango_attr_letter_spacing_new(static_cast<int>(ls * PS)), byteStart, byteEnd);
+        if (!f.kerning.value_or(false))
+            addAttribute(attrs, pango_attr_font_features_new("kern 0"), byteStart, byteEnd);
+        // Colour and underline are drawn by this class; the attributes only make pango end its runs
+        // where they change.
+        std::uint32_t c = f.color.value_or(0);
+        addAttribute(attrs,
+                     pango_attr_foreground_new(static_cast<guint16>(((c >> 16) & 0xFF) * 257),
+                                               static_cast<guint16>(((c >> 8) & 0xFF) * 257),
+                                               static_cast<guint16>((c & 0xFF) * 257)),
+                     byteStart, byteEnd);
+        if (f.underline.value_or(false))
+            addAttribute(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), byteStart, byteEnd);
+        i = runEnd;
+    }
+    p.byteOf.push_back(static_cast<int>(utf8.size()));
+
+    p.layout = pango_layout_new(TextEngine::context());
+    PangoFontDescription* d = describeFont(first);
+    pango_layout_set_font_description(p.layout, d);
+    pango_font_description_free(d);
+    pango_layout_set_text(p.layout, utf8.c_str(), static_cast<int>(utf8.size()));
+    pango_layout_set_attributes(p.layout, attrs);
+    pango_attr_list_unref(attrs);
+}
+
+void TextLayout::setParagraphLook(Paragraph& p, const TextFormat& first) {
+    double leftMargin = first.leftMargin.value_or(0) + first.blockIndent.value_or(0);
+    if (first.bullet.value_or(false)) {
+        // The bullet stands in an indent of one font size.
+        double size = std::max(1.0, first.size.value_or(12));
+        leftMargin += size;
+        p.bullet = pango_layout_new(TextEngine::context());
+        PangoFontDescription* d = describeFont(first);
+        pango_layout_set_font_description(p.bullet, d);
+        pango_font_description_free(d);
+        pango_layout_set_text(p.bullet, "\u2022", -1);
+    }
+    double rightMargin = first.rightMargin.value_or(0);
+    p.margin = GUTTER + leftMargin;
+    p.available = std::max(0.0, _settings.width - 2 * GUTTER - leftMargin - rightMargin);
+    p.align = first.align.value_or(TextAlign::Left);
+    _rightMargins.push_back(rightMargin);
+    if (_settings.wordWrap) {
+        pango_layout_set_width(p.layout, static_cast<int>(std::max(1.0, p.available) * PS));
+        pango_layout_set_wrap(p.layout, PANGO_WRAP_WORD_CHAR);
+        if (p.align == TextAlign::Justify) pango_layout_set_justify(p.layout, TRUE);
+    }
+    if (double indent = first.indent.value_or(0); indent != 0)
+        pango_layout_set_indent(p.layout, static_cast<int>(indent * PS));
+    if (first.tabStops && !first.tabStops->empty()) {
+        PangoTabArray* tabs = pango_tab_array_new(static_cast<int>(first.tabStops->size()), FALSE);
+        for (std::size_t k = 0; k < first.tabStops->size(); ++k)
+            pango_tab_array_set_tab(tabs, static_cast<int>(k), PANGO_TAB_LEFT,
+                                    static_cast<int>((*first.tabStops)[k] * PS));
+        pango_layout_set_tabs(p.layout, tabs);
+        pango_tab_array_free(tabs);
+    }
+}
+
+// Adds the paragraph's lines below `top`; returns the top of the next line.
+double TextLayout::stackLines(Paragraph& p, double leading, double top) {
+    p.firstLine = static_cast<int>(_lines.size());
+    PangoLayoutIter* iter = pango_layout_get_iter(p.layout);
+    int lineIndex = 0;
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        PangoLayoutLine* pl = pango_layout_iter_get_line_readonly(iter);
+        Line line;
+        line.paragraph = static_cast<int>(_paragraphs.size());
+        line.lineInParagraph = lineIndex++;
+        line.begin = charOfByte(p, pl->start_index);
+        if (pango_layout_iter_at_last_line(iter))
+            line.length = p.contentEnd - line.begin + (p.hasMark ? 1 : 0);
+        else
+            line.length = charOfByte(p, pl->start_index + pl->length) - line.begin;
+        double baseline = pango_layout_iter_get_baseline(iter) / PS;
+        line.ascent = baseline - logical.y / PS;
+        line.descent = (logical.y + logical.height) / PS - baseline;
+        line.leading = leading;
+        line.naturalX = logical.x / PS;
+        line.pangoTop = logical.y / PS;
+        line.width = logical.width / PS;
+        line.top = top;
+        top += line.height();
+        _lines.push_back(line);
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return top;
+}
+
 TextLayout::~TextLayout() {
-    for (auto& p : _paragraphs) g_object_unref(p.layout);
+    for (auto& p : _paragraphs) {
+        g_object_unref(p.layout);
+        if (p.bullet) g_object_unref(p.bullet);
+    }
 }
 
 int TextLayout::charOfByte(const Paragraph& p, int byte) const {
@@ -182,8 +215,10 @@ void TextLayout::align() {
         const auto& p = _paragraphs[static_cast<std::size_t>(line.paragraph)];
         double free = p.available - line.naturalX - line.width;
         double offset = 0;
-        if (p.align == TextAlign::Center) offset = free / 2;
-        else if (p.align == TextAlign::Right) offset = free;
+        if (p.align == TextAlign::Center)
+            offset = free / 2;
+        else if (p.align == TextAlign::Right)
+            offset = free;
         // A line wider than the box starts at its left edge whatever its alignment.
         line.shift = p.margin + std::max(offset, 0.0);
         _textWidth = std::max(_textWidth, (p.margin - GUTTER) + line.naturalX + line.width +
@@ -232,10 +267,14 @@ Rectangle TextLayout::caretBox(int index) const {
     return {line.left() + line.width, line.top, 0, line.ascent + line.descent};
 }
 
+// Each line's band runs from its top to the next line's top (leading included, negative too), the last
+// line's to its descent.
 int TextLayout::lineAtY(double y) const {
-    for (std::size_t k = 0; k < _lines.size(); ++k)
-        if (y >= _lines[k].top && y < _lines[k].top + std::max(_lines[k].height(), _lines[k].ascent + _lines[k].descent))
-            return static_cast<int>(k);
+    for (std::size_t k = 0; k < _lines.size(); ++k) {
+        const Line& line = _lines[k];
+        double bottom = k + 1 < _lines.size() ? _lines[k + 1].top : line.top + line.ascent + line.descent;
+        if (y >= line.top && y < std::max(bottom, line.top + 0.01)) return static_cast<int>(k);
+    }
     return -1;
 }
 
@@ -247,8 +286,8 @@ int TextLayout::charAt(double x, double y) const {
     int end = std::min(line.begin + line.length, p.contentEnd);
     double inLine = std::clamp(y - line.top, 0.0, std::max(0.0, line.ascent + line.descent - 0.01));
     int byte = 0, trailing = 0;
-    pango_layout_xy_to_index(p.layout, static_cast<int>((x - line.shift) * PS), static_cast<int>((line.pangoTop + inLine) * PS),
-                             &byte, &trailing);
+    pango_layout_xy_to_index(p.layout, static_cast<int>((x - line.shift) * PS),
+                             static_cast<int>((line.pangoTop + inLine) * PS), &byte, &trailing);
     // pango names the nearest character; the point must lie in its box (or a neighbour's, at an edge).
     int near = charOfByte(p, byte);
     for (int i = std::max(line.begin, near - 1); i <= std::min(end - 1, near + 1); ++i)
@@ -270,8 +309,10 @@ int TextLayout::caretAt(double x, double y) const {
         // The caret may stand after a wrapped line's last character only on a paragraph's last line.
         if (i == end && !lastOfParagraph && end > line.begin) break;
         double edge;
-        if (i < end) edge = charBox(i)->x;
-        else edge = line.left() + line.width;
+        if (i < end)
+            edge = charBox(i)->x;
+        else
+            edge = line.left() + line.width;
         double d = std::abs(x - edge);
         if (d < bestDistance) bestDistance = d, best = i;
     }
@@ -282,8 +323,12 @@ void TextLayout::draw(cairo_t* cr, const StyledText& text, const Look& look, dou
                       double visibleHeight) const {
     cairo_save(cr);
     cairo_translate(cr, dx, dy);
-    double firstTop = look.firstLine < static_cast<int>(_lines.size()) ? _lines[static_cast<std::size_t>(look.firstLine)].top : 0;
-    auto shown = [&](const Line& line) { return line.top + line.ascent + line.descent > firstTop && line.top < firstTop + visibleHeight; };
+    double firstTop = look.firstLine < static_cast<int>(_lines.size())
+                          ? _lines[static_cast<std::size_t>(look.firstLine)].top
+                          : 0;
+    auto shown = [&](const Line& line) {
+        return line.top + line.ascent + line.descent > firstTop && line.top < firstTop + visibleHeight;
+    };
 
     if (look.selectionEnd > look.selectionBegin) {
         cairo_set_source_rgba(cr, 0.66, 0.8, 1.0, 1.0);
@@ -301,6 +346,13 @@ void TextLayout::draw(cairo_t* cr, const StyledText& text, const Look& look, dou
         PangoLayoutLine* pl = pango_layout_get_line_readonly(p.layout, line.lineInParagraph);
         double x = line.left();
         double baseline = line.top + line.ascent;
+        if (p.bullet && line.lineInParagraph == 0 && !text.empty()) {
+            const TextFormat& f = text.formatAt(std::min(p.begin, text.size() - 1));
+            double alpha = 1;
+            setSource(cr, transformColor(f.color.value_or(0), look.colorTransform, alpha), alpha);
+            cairo_move_to(cr, p.margin - std::max(1.0, f.size.value_or(12)) * 0.75, baseline);
+            pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(p.bullet, 0));
+        }
         for (GSList* r = pl->runs; r; r = r->next) {
             auto* run = static_cast<PangoGlyphItem*>(r->data);
             int index = std::min(charOfByte(p, run->item->offset), std::max(p.begin, p.contentEnd - 1));
@@ -325,7 +377,10 @@ void TextLayout::draw(cairo_t* cr, const StyledText& text, const Look& look, dou
 
     if (look.caret >= 0) {
         Rectangle at = caretBox(look.caret);
-        std::uint32_t color = text.empty() ? 0 : text.formatAt(std::max(0, std::min(look.caret, text.size() - 1))).color.value_or(0);
+        std::uint32_t color =
+            text.empty()
+                ? 0
+                : text.formatAt(std::max(0, std::min(look.caret, text.size() - 1))).color.value_or(0);
         double alpha = 1;
         setSource(cr, transformColor(color, look.colorTransform, alpha), alpha);
         cairo_rectangle(cr, at.x, at.y, 1, at.height);

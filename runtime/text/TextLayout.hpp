@@ -69,7 +69,8 @@ public:
     };
     /// Draws the lines from `look.firstLine` that reach into `visibleHeight`, the origin moved by
     /// (dx, dy) (the scroll).
-    void draw(cairo_t* cr, const StyledText& text, const Look& look, double dx, double dy, double visibleHeight) const;
+    void draw(cairo_t* cr, const StyledText& text, const Look& look, double dx, double dy,
+              double visibleHeight) const;
 
 private:
     struct Paragraph {
@@ -82,7 +83,11 @@ private:
         double margin = 0;  // gutter + leftMargin + blockIndent
         double available = 0;
         TextAlign align = TextAlign::Left;
+        PangoLayout* bullet = nullptr;  // the bullet of a bullet paragraph, drawn left of its first line
     };
+    void shape(Paragraph& p, const StyledText& text, const TextFormat& first);
+    void setParagraphLook(Paragraph& p, const TextFormat& first);
+    double stackLines(Paragraph& p, double leading, double top);
     [[nodiscard]] int charOfByte(const Paragraph& p, int byte) const;
     [[nodiscard]] int paragraphOf(int index) const;
     void align();

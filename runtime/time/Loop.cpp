@@ -112,6 +112,7 @@ void Loop::advanceFrames(std::uint64_t n) {
 }
 
 void Loop::reset() {
+    ++_resets;
     // Destroyed at the end, after the tables are empty: a task may own a timer that cancels itself.
     auto tasks = std::move(_tasks);
     _tasks.clear();

@@ -64,6 +64,9 @@ public:
 
     /// Drops every task and the frame handler and restarts a virtual clock at 0 (between tests).
     void reset();
+    /// How many times `reset` ran: state kept across turns (the sound mixer's stream) sees that its
+    /// run of the loop is over.
+    [[nodiscard]] std::uint64_t resets() const { return _resets; }
 
 private:
     struct Key {
@@ -84,6 +87,7 @@ private:
     double _frameBase = 0;
     std::uint64_t _framesSinceBase = 0;
     std::uint64_t _frameCount = 0;
+    std::uint64_t _resets = 0;
 };
 
 }  // namespace rt

@@ -17,6 +17,8 @@ class ProgressBar : public rt::Clip {
 
 public:
     static void describe(rt::ClassBuilder<ProgressBar>& b);
+    /// Gives the bar its white glow.
+    void onCreate() override;
 
     [[nodiscard]] const std::string& loadTip() const { return _loadTip; }
     void setLoadTip(std::string tip) { _loadTip = std::move(tip); }

@@ -85,6 +85,8 @@ private:
     bool _loadStart = true;
     bool _loadTempSlideObject = false;
     bool _completed = false;
+    /// The config file and the module script, as read by this load.
+    XmlNode _config;
     XmlNode _script;
     std::vector<rt::Ptr<Bank>> _pending;
 };

@@ -19,6 +19,10 @@ constexpr std::array<std::string_view, 10> RESERVED = {
     "runBackwards", "immediateRender", "onUpdate",  "onUpdateParams",
 };
 
+/// Clock values are whole milliseconds in seconds, so sums and differences of them are off by rounding:
+/// 0.7 - 0.2 is just below 0.5. Times this close count as equal, so a tween ends on the step it is due.
+constexpr double TIME_TOLERANCE = 1e-9;
+
 bool isReserved(std::string_view key) { return std::find(RESERVED.begin(), RESERVED.end(), key) != RESERVED.end(); }
 
 double linearEase(double t, double, double, double d) { return t / d; }
@@ -83,7 +87,15 @@ struct Engine {
         started = true;
         sampleClock();
         frame = 0;
-        Global::enterFrameList.set("Tween", rt::Callback::from([](const rt::Args&) { Tween::updateAll(); }));
+        joinFrameList();
+    }
+
+    /// The engine's entry in the per-frame list stays for the whole run; a hub reset in a test may have
+    /// emptied the list, so every new tween makes sure it is there.
+    void joinFrameList() {
+        if (Global::enterFrameList.has("Tween")) return;
+        static const rt::Callback step = rt::Callback::from([] { Tween::updateAll(); });
+        Global::enterFrameList.set("Tween", step);
     }
 
     Entry& entryFor(const rt::Value& target, const void* key) {
@@ -156,6 +168,7 @@ rt::Ptr<Tween> Tween::to(const rt::Value& target, double duration, const rt::Val
     const void* key = targetKey(target);
     Engine& e = engine();
     if (!e.started) e.start();
+    else e.joinFrameList();
 
     auto tween = std::make_shared<Tween>(Token{}, target, duration, variables);
     const rt::Value& overwrite = variables.asDict().get("overwrite");
@@ -204,7 +217,7 @@ void Tween::updateAll(const rt::Value&) {
         for (std::size_t k = entry->tweens.size(); k-- > 0;) {
             Tween& tween = *entry->tweens[k];
             const double now = tween._useFrames ? static_cast<double>(e.frame) : e.clock;
-            if (tween._active || (!tween._gc && now >= tween._startTime)) {
+            if (tween._active || (!tween._gc && now + TIME_TOLERANCE >= tween._startTime)) {
                 const rt::Ptr<Tween> hold = entry->tweens[k];
                 hold->renderTime(now - hold->_startTime);
                 // The render's functions replaced or dropped this list: the rest of it is gone.
@@ -330,7 +343,7 @@ void Tween::init() {
 
 void Tween::renderTime(double time) {
     if (!_initialized) init();
-    if (time >= _duration) {
+    if (time + TIME_TOLERANCE >= _duration) {
         time = _duration;
         _ratio = 1;
     } else if (time <= 0) {

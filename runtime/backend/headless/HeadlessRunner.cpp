@@ -13,7 +13,9 @@
 namespace rt {
 
 HeadlessRunner::HeadlessRunner(Ptr<Stage> stage, const LaunchOptions& options, InputScript script)
-    : _stage(std::move(stage)), _options(options), _script(std::move(script)),
+    : _stage(std::move(stage)),
+      _options(options),
+      _script(std::move(script)),
       _shotTaken(_options.screenshots.size(), false) {}
 
 HeadlessRunner::~HeadlessRunner() {
@@ -30,11 +32,21 @@ void HeadlessRunner::screenshot(const std::string& file) {
 
 void HeadlessRunner::perform(const InputStep& step) {
     switch (step.kind) {
-        case InputStep::Kind::Activate: Application::current().activate(); break;
-        case InputStep::Kind::Deactivate: Application::current().deactivate(); break;
-        case InputStep::Kind::Screenshot: screenshot(step.text); break;
-        case InputStep::Kind::Quit: _quit = true; break;
-        default: routeInput(*_stage, step); break;
+        case InputStep::Kind::Activate:
+            Application::current().activate();
+            break;
+        case InputStep::Kind::Deactivate:
+            Application::current().deactivate();
+            break;
+        case InputStep::Kind::Screenshot:
+            screenshot(step.text);
+            break;
+        case InputStep::Kind::Quit:
+            _quit = true;
+            break;
+        default:
+            routeInput(*_stage, step);
+            break;
     }
 }
 
@@ -44,10 +56,11 @@ void HeadlessRunner::scheduleSteps() {
     for (const auto& step : _script.steps)
         _tasks.push_back(loop.schedule(start + step.at - loop.now(), [this, &step] { perform(step); }));
     for (std::size_t i = 0; i < _options.screenshots.size(); ++i)
-        _tasks.push_back(loop.schedule(start + _options.screenshots[i].seconds * 1000 - loop.now(), [this, i] {
-            _shotTaken[i] = true;
-            screenshot(_options.screenshots[i].file);
-        }));
+        _tasks.push_back(
+            loop.schedule(start + _options.screenshots[i].seconds * 1000 - loop.now(), [this, i] {
+                _shotTaken[i] = true;
+                screenshot(_options.screenshots[i].file);
+            }));
 }
 
 bool HeadlessRunner::finished() const {
@@ -68,19 +81,23 @@ int HeadlessRunner::run() {
         if (_options.seconds && loop.now() >= end) break;
         if (!_options.realtime) {
             // One frame at a time, so a quit step or a close request ends the run at once.
-            if (_options.seconds) loop.advance(std::min(loop.frameInterval(), end - loop.now()));
-            else loop.advanceFrames(1);
+            if (_options.seconds)
+                loop.advance(std::min(loop.frameInterval(), end - loop.now()));
+            else
+                loop.advanceFrames(1);
             continue;
         }
         loop.runDue();
         const double wait = loop.nextDue() - loop.now();
-        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::min(wait, 50.0)));
+        if (wait > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::min(wait, 50.0)));
     }
 
     for (std::size_t i = 0; i < _shotTaken.size(); ++i) {
         if (_shotTaken[i]) continue;
         const auto& shot = _options.screenshots[i];
-        std::fprintf(stderr, "lorvane: the screenshot at %gs is past the end of the run; written at the end: %s\n",
+        std::fprintf(stderr,
+                     "lorvane: the screenshot at %gs is past the end of the run; written at the end: %s\n",
                      shot.seconds, shot.file.c_str());
         screenshot(shot.file);
     }

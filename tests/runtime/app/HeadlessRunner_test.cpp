@@ -21,7 +21,8 @@ struct HeadlessRun : ::testing::Test {
     rt::Callback note(std::string what) {
         return rt::Callback::from([this, what](const rt::Args& a) {
             std::string extra;
-            if (auto m = a[0].as<rt::MouseEvent>()) extra = " " + rt::numberToString(m->stageX) + "," + rt::numberToString(m->stageY);
+            if (auto m = a[0].as<rt::MouseEvent>())
+                extra = " " + rt::numberToString(m->stageX) + "," + rt::numberToString(m->stageY);
             if (auto k = a[0].as<rt::KeyboardEvent>()) extra = " " + std::to_string(k->keyCode);
             if (auto t = a[0].as<rt::TextEvent>()) extra = " " + t->text;
             log.push_back(what + extra + " at " + rt::numberToString(rt::Loop::main().now()));

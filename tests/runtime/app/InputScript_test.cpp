@@ -8,22 +8,23 @@ using Kind = rt::InputStep::Kind;
 
 TEST(InputScript, ReadsTimedStepsInTimeOrder) {
     std::string error;
-    auto s = rt::InputScript::parse("# a comment\n"
-                                    "\n"
-                                    "1.5 wheel 400 300 -3\n"
-                                    "0.5  down 10 20\n"
-                                    "  0.5 up 10.5 20\n"
-                                    "2 key Enter\n"
-                                    "2 key a\n"
-                                    "2 key 112\n"
-                                    "2.5 text hello  world\n"
-                                    "3 deactivate\n"
-                                    "3.5 activate\n"
-                                    "4 screenshot shots/one.png\n"
-                                    "5 quit\n"
-                                    "1 click 100 550\n"
-                                    "1 move 1 2\n",
-                                    error);
+    auto s = rt::InputScript::parse(
+        "# a comment\n"
+        "\n"
+        "1.5 wheel 400 300 -3\n"
+        "0.5  down 10 20\n"
+        "  0.5 up 10.5 20\n"
+        "2 key Enter\n"
+        "2 key a\n"
+        "2 key 112\n"
+        "2.5 text hello  world\n"
+        "3 deactivate\n"
+        "3.5 activate\n"
+        "4 screenshot shots/one.png\n"
+        "5 quit\n"
+        "1 click 100 550\n"
+        "1 move 1 2\n",
+        error);
     ASSERT_TRUE(s) << error;
     ASSERT_EQ(s->steps.size(), 13u);
     const auto& st = s->steps;

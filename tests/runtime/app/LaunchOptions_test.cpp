@@ -6,11 +6,13 @@ namespace {
 
 TEST(LaunchOptions, ReadsEveryOption) {
     std::string error;
-    auto o = rt::LaunchOptions::parse({"--app", "fixtures/app", "--game", "NO_02_01_G001", "--headless", "--seconds",
-                                       "2.5", "--realtime", "--input", "steps.txt", "--screenshot-at", "0.5", "a.png",
-                                       "--screenshot-at", "1", "b.png", "--audio-out", "out.wav", "--mic", "in.wav",
-                                       "--save-dir", "saved", "--os-name", "iPad OS", "--touch", "finger"},
-                                      error);
+    auto o = rt::LaunchOptions::parse(
+        {"--app",   "fixtures/app",    "--game",     "NO_02_01_G001", "--headless",      "--seconds",
+         "2.5",     "--realtime",      "--input",    "steps.txt",     "--screenshot-at", "0.5",
+         "a.png",   "--screenshot-at", "1",          "b.png",         "--audio-out",     "out.wav",
+         "--mic",   "in.wav",          "--save-dir", "saved",         "--os-name",       "iPad OS",
+         "--touch", "finger"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->appDir, "fixtures/app");
     EXPECT_EQ(o->game, "NO_02_01_G001");

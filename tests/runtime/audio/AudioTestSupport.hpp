@@ -58,8 +58,11 @@ inline std::string fixture(const std::string& name) {
     return std::string(LORVANE_SOURCE_DIR) + "/tests/fixtures/audio/" + name;
 }
 
+/// A file of the running test's own: ctest runs tests side by side.
 inline std::string tempPath(const std::string& name) {
-    auto dir = std::filesystem::path(LORVANE_BINARY_DIR) / "test-audio";
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto dir = std::filesystem::path(LORVANE_BINARY_DIR) / "test-audio" /
+               (test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("outside-tests"));
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }

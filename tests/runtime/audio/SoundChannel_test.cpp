@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "runtime/audio/Sound.hpp"
+#include "runtime/audio/sdl/SdlAudioDevice.hpp"
 #include "tests/runtime/audio/AudioTestSupport.hpp"
 
 namespace rt {
@@ -87,6 +88,19 @@ TEST_F(AudioTest, AnEndListenerMayPlayTheSoundAgainAtOnce) {
     EXPECT_NEAR(ends[0], 200, 0.05);
     EXPECT_NEAR(ends[1], 400, 0.05);
     EXPECT_NEAR(ends[2], 600, 0.05);
+}
+
+TEST_F(AudioTest, ChannelsOfAnEarlierRunOfTheLoopEndSilently) {
+    auto sound = Sound::fromFrames(testaudio::constantFrames(100, 0.1f, 0.1f));
+    int ended = 0;
+    auto stale = sound->play();
+    stale->addEventListener(Event::SOUND_COMPLETE, Callback::from([&] { ++ended; }));
+    Loop::main().reset();  // as between two tests, with no word to the sound system
+    auto fresh = sound->play();
+    fresh->addEventListener(Event::SOUND_COMPLETE, Callback::from([&] { ended += 10; }));
+    Loop::main().advance(500);
+    EXPECT_EQ(ended, 10);
+    EXPECT_FALSE(stale->isPlaying());
 }
 
 TEST_F(AudioTest, WithoutAnAudioDeviceSoundRunsSilentAfterOneTrace) {

@@ -20,7 +20,8 @@ TEST(Members, LookupOrderIsMembersThenNamedChildrenThenFields) {
 
     EXPECT_EQ(clip->get("alpha").toNumber(), 0.5) << "an inherited member comes before a child of its name";
     EXPECT_FALSE(clip->fields().has("alpha"));
-    EXPECT_EQ(clip->get("btnNext").as<rt::Shape>(), button) << "a named child comes before a field of its name";
+    EXPECT_EQ(clip->get("btnNext").as<rt::Shape>(), button)
+        << "a named child comes before a field of its name";
     EXPECT_TRUE(clip->get("needFlicker").toBool()) << "other names are dynamic fields";
     EXPECT_TRUE(clip->has("gotoAndStop"));
     EXPECT_TRUE(clip->has("addChild")) << "members of every base class";

@@ -24,12 +24,15 @@ struct Fixture {
         timeline->totalFrames = 5;
         timeline->labels = {{"a", 1}, {"b", 3}, {"end", 5}};
         timeline->children.push_back({"back", 1, 5, [] { return rt::make<rt::Shape>(); }, {}});
-        timeline->children.push_back({"box", 2, 4,
-                                      [this] {
-                                          ++boxesMade;
-                                          return rt::make<rt::Shape>();
-                                      },
-                                      {{.frame = 2, .x = 0}, {.frame = 4, .x = 100, .tween = rt::KeyTween::Linear}}});
+        timeline->children.push_back(
+            {"box",
+             2,
+             4,
+             [this] {
+                 ++boxesMade;
+                 return rt::make<rt::Shape>();
+             },
+             {{.frame = 2, .x = 0}, {.frame = 4, .x = 100, .tween = rt::KeyTween::Linear}}});
         for (int f = 1; f <= 5; ++f)
             timeline->actions[f] = [this, f](rt::Clip&) { log.push_back(std::to_string(f)); };
     }
@@ -44,7 +47,9 @@ struct Fixture {
     }
 };
 
-rt::Ptr<rt::DisplayObject> box(const rt::Clip& c) { return c.getChildByName("box"); }
+rt::Ptr<rt::DisplayObject> box(const rt::Clip& c) {
+    return c.getChildByName("box");
+}
 
 TEST(Clip, TimelineRules) {
     struct Case {
@@ -62,27 +67,35 @@ TEST(Clip, TimelineRules) {
              for (int i = 0; i < 6; ++i) s.runFrame();
          },
          1, true, "1 2 3 4 5 1"},
-        {"a goto runs the target's action at once",
-         [](rt::Clip& c, rt::Stage&) { c.gotoAndStop(3); }, 3, false, "3"},
+        {"a goto runs the target's action at once", [](rt::Clip& c, rt::Stage&) { c.gotoAndStop(3); }, 3,
+         false, "3"},
         {"a goto by label", [](rt::Clip& c, rt::Stage&) { c.gotoAndPlay("end"); }, 5, true, "5"},
-        {"a missing label changes nothing", [](rt::Clip& c, rt::Stage&) { c.gotoAndStop("nowhere"); }, 1, true, ""},
-        {"going to the current frame is no entry", [](rt::Clip& c, rt::Stage&) {
+        {"a missing label changes nothing", [](rt::Clip& c, rt::Stage&) { c.gotoAndStop("nowhere"); }, 1,
+         true, ""},
+        {"going to the current frame is no entry",
+         [](rt::Clip& c, rt::Stage&) {
              c.gotoAndStop(3);
              c.gotoAndStop(3);
              c.gotoAndPlay(3);
-         }, 3, true, "3"},
-        {"a frame past the end is the last frame", [](rt::Clip& c, rt::Stage&) { c.gotoAndStop(99); }, 5, false, "5"},
-        {"nextFrame and prevFrame stop at the ends", [](rt::Clip& c, rt::Stage&) {
+         },
+         3, true, "3"},
+        {"a frame past the end is the last frame", [](rt::Clip& c, rt::Stage&) { c.gotoAndStop(99); }, 5,
+         false, "5"},
+        {"nextFrame and prevFrame stop at the ends",
+         [](rt::Clip& c, rt::Stage&) {
              c.prevFrame();
              c.gotoAndStop(5);
              c.nextFrame();
              c.prevFrame();
-         }, 4, false, "5 4"},
-        {"a stopped clip stays", [](rt::Clip& c, rt::Stage& s) {
+         },
+         4, false, "5 4"},
+        {"a stopped clip stays",
+         [](rt::Clip& c, rt::Stage& s) {
              c.stop();
              s.runFrame();
              s.runFrame();
-         }, 1, false, "1"},
+         },
+         1, false, "1"},
         {"an action that stops the clip holds it on its frame",
          [](rt::Clip& c, rt::Stage& s) {
              c.setFrameAction(3, [](rt::Clip& self) { self.stop(); });
@@ -132,11 +145,13 @@ TEST(Clip, ChildrenExistOnTheFramesOfTheirSpanAndFollowTheirKeys) {
     auto clip = rt::Clip::fromTimeline(fx.timeline);
     EXPECT_EQ(box(*clip), nullptr);
     EXPECT_NE(clip->get("back").as<rt::Shape>(), nullptr);
+    auto byCode = clip->addChild(rt::make<rt::Shape>());
 
     clip->gotoAndStop(2);
     auto first = box(*clip);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(clip->getChildIndex(first.get()), 1) << "drawn above the child listed before it";
+    EXPECT_EQ(clip->getChildIndex(byCode.get()), 2) << "and below the children code added";
     clip->gotoAndStop(3);
     EXPECT_EQ(box(*clip), first);
     EXPECT_DOUBLE_EQ(first->x(), 50);
@@ -186,8 +201,8 @@ TEST(Clip, NewClipStandsOnFrameOneUntilTheNextStageFrame) {
     rt::Ptr<rt::Clip> late;
     auto host = rt::make<rt::Clip>();
     host->addEventListener(rt::Event::ENTER_FRAME, rt::Callback::from([&] {
-        if (!late) late = rt::Clip::fromTimeline(fx.timeline), stage->addChild(late);
-    }));
+                               if (!late) late = rt::Clip::fromTimeline(fx.timeline), stage->addChild(late);
+                           }));
     stage->addChild(host);
     stage->runFrame();
     ASSERT_NE(late, nullptr);

@@ -31,21 +31,23 @@ TEST_F(StageTest, FrameRunsInItsOrder) {
     auto stage = rt::make<rt::Stage>();
     auto tl = std::make_shared<rt::Timeline>();
     tl->totalFrames = 2;
-    tl->actions[2] = [this](rt::Clip& c) { log.push_back("action on frame " + std::to_string(c.currentFrame())); };
+    tl->actions[2] = [this](rt::Clip& c) {
+        log.push_back("action on frame " + std::to_string(c.currentFrame()));
+    };
     auto clip = rt::Clip::fromTimeline(tl);
     stage->addChild(clip);
     auto offStage = rt::make<rt::Container>();
     clip->addEventListener(rt::Event::ENTER_FRAME, rt::Callback::from([this, c = clip.get()] {
-        log.push_back("enter on frame " + std::to_string(c->currentFrame()));
-    }));
+                               log.push_back("enter on frame " + std::to_string(c->currentFrame()));
+                           }));
     offStage->addEventListener(rt::Event::ENTER_FRAME, note("enter off the stage"));
     clip->addEventListener(rt::Event::EXIT_FRAME, note("exit"));
     stage->setRenderHook([this] { log.push_back("render"); });
 
     rt::Loop::main().advanceFrames(2);
     const std::vector<std::string> expected = {
-        "enter on frame 1", "enter off the stage", "exit", "render",
-        "enter on frame 2", "enter off the stage", "action on frame 2", "exit", "render"};
+        "enter on frame 1",    "enter off the stage", "exit", "render", "enter on frame 2",
+        "enter off the stage", "action on frame 2",   "exit", "render"};
     EXPECT_EQ(log, expected);
 }
 

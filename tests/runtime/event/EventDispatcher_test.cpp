@@ -26,7 +26,8 @@ struct Nodes {
     rt::Callback note(std::string tag, std::function<void(rt::Event&)> also = nullptr) {
         return rt::listener<rt::Event>([this, tag, also](rt::Event& e) {
             auto current = std::static_pointer_cast<rt::Container>(e.currentTarget());
-            log.push_back(tag + "@" + current->name() + ":" + std::to_string(static_cast<int>(e.eventPhase())));
+            log.push_back(tag + "@" + current->name() + ":" +
+                          std::to_string(static_cast<int>(e.eventPhase())));
             if (also) also(e);
         });
     }
@@ -63,15 +64,18 @@ TEST_F(Tree, StoppingPropagation) {
         bool immediate;
         std::vector<std::string> expected;
     } cases[] = {
-        {"stopPropagation lets the current object's listeners finish", false,
+        {"stopPropagation lets the current object's listeners finish",
+         false,
          {"first@middle:3", "second@middle:3"}},
         {"stopImmediatePropagation stops at once", true, {"first@middle:3"}},
     };
     for (const auto& c : cases) {
         Nodes t;
         t.middle->addEventListener("ping", t.note("first", [&](rt::Event& e) {
-            if (c.immediate) e.stopImmediatePropagation();
-            else e.stopPropagation();
+            if (c.immediate)
+                e.stopImmediatePropagation();
+            else
+                e.stopPropagation();
         }));
         t.middle->addEventListener("ping", t.note("second"));
         t.root->addEventListener("ping", t.note("never"));
@@ -87,7 +91,8 @@ TEST_F(Tree, PriorityThenInsertionOrder) {
     leaf->addEventListener("ping", note("low"), false, -1);
     leaf->addEventListener("ping", note("high2"), false, 5);
     leaf->dispatchEvent("ping");
-    EXPECT_EQ(log, (std::vector<std::string>{"high@leaf:2", "high2@leaf:2", "a@leaf:2", "b@leaf:2", "low@leaf:2"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"high@leaf:2", "high2@leaf:2", "a@leaf:2", "b@leaf:2", "low@leaf:2"}));
 }
 
 TEST_F(Tree, TheSameCallbackAddedTwiceCountsOnce) {
@@ -111,12 +116,12 @@ TEST_F(Tree, ChangesDuringADispatch) {
     rt::Callback later = note("later");
     rt::Callback added = note("added");
     leaf->addEventListener("ping", note("remover", [&](rt::Event&) {
-        leaf->removeEventListener("ping", later);
-        leaf->addEventListener("ping", added);
-        // Moving the leaf out of the tree does not change this event's path.
-        root->addChild(leaf);
-        middle->removeChild(leaf);
-    }));
+                               leaf->removeEventListener("ping", later);
+                               leaf->addEventListener("ping", added);
+                               // Moving the leaf out of the tree does not change this event's path.
+                               root->addChild(leaf);
+                               middle->removeChild(leaf);
+                           }));
     leaf->addEventListener("ping", later);
     middle->addEventListener("ping", note("old parent"));
     leaf->dispatchEvent("ping", true);
@@ -156,8 +161,8 @@ TEST_F(Tree, PreventDefaultOnlyForCancelableEvents) {
 TEST_F(Tree, AnEventDispatchedAgainIsACopy) {
     rt::Ptr<rt::Event> seen;
     leaf->addEventListener(rt::MouseEvent::CLICK, rt::listener<rt::MouseEvent>([&](rt::MouseEvent& e) {
-        seen = std::static_pointer_cast<rt::Event>(e.shared_from_this());
-    }));
+                               seen = std::static_pointer_cast<rt::Event>(e.shared_from_this());
+                           }));
     auto e = rt::make<rt::MouseEvent>(rt::MouseEvent::CLICK);
     e->stageX = 12;
     leaf->dispatchEvent(e);

@@ -151,6 +151,17 @@ TEST(InputManager, TouchPointsAndTheLiftedFinger) {
                                   "touchEnd@pad", "touchTap@pad", "touchOut@pad", "touchRollOut@pad", "click@pad",
                                   "mouseOut@pad"}));
 
+    // A second finger sends touch events only; the first stays the mouse.
+    log.clear();
+    h.input().touchBegin(1, {10, 10});
+    h.input().touchBegin(2, {30, 30});
+    h.input().touchEnd(2, {30, 30});
+    EXPECT_EQ(seenId, 2);
+    EXPECT_EQ(log.lines(), (Lines{"touchOver@pad", "touchRollOver@pad", "touchBegin@pad", "mouseDown@pad", "touchOver@pad",
+                                  "touchRollOver@pad", "touchBegin@pad", "touchEnd@pad", "touchTap@pad", "touchOut@pad",
+                                  "touchRollOut@pad"}));
+    h.input().touchEnd(1, {10, 10});
+
     // Outside the touch-point mode a finger is only the mouse.
     log.clear();
     Multitouch::setInputMode(Multitouch::InputMode::None);

@@ -234,10 +234,111 @@ TEST_F(LoadTest, TopLevelMainObjectIsOnTheStageWhileConstructedAndTellsItsAddres
     EXPECT_EQ(journal(), (std::vector<std::string>{"onCreate g.Game children=0 field=undefined onStage=yes",
                                                    "addedToStage g.Game", "package complete seen by g.Game"}));
     EXPECT_EQ(LoadInfo::topLevel()->url(), "Data/Games/G1.pkg");
+    EXPECT_EQ(LoadInfo::of(*loader->content())->loaderUrl(), "Data/Games/G1.pkg");
+    // A package the top-level movie loads tells its own address and the top-level one's.
+    app.write("Data/Games/Part.pkg", "<package/>");
+    auto part = make<PackageLoader>();
+    part->load("Part.pkg");
+    Loop::main().advance(0);
+    ASSERT_TRUE(part->content());
+    EXPECT_EQ(part->loadInfo()->url(), "Part.pkg");
+    EXPECT_EQ(part->loadInfo()->loaderUrl(), "Data/Games/G1.pkg");
     EXPECT_EQ(Files::main().baseFolder(), "Data/Games");
     EXPECT_TRUE(Files::main().resolve("../../Config.ssf").ok());
     EXPECT_FALSE(Files::main().resolve("../../../Config.ssf").ok());
     Files::main().setBaseFolder("");
+}
+
+}  // namespace
+}  // namespace rt
+
+#include "runtime/load/TopLevel.hpp"
+
+namespace rt {
+namespace {
+
+TEST(TopLevel, AddressOfEachHostingMode) {
+    testing::TempAppFolder app("toplevel");
+    app.write("Data/Games/G.pkg", "<package/>");
+    const auto inside = (app.root() / "Data/Games/G.pkg").string();
+    const auto outside = app.writeOutside("Other.pkg", "<package/>").string();
+    struct Case {
+        std::string module, game, path, address, error;
+    } cases[] = {
+        {"", "", "", "MobileLoader.pkg", ""},
+        {"NO_02_01", "", "", "NO_02_01.pkg", ""},
+        {"", "NO_02_01_G001", "", "Data/Games/NO_02_01_G001.pkg", ""},
+        {"", "", inside, "Data/Games/G.pkg", ""},
+        {"../NO", "", "", "", "--module takes a module id such as NO_02_01, not \"../NO\""},
+        {"", "a/b", "", "", "--game takes a game id such as NO_02_01_G001, not \"a/b\""},
+        {"", "", outside, "", "the package " + outside + " is not inside the app folder " + app.root().string()},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(TopLevel::address(app.root(), c.module, c.game, c.path, error), c.address);
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
+}  // namespace rt
+
+#include "runtime/audio/Sound.hpp"
+#include "runtime/display/Clip.hpp"
+#include "runtime/testing/Harness.hpp"
+
+namespace rt {
+namespace {
+
+// A WAV file of `ms` milliseconds of a quiet square wave, 16-bit mono at 44100 Hz.
+std::string wavBytes(int ms) {
+    const std::uint32_t samples = 44100u * static_cast<std::uint32_t>(ms) / 1000u, data = samples * 2;
+    std::string w;
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>(v >> (8 * i))); };
+    auto u16 = [&](std::uint16_t v) { w.push_back(static_cast<char>(v)); w.push_back(static_cast<char>(v >> 8)); };
+    w += "RIFF";
+    u32(36 + data);
+    w += "WAVEfmt ";
+    u32(16);
+    u16(1), u16(1), u32(44100), u32(88200), u16(2), u16(16);
+    w += "data";
+    u32(data);
+    for (std::uint32_t i = 0; i < samples; ++i) u16((i / 50) % 2 ? 2000 : static_cast<std::uint16_t>(-2000));
+    return w;
+}
+
+TEST_F(LoadTest, SoundClassesAndBitmapClassesMakeInstancesOfTheDecodedFiles) {
+    app.write("Audio/click.wav", wavBytes(100));
+    app.write("art/dot.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" height="10" fill="#f00"/></svg>)");
+    app.write("Audio/Common.pkg", R"(<package>
+  <sound class="sfxClick" file="click.wav"/>
+  <image id="dot" class="art.Dot" file="../art/dot.svg"/>
+</package>)");
+    load(make<PackageLoader>(), "Audio/Common.pkg", ClassDomain::main());
+    auto sound = std::dynamic_pointer_cast<Sound>(ClassDomain::main()->instantiate("sfxClick"));
+    ASSERT_TRUE(sound);
+    EXPECT_NEAR(sound->length(), 100, 1);
+    EXPECT_EQ(ClassDomain::main()->getDefinition("sfxClick")->kind, Definition::Kind::Sound);
+    auto dot = std::dynamic_pointer_cast<DisplayObject>(ClassDomain::main()->instantiate("art.Dot"));
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->width(), 20);
+    EXPECT_NE(ClassDomain::main()->instantiate("art.Dot"), dot) << "a new image each time";
+
+    // Timeline sounds name the sound classes of the clip's domain.
+    testing::Harness harness;
+    app.write("Audio/Jingle.pkg", R"(<package><symbol class="j.Jingle" frames="2">
+  <sound frame="1" ref="sfxClick"/><sound frame="2" ref="sfxMissing"/></symbol></package>)");
+    load(make<PackageLoader>(), "Audio/Jingle.pkg", ClassDomain::main());
+    auto jingle = std::dynamic_pointer_cast<Clip>(ClassDomain::main()->instantiate("j.Jingle"));
+    ASSERT_TRUE(jingle);
+    jingle->gotoAndStop(2);
+    EXPECT_EQ(harness.traces(), std::vector<std::string>{"Sound: the timeline sound \"sfxMissing\" is not found"});
+
+    app.write("Audio/Broken.pkg", R"(<package><sound class="sfxBad" file="bad.wav"/></package>)");
+    app.write("Audio/bad.wav", "RIFF....WAVE");
+    const auto log = load(make<PackageLoader>(), "Audio/Broken.pkg");
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(log.back().starts_with("ioError Audio/Broken.pkg:1: sound bad.wav: ")) << log.back();
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace rt::testing {
 class TempAppFolder {
 public:
     explicit TempAppFolder(const std::string& name) {
-        _outer = std::filesystem::path(LORVANE_BINARY_DIR) / "test-app-folders" / name;
+        _outer = std::filesystem::path(LORVANE_BINARY_DIR) / "test-app-folders" / ("rt-load-" + name);
         std::filesystem::remove_all(_outer);
         _root = _outer / "app";
         std::filesystem::create_directories(_root);

@@ -56,6 +56,27 @@ TEST(PackageTimeline, KeysLabelsAndActionsDriveTheClip) {
     EXPECT_EQ(harness.colorAt(star->x() + 5, 12), 0xffcc00u);
 }
 
+TEST(PackageTimeline, MasksFindEachOtherOnWhateverFrameTheyJoin) {
+    testing::TempAppFolder app("masks");
+    testing::Harness harness;
+    app.write("Masks.pkg", R"(<package><symbol class="m.Masks" frames="3">
+  <child name="pic" frames="2-3" mask="m"><shape><rect w="10" h="10" fill="#ff0000"/></shape></child>
+  <child name="m" frames="1-3"><shape><rect w="5" h="5" fill="#000000"/></shape></child>
+  <child name="late" frames="2-3" mask="m2"><shape><rect w="10" h="10" fill="#00ff00"/></shape></child>
+  <child name="m2" frames="3"><shape><rect w="5" h="5" fill="#000000"/></shape></child>
+</symbol></package>)");
+    auto loader = make<PackageLoader>();
+    loader->load("Masks.pkg", ClassDomain::main());
+    harness.advance(0);
+    auto clip = std::dynamic_pointer_cast<Clip>(ClassDomain::main()->instantiate("m.Masks"));
+    ASSERT_TRUE(clip);
+    clip->gotoAndStop(2);
+    EXPECT_EQ(clip->getChildByName("pic")->mask(), clip->getChildByName("m")) << "the mask was there first";
+    EXPECT_FALSE(clip->getChildByName("late")->mask());
+    clip->gotoAndStop(3);
+    EXPECT_EQ(clip->getChildByName("late")->mask(), clip->getChildByName("m2")) << "the mask came later";
+}
+
 TEST(SvgPath, ReadsEveryCommandIntoAbsoluteSteps) {
     using Op = PathCommand::Op;
     struct Case {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "runtime/core/Error.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/ImageDecoder.hpp"
 #include "runtime/display/SvgImage.hpp"
@@ -22,6 +23,9 @@ TEST(BitmapData, PixelsFillAndCopy) {
     EXPECT_EQ(bmp->getPixel32(0, 0), 0xff123456u);
     bmp->setPixel32(-1, 20, 0xffffffff);  // outside: ignored
     EXPECT_EQ(bmp->getPixel32(-1, 20), 0u);
+
+    EXPECT_THROW(make<BitmapData>(9000, 10), Error);
+    EXPECT_THROW(make<BitmapData>(5000, 5000), Error);
 
     auto opaque = make<BitmapData>(4, 4, false, 0x00ffffff);
     EXPECT_EQ(opaque->getPixel32(1, 1), 0xffffffffu);
@@ -128,6 +132,16 @@ TEST(BitmapData, DrawsSubtreesThroughMatrixClipAndBitmaps) {
     EXPECT_EQ(view->getPixel32(11, 9), 0u);
     EXPECT_TRUE(shown->hitContent({0.5, 0.5}));
     EXPECT_FALSE(shown->hitContent({1.5, 0.5}));
+
+    // Tinted, and tinted again after its pixels changed.
+    ColorTransform tint;
+    tint.redOffset = 255;
+    shown->setColorTransform(tint);
+    EXPECT_EQ(snapshot(*holder, 30, 30)->getPixel32(5, 5), 0xffff00ffu);
+    pixels->setPixel32(1, 0, 0xff00ff00);
+    view = snapshot(*holder, 30, 30);
+    EXPECT_EQ(view->getPixel32(5, 5), 0xffff00ffu);
+    EXPECT_EQ(view->getPixel32(15, 5), 0xffffff00u);
 }
 
 std::vector<std::uint8_t> pngOf(const BitmapData& source) {

@@ -148,6 +148,9 @@ TEST(Render, DropShadowVariants) {
         auto f = make<DropShadowFilter>(10, 0, 0x0000ff, 1, 0, 0, 1, 1, c.inner, c.knockout, c.hide);
         EXPECT_TRUE(near(filtered(f)->getPixel32(c.x, 30), c.expected)) << c.name;
     }
+    // Out-of-range settings from data neither crash nor eat memory.
+    EXPECT_EQ(filtered(make<DropShadowFilter>(1e12, 0, 0, 1, 1e9, 1e9, 1e6, 100))->getPixel32(30, 30), 0xffffffffu);
+    EXPECT_EQ(filtered(make<GlowFilter>(0, 1, NAN, NAN))->getPixel32(30, 30), 0xffffffffu);
     // Angle 90 casts downwards, and blur softens the edge.
     auto down = filtered(make<DropShadowFilter>(10, 90, 0, 1, 8, 8, 1, 2));
     EXPECT_EQ(down->getPixel32(30, 40) >> 24, 0xffu);

@@ -11,7 +11,17 @@
 
 namespace {
 
-enum : unsigned { BACKSPACE = 8, ENTER = 13, END = 35, HOME = 36, LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40, DEL = 46 };
+enum : unsigned {
+    BACKSPACE = 8,
+    ENTER = 13,
+    END = 35,
+    HOME = 36,
+    LEFT = 37,
+    UP = 38,
+    RIGHT = 39,
+    DOWN = 40,
+    DEL = 46
+};
 
 // What the input layer does for a focused field: dispatch, then let the field edit.
 struct Keyboard {
@@ -67,8 +77,10 @@ TEST(TextInput, TypingAndKeysEditAtTheCaret) {
         SCOPED_TRACE(c.name);
         Keyboard k{inputField()};
         for (const auto& step : c.steps) {
-            if (auto* s = std::get_if<std::string>(&step)) k.type(*s);
-            else k.key(std::get<unsigned>(step));
+            if (auto* s = std::get_if<std::string>(&step))
+                k.type(*s);
+            else
+                k.key(std::get<unsigned>(step));
         }
         EXPECT_EQ(k.field->text(), c.text);
         EXPECT_EQ(k.field->caretIndex(), c.caret);
@@ -202,7 +214,8 @@ TEST(TextLinks, AClickOnAnEventLinkSendsItsTextAndOtherClicksSendNothing) {
     f->setWidth(300);
     f->setHtmlText("Tap <a href=\"event:ten|2\">ten</a> or <a href=\"http://example.org\">web</a>");
     std::vector<std::string> links;
-    f->addEventListener(rt::TextEvent::LINK, rt::listener<rt::TextEvent>([&](rt::TextEvent& e) { links.push_back(e.text); }));
+    f->addEventListener(rt::TextEvent::LINK,
+                        rt::listener<rt::TextEvent>([&](rt::TextEvent& e) { links.push_back(e.text); }));
     auto clickAt = [&](int index) {
         auto box = *f->getCharBoundaries(index);
         auto e = rt::make<rt::MouseEvent>(rt::MouseEvent::CLICK);

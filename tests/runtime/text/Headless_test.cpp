@@ -25,8 +25,11 @@ rt::Ptr<rt::TextField> lessonField() {
     f->setY(150);
     f->setWidth(560);
     f->setHeight(220);
-    f->setHtmlText("<font color=\"#333333\">Count the <font color=\"#E8302A\">red</font> hens and the <b>brown</b> cows. "
-                   "Then tap <a href=\"event:cow\"><font color=\"#1F5FD0\"><u>the cow</u></font></a> to hear it!</font>");
+    f->setHtmlText(
+        "<font color=\"#333333\">Count the <font color=\"#E8302A\">red</font> hens and the <b>brown</b> "
+        "cows. "
+        "Then tap <a href=\"event:cow\"><font color=\"#1F5FD0\"><u>the cow</u></font></a> to hear "
+        "it!</font>");
     return f;
 }
 
@@ -56,15 +59,16 @@ TEST(TextHeadless, AFieldOnTheStageShowsItsWordsAndItsLinkSendsItsText) {
 
     // A click at the stage point of the link, through the input path of the window and --input scripts.
     std::vector<std::string> links;
-    h.stage().addEventListener(rt::TextEvent::LINK,
-                               rt::listener<rt::TextEvent>([&](rt::TextEvent& e) { links.push_back(e.text); }));
+    h.stage().addEventListener(
+        rt::TextEvent::LINK, rt::listener<rt::TextEvent>([&](rt::TextEvent& e) { links.push_back(e.text); }));
     int cow = static_cast<int>(field->text().find("the cow")) + 4;
     auto cowBox = *field->getCharBoundaries(cow);
     auto stagePoint = field->localToGlobal({cowBox.x + cowBox.width / 2, cowBox.y + cowBox.height / 2});
     h.click(stagePoint.x, stagePoint.y);
     int plain = static_cast<int>(field->text().find("hear"));
     auto plainBox = *field->getCharBoundaries(plain);
-    auto plainPoint = field->localToGlobal({plainBox.x + plainBox.width / 2, plainBox.y + plainBox.height / 2});
+    auto plainPoint =
+        field->localToGlobal({plainBox.x + plainBox.width / 2, plainBox.y + plainBox.height / 2});
     h.click(plainPoint.x, plainPoint.y);
     ASSERT_EQ(links.size(), 1u) << "the link event bubbles to the stage";
     EXPECT_EQ(links[0], "cow");
@@ -102,7 +106,8 @@ TEST(Fonts, RegisteredNamesResolveToTheirFilesAndDeviceFontsAreListed) {
     byName->setText("Andika bold");
     byFamily->setText("Andika bold");
     EXPECT_NEAR(byName->textWidth(), byFamily->textWidth(), 0.01);
-    EXPECT_EQ(rt::Fonts::resolve("NoSuchFontAnywhere").family, "Andika") << "unknown names take the default font";
+    EXPECT_EQ(rt::Fonts::resolve("NoSuchFontAnywhere").family, "Andika")
+        << "unknown names take the default font";
 }
 
 TEST(TextHeadless, ThePressedInputFieldTakesTheKeysOfTheInputPath) {

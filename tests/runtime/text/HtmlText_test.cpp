@@ -37,11 +37,14 @@ TEST(HtmlText, RoundTripsRestoreTextFormatsAndLinks) {
         {"colour by range", "Two <font color=\"#ff0000\">red</font> and <font color=\"#0000FF\">blue</font>",
          "Two red and blue"},
         {"nested styles", "<b>bold <i>both <u>all</u></i></b> none", "bold both all none"},
-        {"face and size", "<font face=\"Andika\" size=\"30\">big</font><font size=\"10\">small</font>", "bigsmall"},
+        {"face and size", "<font face=\"Andika\" size=\"30\">big</font><font size=\"10\">small</font>",
+         "bigsmall"},
         {"link", "Tap <a href=\"event:ten\">ten</a>.", "Tap ten."},
-        {"link with target and bold inside", "<a href=\"event:ten|2\" target=\"_CLICK_NO\"><b>ten</b></a>", "ten"},
-        {"font around a link", "<font color=\"#0000ff\"><a href=\"event:five\" target=\"_CLICK_YES\">five</a></font>!",
-         "five!"},
+        {"link with target and bold inside", "<a href=\"event:ten|2\" target=\"_CLICK_NO\"><b>ten</b></a>",
+         "ten"},
+        {"font around a link",
+         "<font color=\"#0000ff\"><a href=\"event:five\" target=\"_CLICK_YES\">five</a></font>!", "five!"},
+        {"a link inside a link", "<a href=\"event:out\">a <a href=\"event:in\">b</a> c</a>", "a b c"},
         {"two links side by side", "<a href=\"event:a\">x</a><a href=\"event:b\">y</a>", "xy"},
         {"entities", "&lt;3 &amp; &gt; &quot;q&quot; it&apos;s &#65;&#x42;", "<3 & > \"q\" it's AB"},
         {"stray ampersand and bracket", "a & b > c &unknown; d", "a & b > c &unknown; d"},
@@ -64,12 +67,14 @@ TEST(HtmlText, RoundTripsRestoreTextFormatsAndLinks) {
 }
 
 TEST(HtmlText, WritesLinksInTheFormTheKeyWordGamesRead) {
-    auto f = fieldWith("<font color=\"#000000\">Find <a href=\"event:ten\">ten</a> and "
-                       "<font color=\"#0000ff\"><a href=\"event:ten|2\" target=\"_CLICK_YES\">ten</a></font></font>");
+    auto f = fieldWith(
+        "<font color=\"#000000\">Find <a href=\"event:ten\">ten</a> and "
+        "<font color=\"#0000ff\"><a href=\"event:ten|2\" target=\"_CLICK_YES\">ten</a></font></font>");
     const std::string html = f->htmlText();
     EXPECT_NE(html.find("<A HREF=\"event:ten\" TARGET=\"\">ten</A>"), std::string::npos) << html;
-    EXPECT_NE(html.find("<A HREF=\"event:ten|2\" TARGET=\"_CLICK_YES\"><FONT COLOR=\"#0000FF\">ten</FONT></A>"),
-              std::string::npos)
+    EXPECT_NE(
+        html.find("<A HREF=\"event:ten|2\" TARGET=\"_CLICK_YES\"><FONT COLOR=\"#0000FF\">ten</FONT></A>"),
+        std::string::npos)
         << html;
 }
 
@@ -81,8 +86,10 @@ TEST(HtmlText, WritesTheNormalisedFormOfAParagraph) {
     f->setDefaultTextFormat(base);
     f->setHtmlText("Hi <b>there</b> it's");
     EXPECT_EQ(f->htmlText(),
-              "<TEXTFORMAT LEFTMARGIN=\"0\" RIGHTMARGIN=\"0\" INDENT=\"0\" BLOCKINDENT=\"0\" LEADING=\"0\" TABSTOPS=\"\">"
-              "<P ALIGN=\"LEFT\"><FONT FACE=\"Andika\" SIZE=\"18\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\">"
+              "<TEXTFORMAT LEFTMARGIN=\"0\" RIGHTMARGIN=\"0\" INDENT=\"0\" BLOCKINDENT=\"0\" LEADING=\"0\" "
+              "TABSTOPS=\"\">"
+              "<P ALIGN=\"LEFT\"><FONT FACE=\"Andika\" SIZE=\"18\" COLOR=\"#000000\" LETTERSPACING=\"0\" "
+              "KERNING=\"0\">"
               "Hi <B>there</B> it&apos;s</FONT></P></TEXTFORMAT>");
 }
 

@@ -33,7 +33,8 @@ struct Picture {
 
 // Draws the field alone on white, `scale` pixels per point.
 Picture draw(const rt::TextField& f, double scale = 1) {
-    int w = static_cast<int>(std::ceil(f.fieldWidth() * scale)), h = static_cast<int>(std::ceil(f.fieldHeight() * scale));
+    int w = static_cast<int>(std::ceil(f.fieldWidth() * scale)),
+        h = static_cast<int>(std::ceil(f.fieldHeight() * scale));
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_t* cr = cairo_create(s);
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -116,6 +117,22 @@ TEST(TextLayout, AlignmentAndMarginsMoveTheLines) {
     EXPECT_NEAR(f->getLineMetrics(0)->x, 17, 0.01);
 }
 
+TEST(TextLayout, BulletParagraphsAreIndentedAndShowTheirBullet) {
+    auto f = wrappedField("<li>first</li><li>second</li>plain", 200, 100);
+    EXPECT_EQ(f->text(), "first\rsecond\rplain");
+    EXPECT_EQ(f->getTextFormat(0, 5).bullet, true);
+    EXPECT_EQ(f->getTextFormat(13, 18).bullet, false);
+    EXPECT_NEAR(f->getLineMetrics(0)->x, 2 + 20, 0.01) << "an indent of one font size";
+    EXPECT_NEAR(f->getLineMetrics(2)->x, 2, 0.01);
+    Picture p = draw(*f);
+    int ink = 0;
+    auto box = *f->getCharBoundaries(0);
+    for (int x = 2; x < static_cast<int>(box.x) - 1; ++x)
+        for (int y = static_cast<int>(box.y); y < static_cast<int>(box.bottom()); ++y)
+            ink = std::max(ink, p.ink(x, y));
+    EXPECT_GT(ink, 100) << "the bullet is drawn left of the text";
+}
+
 TEST(TextLayout, NegativeLeadingPullsLinesTogether) {
     auto plain = wrappedField("a<br>b");
     auto tight = wrappedField("a<br>b");
@@ -124,6 +141,9 @@ TEST(TextLayout, NegativeLeadingPullsLinesTogether) {
     tight->setTextFormat(f);
     EXPECT_NEAR(tight->getCharBoundaries(2)->y, plain->getCharBoundaries(2)->y - 4, 0.01);
     EXPECT_NEAR(tight->textHeight(), plain->textHeight() - 4, 0.01);
+    auto second = *tight->getCharBoundaries(2);
+    EXPECT_EQ(tight->getLineIndexAtPoint(second.x + 1, second.y), 1) << "the top of a line is on that line";
+    EXPECT_EQ(tight->getCharIndexAtPoint(second.x + second.width / 2, second.y + 1), 2);
 }
 
 TEST(TextLayout, AutoSizeFitsTheBoxToTheText) {
@@ -152,7 +172,8 @@ TEST(TextScroll, LongTextScrollsByLinesUpToItsMaximum) {
     EXPECT_EQ(f->scrollV(), f->maxScrollV());
     EXPECT_EQ(f->bottomScrollV(), 21);
     EXPECT_EQ(events, 1);
-    EXPECT_NEAR(f->getCharBoundaries(f->getLineOffset(f->scrollV() - 1))->y, 2, 0.01) << "the top line shows at the top";
+    EXPECT_NEAR(f->getCharBoundaries(f->getLineOffset(f->scrollV() - 1))->y, 2, 0.01)
+        << "the top line shows at the top";
     f->setScrollV(1000);
     EXPECT_EQ(events, 1) << "no change, no event";
     f->setText("short");
@@ -177,7 +198,8 @@ TEST(TextScroll, WheelScrollsSelectableFieldsByTheEventsLineCount) {
     wheel(-3);
     EXPECT_EQ(f->scrollV(), 4);
     // A listener of the field may change the count before the field scrolls.
-    f->addEventListener(rt::MouseEvent::MOUSE_WHEEL, rt::listener<rt::MouseEvent>([](rt::MouseEvent& e) { e.delta = 1; }));
+    f->addEventListener(rt::MouseEvent::MOUSE_WHEEL,
+                        rt::listener<rt::MouseEvent>([](rt::MouseEvent& e) { e.delta = 1; }));
     wheel(-3);
     EXPECT_EQ(f->scrollV(), 3);
     f->setSelectable(false);
@@ -187,9 +209,10 @@ TEST(TextScroll, WheelScrollsSelectableFieldsByTheEventsLineCount) {
 
 TEST(TextDrawing, CharacterBoxesCoverTheDrawnGlyphs) {
     ASSERT_TRUE(rt::Fonts::registerFont("DefaultFont", ANDIKA));
-    auto f = wrappedField("<font face=\"DefaultFont\">Tap the <b>red</b> <font color=\"#ff0000\">hen</font> and "
-                          "<a href=\"event:cow\"><u>the cow</u></a> to count them all</font>",
-                          260, 120);
+    auto f = wrappedField(
+        "<font face=\"DefaultFont\">Tap the <b>red</b> <font color=\"#ff0000\">hen</font> and "
+        "<a href=\"event:cow\"><u>the cow</u></a> to count them all</font>",
+        260, 120);
     f->setBackground(true);
     f->setBorder(true);
     f->setBorderColor(0x3366CC);
@@ -224,7 +247,8 @@ TEST(TextDrawing, CharacterBoxesCoverTheDrawnGlyphs) {
         if (!b || b->width <= 0 || f->text()[static_cast<std::size_t>(i)] == ' ') continue;
         int ink = 0;
         for (int y = static_cast<int>(b->y * scale); y < static_cast<int>(b->bottom() * scale); ++y)
-            for (int x = static_cast<int>(b->x * scale); x < static_cast<int>(b->right() * scale); ++x) ink = std::max(ink, p.ink(x, y));
+            for (int x = static_cast<int>(b->x * scale); x < static_cast<int>(b->right() * scale); ++x)
+                ink = std::max(ink, p.ink(x, y));
         EXPECT_GT(ink, 100) << "no glyph drawn in the box of character " << i;
     }
 

@@ -51,7 +51,8 @@ TEST(TextFormat, GetTextFormatGivesTheCommonPropertiesOfARange) {
     EXPECT_FALSE(all.color.has_value()) << "colours differ in the range";
     EXPECT_EQ(all.size, 12);
     EXPECT_EQ(f->getTextFormat(2, 4).color, 0xFF0000u);
-    EXPECT_TRUE(rt::make<rt::TextField>()->getTextFormat().complete()) << "an empty field gives its default format";
+    EXPECT_TRUE(rt::make<rt::TextField>()->getTextFormat().complete())
+        << "an empty field gives its default format";
 }
 
 TEST(TextFormat, ParagraphPropertiesCoverEveryParagraphTheRangeTouches) {

@@ -16,7 +16,8 @@ struct VirtualClock : ::testing::Test {
     ~VirtualClock() override { rt::Loop::main().reset(); }
     std::vector<std::string> log;
     rt::Callback note(const std::string& what) {
-        return rt::Callback::from([this, what] { log.push_back(what + " at " + rt::numberToString(rt::Loop::main().now())); });
+        return rt::Callback::from(
+            [this, what] { log.push_back(what + " at " + rt::numberToString(rt::Loop::main().now())); });
     }
 };
 
@@ -27,7 +28,8 @@ TEST_F(VirtualClock, TimerTicksAtItsDelayAndCompletes) {
     t->start();
     EXPECT_TRUE(t->running());
     rt::Loop::main().advance(1000);
-    EXPECT_EQ(log, (std::vector<std::string>{"timer at 250", "timer at 500", "timer at 750", "complete at 750"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"timer at 250", "timer at 500", "timer at 750", "complete at 750"}));
     EXPECT_EQ(t->currentCount(), 3);
     EXPECT_FALSE(t->running());
 }
@@ -76,7 +78,8 @@ TEST_F(VirtualClock, TasksAndFramesInTimeOrder) {
     const auto cancelled = loop.schedule(120, [this] { log.push_back("cancelled"); });
     loop.cancel(cancelled);
     loop.advance(200);
-    EXPECT_EQ(log, (std::vector<std::string>{"frame at 0", "task at 100", "frame at 100", "task at 150", "frame at 200"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"frame at 0", "task at 100", "frame at 100", "task at 150",
+                                             "frame at 200"}));
     log.clear();
     loop.advanceFrames(2);
     EXPECT_EQ(log, (std::vector<std::string>{"frame at 300", "frame at 400"}));

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "src/load/LoadHub.hpp"
 
 namespace lorvane::data::symbols {
 namespace {
@@ -44,23 +43,20 @@ TEST(Loading, TitlePlacedByItsLineCount) {
 }
 
 TEST(Loading, TipRestartsTheSmallAnimation) {
-    load::LoadHub::resetRun();
     auto loading = makeLoading(1);
     EXPECT_FALSE(loading->getChildByName("mcCopyrightInfo")->mouseEnabled());
-    rt::Ptr<rt::DisplayObject> played;
-    load::LoadHub::playAnimationHook = [&](const rt::Ptr<rt::DisplayObject>& clip) { played = clip; };
-    auto dh = rt::make<rt::Container>();
+    auto dh = rt::make<rt::Clip>();
     dh->setName("dhMc");
+    dh->stop();
     loading->addChild(dh);
     loading->setLoad_txt("Loading the sounds");
-    EXPECT_EQ(played, dh);
+    EXPECT_TRUE(dh->isPlaying());
     auto content = std::dynamic_pointer_cast<rt::Container>(loading->getChildByName("load_content"));
     EXPECT_EQ(content->getChildByName("txt")->get("text").toString(), "Loading the sounds");
 
     auto bare = std::make_shared<Loading>();
     bare->setTitle_Txt("x");
     bare->setLoad_txt("y");
-    load::LoadHub::resetRun();
 }
 
 }  // namespace

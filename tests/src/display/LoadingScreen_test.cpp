@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "src/load/LoadHub.hpp"
 
 namespace lorvane::display {
 namespace {
 
 TEST(LoadingScreen, StacksVeilAnimationAndBar) {
-    load::LoadHub::resetRun();
     auto screen = rt::make<LoadingScreen>();
     ASSERT_TRUE(screen->loadingMask());
     EXPECT_EQ(screen->getChildAt(0), screen->loadingMask());

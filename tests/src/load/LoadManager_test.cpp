@@ -6,9 +6,15 @@
 #include <sstream>
 
 #include "runtime/testing/Harness.hpp"
+#include "src/data/symbols/Loading.hpp"
 #include "src/display/LoadingScreen.hpp"
+#include "src/display/PointProgressBar.hpp"
+#include "src/events/LoadEvent.hpp"
 #include "src/load/BankType.hpp"
-#include "src/load/LoadHub.hpp"
+#include "src/Config.hpp"
+#include "src/Global.hpp"
+#include "src/TrackingData.hpp"
+#include "src/TrackingDataItem.hpp"
 #include "src/load/SlideObject.hpp"
 #include "src/utils/Tween.hpp"
 #include "tests/src/load/ModuleFixture.hpp"
@@ -23,11 +29,10 @@ protected:
     void SetUp() override {
         freshRun();
         utils::Tween::killAll();
-        testkit::registerFixtureKinds();
         h.stage().addChild(base);
         h.stage().addEventListener(rt::Event::ENTER_FRAME, rt::Callback::from([] { utils::Tween::updateAll(); }));
         slideControl->addEventListener("loadFinish", rt::Callback([this](const rt::Args& a) {
-            events.push_back("finish:" + a[0].asObject()->get("slideName").toString());
+            events.push_back("finish:" + a[0].as<events::LoadEvent>()->slideName);
             if (onFinish) onFinish(events.back());
             return rt::Value();
         }));
@@ -35,32 +40,35 @@ protected:
         h.advanceFrames(1);  // the tween engine samples the fresh clock
     }
     void TearDown() override {
-        if (HasFailure() && getenv("DUMP")) for (const auto& t : h.traces()) printf("TRACE %s\n", t.c_str());
         LoadManager::gc();
         utils::Tween::killAll();
-        LoadHub::resetRun();
+        testkit::freshRun();
+        Global::slideControlSlot().install(nullptr);
     }
 
     /// A new run of the app: nothing loaded yet.
     void freshRun() {
-        LoadHub::resetRun();
-        LoadHub::slideControlHook = [this] { return slideControl; };
+        testkit::freshRun();
+        Global::clearLoadPattern();
+        Global::slideControlSlot().install([this] { return rt::Ptr<rt::Object>(slideControl); });
         events.clear();
         h.clearTraces();
     }
     /// A module start as the shell makes it, then `ms` of the app.
     void start(const std::string& module, double ms = 5000, const std::string& pattern = "act") {
-        LoadHub::baseContainer = base;
-        LoadHub::moduleName = module;
-        LoadHub::loadPattern = pattern;
+        Global::setBaseContainer(base);
+        Global::clearModuleName();
+        Global::setModuleName(module);
+        Global::clearLoadPattern();
+        Global::setLoadPattern(pattern);
         LoadManager::load(rt::Callback::from([this] { events.push_back("start"); }));
         h.advance(ms);
     }
     /// Leaving a module inside the menu app: the global clean-up and reset.
     void leaveModule() {
         LoadManager::gc();
-        LoadHub::loadingScreen()->gc();
-        LoadHub::resetModule();
+        display::LoadingScreen::fromHub()->gc();
+        Global::resetVar();
         events.clear();
         h.clearTraces();
     }
@@ -92,7 +100,7 @@ protected:
     }
 
     rt::testing::Harness h;
-    testkit::ModuleFolder folder{std::string("chain-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    testkit::ModuleFolder folder{"chain"};
     rt::Ptr<rt::Container> base = rt::make<rt::Container>();
     rt::Ptr<rt::EventDispatcher> slideControl = rt::make<rt::EventDispatcher>();
     std::vector<std::string> events;
@@ -115,11 +123,11 @@ TEST_F(LoadChainTest, FirstModuleLoadsInOrderAndStartsAfterTwoSlides) {
     EXPECT_FALSE(LoadManager::loadManager()->loadStart());
 
     // The common sound's module version replaced it; the common animations reach the module bank.
-    auto audio = (*LoadHub::bank)[BankType::AUDIO];
-    EXPECT_NE(audio->getItem("click"), (*LoadHub::bankCommon)[BankType::AUDIO]->getItem("click"));
-    EXPECT_EQ(audio->getItem("star"), (*LoadHub::bankCommon)[BankType::AUDIO]->getItem("star"));
-    EXPECT_TRUE((*LoadHub::bank)[BankType::ANIMATION]->getItem("Summary").isObject());
-    EXPECT_TRUE((*LoadHub::bank)[BankType::ANIMATION]->getItem("Counters").isObject());
+    auto audio = (*Global::bank)[BankType::AUDIO];
+    EXPECT_NE(audio->getItem("click"), (*Global::bankCommon)[BankType::AUDIO]->getItem("click"));
+    EXPECT_EQ(audio->getItem("star"), (*Global::bankCommon)[BankType::AUDIO]->getItem("star"));
+    EXPECT_TRUE((*Global::bank)[BankType::ANIMATION]->getItem("Summary").isObject());
+    EXPECT_TRUE((*Global::bank)[BankType::ANIMATION]->getItem("Counters").isObject());
 }
 
 TEST_F(LoadChainTest, StartIsRequestedBeforeTheSecondSlideIsAnnounced) {
@@ -132,10 +140,10 @@ TEST_F(LoadChainTest, StartIsRequestedBeforeTheSecondSlideIsAnnounced) {
 }
 
 TEST_F(LoadChainTest, LoadingScreenShowsTheSymbolAndItsBar) {
-    LoadHub::fillTextHook = [](const std::string& id) { return id == "M5000" ? "Five slides" : ""; };
+    Global::fillTextHook = [](const std::string& id) { return id == "M5000" ? "Five slides" : ""; };
     start("M5", 0);
     h.advance(40);
-    auto screen = LoadHub::loadingScreen();
+    auto screen = display::LoadingScreen::fromHub();
     ASSERT_EQ(screen->parent(), base);
     auto loading = std::dynamic_pointer_cast<data::symbols::Loading>(screen->loadingAnimation());
     ASSERT_TRUE(loading);
@@ -157,7 +165,7 @@ TEST_F(LoadChainTest, LoadingScreenShowsTheSymbolAndItsBar) {
 TEST_F(LoadChainTest, SecondModuleReusesWhatLoadsOncePerRun) {
     start("M2");
     ASSERT_EQ(record(), "finish:intro,finish:go,start");
-    auto firstSymbol = LoadHub::loadingScreen()->loadingAnimation();
+    auto firstSymbol = display::LoadingScreen::fromHub()->loadingAnimation();
     leaveModule();
     start("M5");
     EXPECT_EQ(completedBanks(), "GlobalScriptBank,GlobalLanguageBank,ModuleAudioBank,ModuleAudioBank,bankInstance,bankInstance,"
@@ -166,7 +174,7 @@ TEST_F(LoadChainTest, SecondModuleReusesWhatLoadsOncePerRun) {
                                 "Common language file already exists."})
         EXPECT_TRUE(h.traced(skipped)) << skipped;
     EXPECT_EQ(record(), "finish:intro,finish:show,finish:go,finish:act,finish:end,start");
-    auto secondSymbol = LoadHub::loadingScreen()->loadingAnimation();
+    auto secondSymbol = display::LoadingScreen::fromHub()->loadingAnimation();
     ASSERT_TRUE(secondSymbol);
     EXPECT_NE(secondSymbol, firstSymbol);
 }
@@ -175,13 +183,26 @@ TEST_F(LoadChainTest, JumpTargetLoadsOutOfTurn) {
     rt::Files::main().injectFault("Data/Games/M5_G001.pkg", {rt::FileFault::Kind::None, 200});
     onFinish = [&](const std::string& e) {
         // While "go" (slide 2) is in flight the learner jumps to "end" (slide 4).
-        if (e == "finish:show") rt::Loop::main().callLater([] { LoadHub::tSlideObject = LoadHub::moduleSlide[4]; });
+        if (e == "finish:show") rt::Loop::main().callLater([] { Global::tSlideObject = Global::moduleSlide()[4]; });
     };
     start("M5");
     EXPECT_EQ(record(), "finish:intro,finish:show,finish:go,finish:end,finish:act,start");
     EXPECT_TRUE(h.traced("###Change loading queue and firstly load the temporary slide -- end"));
     EXPECT_TRUE(h.traced("###[end] -- Load completed and dispatch [LOAD_FINISH] event to [SlideControl]"));
-    EXPECT_FALSE(LoadHub::tSlideObject);
+    EXPECT_FALSE(Global::tSlideObject);
+}
+
+TEST_F(LoadChainTest, JumpAtTheStartConditionStartsTheModuleOnce) {
+    // The jump comes as the second slide is announced: the next batch is the jump target's while the
+    // loader still stands at slide 1, where the start condition holds.
+    // Without a bar the start is called at once, so a second completion would show.
+    edit("Data/Config.pkg", R"(class="com.lorvane.display.ProgressBar")", R"(class="Unused")");
+    edit("Data/Loading.pkg", R"(<child name="loading_txt" symbol="com.lorvane.display.PointProgressBar" x="380" y="430"/>)", "");
+    onFinish = [&](const std::string& e) {
+        if (e == "finish:show") Global::tSlideObject = Global::moduleSlide()[3];
+    };
+    start("M5");
+    EXPECT_EQ(record(), "finish:intro,start,finish:show,finish:act,finish:go,finish:end");
 }
 
 TEST_F(LoadChainTest, SynchronousLoadingStartsWhenEverySlideIsIn) {
@@ -190,10 +211,18 @@ TEST_F(LoadChainTest, SynchronousLoadingStartsWhenEverySlideIsIn) {
     EXPECT_EQ(record(), "finish:intro,finish:show,finish:go,finish:act,finish:end,start");
 }
 
+TEST_F(LoadChainTest, SlideWithoutPackagesIsAnnouncedAtOnce) {
+    edit("Script/M2.xml", R"(<go><flow type="game" name="M2_G001"/></go>)",
+         R"(<go><flow type="speech" name="M2_002"/><flow type="func" name="next"/></go>)");
+    start("M2");
+    EXPECT_EQ(record(), "finish:intro,finish:go,start");
+    EXPECT_TRUE(h.traced("[bankInstance] -- Load completed. Total: 0, Success: 0, Failed: 0."));
+}
+
 TEST_F(LoadChainTest, OneSlideScriptStartsAfterItsSummary) {
     start("M1");
     EXPECT_EQ(record(), "finish:go,start");
-    EXPECT_EQ(LoadHub::moduleSlide.front()->name(), "sum");
+    EXPECT_EQ(Global::moduleSlide().front()->name(), "sum");
     for (const auto& t : h.traces()) EXPECT_EQ(t.find("Summary"), std::string::npos) << t;
 }
 
@@ -201,7 +230,7 @@ TEST_F(LoadChainTest, FailedResourceInTheFirstBatchStopsTheModule) {
     rt::Files::main().injectFault("Data/Resources/Counters.pkg", {rt::FileFault::Kind::IoError});
     start("M5", 10000);
     EXPECT_EQ(record(), "error");
-    EXPECT_FALSE(LoadHub::loadSuccess);
+    EXPECT_FALSE(Global::loadSuccess);
 }
 
 TEST_F(LoadChainTest, RunGateStopsWithItsWarning) {
@@ -226,10 +255,23 @@ TEST_F(LoadChainTest, RunGateStopsWithItsWarning) {
     }
 }
 
+TEST_F(LoadChainTest, AHostsLanguageCodeThatIsNoPlainNameEndsOnTheErrorPath) {
+    // A module loaded by a host takes the language code from the tracking record the host filled in.
+    Global::runStandalone = false;
+    Global::initialize();
+    Global::moduleTracker()->setTrackingItem(TrackingDataItem::LANGUAGE_CODE, "../../Secret");
+    h.clearTraces();
+    start("M2");
+    EXPECT_EQ(record(), "error");
+    EXPECT_FALSE(Global::loadSuccess);
+    for (const auto& t : h.traces()) EXPECT_EQ(t.find("Secret."), std::string::npos) << t;
+    EXPECT_NE(Config::languageCode, "../../Secret");
+}
+
 TEST_F(LoadChainTest, GamePatternEndsAfterTheCommonAnimations) {
     start("M2", 60, "game");
     EXPECT_EQ(record(), "start");
-    EXPECT_TRUE(LoadHub::moduleSlide.empty());
+    EXPECT_TRUE(Global::moduleSlide().empty());
     EXPECT_EQ(completedBanks().substr(completedBanks().rfind(',') + 1), "CommonAnimationBank");
 }
 
@@ -237,10 +279,10 @@ TEST_F(LoadChainTest, SoundPackages) {
     editConfig("<item id=\"audioExtension\">mp3</item>", "<item id=\"audioExtension\">pkg</item>");
     start("M2");
     EXPECT_EQ(record(), "finish:intro,finish:go,start");
-    auto module = (*LoadHub::bank)[BankType::AUDIO];
+    auto module = (*Global::bank)[BankType::AUDIO];
     ASSERT_TRUE(module);
     EXPECT_TRUE(module->getItem("m2_001").isObject());
-    EXPECT_EQ(module->getItem("star"), (*LoadHub::bankCommon)[BankType::AUDIO]->getItem("star"));
+    EXPECT_EQ(module->getItem("star"), (*Global::bankCommon)[BankType::AUDIO]->getItem("star"));
 
     leaveModule();
     edit("Script/M5.xml", "<item>m5_002</item>", "<item>m5_002</item><item>nowhere</item>");

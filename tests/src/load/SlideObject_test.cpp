@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "src/load/LoadHub.hpp"
+#include "src/Config.hpp"
+#include "src/Global.hpp"
 
 namespace lorvane::load {
 namespace {
@@ -10,11 +11,11 @@ namespace {
 class SlideListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LoadHub::resetRun();
-        LoadHub::config.animationPath = "Symbols";
-        LoadHub::config.gamePath = "Games";
+        Config::sameSummaryScreen = true;
+        Config::animationPath = "Symbols";
+        Config::gamePath = "Games";
     }
-    void TearDown() override { LoadHub::resetRun(); }
+    void TearDown() override { Config::sameSummaryScreen = true; }
 
     std::vector<rt::Ptr<SlideObject>> build(const std::string& slideElement) {
         std::string error;
@@ -53,7 +54,7 @@ TEST_F(SlideListTest, SummaryAndWriteSlides) {
         {"<slide><go/></slide>", true, "sum*,go"},
     };
     for (const Case& c : cases) {
-        LoadHub::config.sameSummaryScreen = c.sameSummaryScreen;
+        Config::sameSummaryScreen = c.sameSummaryScreen;
         EXPECT_EQ(names(build(c.slide)), c.list) << c.slide;
     }
 }

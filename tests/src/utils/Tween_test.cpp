@@ -166,10 +166,20 @@ TEST_F(TweenEngine, FromShowsTheGivenValueAtOnceAndEndsOnTheCurrentOne) {
 
 TEST_F(TweenEngine, TextValueIsAChangeFromTheValueAtTheFirstRender) {
     auto target = object(100);
-    Tween::to(target, 0.5, rt::Value::dict({{"x", "-30"}, {"delay", 0.2}}));
+    std::vector<std::string> updates;
+    auto onUpdate = rt::Callback([&](const rt::Args& a) -> rt::Value {
+        updates.push_back(a.at(0).toString() + " " + rt::numberToString(target->x()));
+        return {};
+    });
+    Tween::to(target, 0.5, rt::Value::dict({{"x", "-30"}, {"delay", 0.2}, {"ease", Tween::easeNormal()},
+                                            {"onUpdate", onUpdate}, {"onUpdateParams", rt::Value::list({"hand"})}}));
     target->setX(200);  // before the first render: the start value is read then
     rt::Loop::main().advance(1000);
     EXPECT_DOUBLE_EQ(target->x(), 170);
+    ASSERT_EQ(updates.size(), 11u);  // at 0.2 s, then every 50 ms to the end at 0.7 s
+    EXPECT_EQ(updates.front(), "hand 200");
+    EXPECT_EQ(updates[5], "hand 185");
+    EXPECT_EQ(updates.back(), "hand 170");
 }
 
 TEST_F(TweenEngine, AnimatesMembersDynamicFieldsAndRecordsByName) {

@@ -1,9 +1,10 @@
+#include "runtime/audio/sdl/SdlAudioDevice.hpp"
+
 #include <SDL.h>
 
 #include <atomic>
 #include <cstring>
 
-#include "runtime/audio/AudioDevice.hpp"
 #include "runtime/audio/SampleRing.hpp"
 #include "runtime/core/Trace.hpp"
 #include "runtime/time/Loop.hpp"
