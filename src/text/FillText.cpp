@@ -12,7 +12,6 @@
 #include "src/Global.hpp"
 #include "src/load/Bank.hpp"
 #include "src/load/BankType.hpp"
-#include "src/load/LoadHub.hpp"
 #include "src/text/TextFieldCommon.hpp"
 #include "src/text/UbbDecoder.hpp"
 #include "src/utils/Debug.hpp"
@@ -90,8 +89,8 @@ void FillText::initialize() {
 }
 
 void FillText::install() {
-    load::LoadHub::initializeTextsHook = [] { initialize(); };
-    load::LoadHub::fillTextHook = [](const std::string& id) { return fill(id); };
+    Global::fillTextInitializeHook = [] { initialize(); };
+    Global::fillTextHook = [](const std::string& id) { return fill(id); };
 }
 
 std::string FillText::itemText(const load::XmlNode& item) {

@@ -155,6 +155,15 @@ TEST_F(FillTextTest, BeforeTheFirstInitializeNothingIsFilled) {
     EXPECT_EQ(FillText::fill(rt::Value()), "");
 }
 
+TEST_F(FillTextTest, TheLoadSequenceReachesTheTextsThroughTheHub) {
+    moduleFile(MODULE, R"(<lang><item id="GE_02_07000">Shapes around us</item></lang>)");
+    FillText::install();
+    Global::fillTextInitializeHook();
+    EXPECT_EQ(Global::fillTextHook("GE_02_07000"), "Shapes around us");
+    Global::fillTextInitializeHook = nullptr;
+    Global::fillTextHook = nullptr;
+}
+
 TEST_F(FillTextTest, DebugModeComesFromTheModulesPlainFileOnly) {
     texts(R"(<item id="a">hello</item><item id="own" color="#00ff00">green</item>)", " debug=\"True\"");
     EXPECT_TRUE(FillText::debugMode());
