@@ -6,7 +6,6 @@
 #include "runtime/core/Error.hpp"
 #include "runtime/display/GlowFilter.hpp"
 #include "runtime/event/MouseEvent.hpp"
-#include "runtime/load/ClassDomain.hpp"
 #include "src/Global.hpp"
 #include "src/text/FillText.hpp"
 #include "src/text/TextFieldCommon.hpp"
@@ -22,15 +21,6 @@ using text::FillText;
 using text::TextFieldCommon;
 using text::UbbDecoder;
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t begin = 0;
-    for (std::size_t at; (at = text.find(separator, begin)) != std::string::npos; begin = at + 1)
-        parts.push_back(text.substr(begin, at - begin));
-    parts.push_back(text.substr(begin));
-    return parts;
-}
-
 double numberOr(const rt::Dict& item, const char* key, double fallback) {
     return item.has(key) && !item.get(key).isNil() ? item.get(key).toNumber() : fallback;
 }
@@ -39,14 +29,11 @@ std::string inBlack(const std::string& html) { return "<font color=\"#000000\">"
 
 /// The picture an image tag names: a new instance of the display object at the end of its path.
 rt::Ptr<rt::DisplayObject> imageFor(const std::string& spec) {
-    const std::vector<std::string> parts = split(spec, ',');
+    const std::vector<std::string> parts = TextFieldCommon::split(spec, ',');
     auto root = parts.size() >= 2 ? FillText::pictureRoot(parts[0]) : nullptr;
     if (!root) throw rt::Error("param is Error");
-    auto model = FillText::getObject(rt::Value(root), parts[1]).as<rt::DisplayObject>();
-    auto image = model ? std::dynamic_pointer_cast<rt::DisplayObject>(rt::ClassDomain::newInstanceOf(*model)) : nullptr;
+    auto image = FillText::newPicture(FillText::getObject(rt::Value(root), parts[1]));
     if (!image) throw rt::Error("param is Error");
-    image->setMouseEnabled(false);
-    if (auto box = std::dynamic_pointer_cast<rt::Container>(image)) box->setMouseChildren(false);
     return image;
 }
 
@@ -164,7 +151,7 @@ bool SubTitle::layout(const rt::Value& item) {
         return false;
     }
     const rt::Dict& record = item.asDict();
-    _titleID = split(record.get("name").toString(), '|');
+    _titleID = TextFieldCommon::split(record.get("name").toString(), '|');
     setVisible(true);
     if (record.has("hideBefore") && !record.get("hideBefore").isNil() && !record.get("hideBefore").toString().empty())
         setVisible(false);

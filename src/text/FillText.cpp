@@ -63,16 +63,6 @@ std::string lower(std::string text) {
     return text;
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator)) parts.push_back(part);
-    if (!text.empty() && text.back() == separator) parts.emplace_back();
-    if (text.empty()) parts.emplace_back();
-    return parts;
-}
-
 void noPointer(const rt::Ptr<rt::DisplayObject>& picture) {
     picture->setMouseEnabled(false);
     if (auto box = std::dynamic_pointer_cast<rt::Container>(picture)) box->setMouseChildren(false);
@@ -256,27 +246,28 @@ rt::Ptr<rt::Object> FillText::pictureRoot(const std::string& word) {
 }
 
 rt::Ptr<rt::DisplayObject> FillText::getAnimation(const std::string& spec) {
-    const std::vector<std::string> parts = split(spec, ',');
+    const std::vector<std::string> parts = TextFieldCommon::split(spec, ',');
     rt::Ptr<rt::DisplayObject> picture;
     if (parts.size() >= 2) {
-        if (auto root = pictureRoot(parts[0])) {
-            if (auto model = getObject(rt::Value(root), parts[1]).as<rt::DisplayObject>())
-                picture = std::dynamic_pointer_cast<rt::DisplayObject>(rt::ClassDomain::newInstanceOf(*model));
-        }
+        if (auto root = pictureRoot(parts[0])) picture = newPicture(getObject(rt::Value(root), parts[1]));
     } else if (auto it = UDMark.find(spec); it != UDMark.end() && it->second) {
         picture = it->second();
+        if (picture) noPointer(picture);
     }
-    if (!picture) {
-        Debug::traceX("<Warning> - No picture for the tag [img=" + spec + "/].");
-        return nullptr;
-    }
-    noPointer(picture);
+    if (!picture) Debug::traceX("<Warning> - No picture for the tag [img=" + spec + "/].");
+    return picture;
+}
+
+rt::Ptr<rt::DisplayObject> FillText::newPicture(const rt::Value& model) {
+    auto object = model.as<rt::DisplayObject>();
+    auto picture = object ? std::dynamic_pointer_cast<rt::DisplayObject>(rt::ClassDomain::newInstanceOf(*object)) : nullptr;
+    if (picture) noPointer(picture);
     return picture;
 }
 
 rt::Value FillText::getObject(const rt::Value& root, const std::string& path) {
     rt::Value current = root;
-    for (const std::string& name : split(path, '.')) {
+    for (const std::string& name : TextFieldCommon::split(path, '.')) {
         rt::Value next;
         if (auto object = current.as<rt::Object>()) next = object->get(name);
         else if (current.isDict()) next = current.asDict().get(name);

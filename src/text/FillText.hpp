@@ -65,6 +65,9 @@ public:
     /// The value reached from `root` by a dotted member path; the error "param is Error" when a step
     /// gives no value.
     [[nodiscard]] static rt::Value getObject(const rt::Value& root, const std::string& path);
+    /// A new instance of the class of the display object `model`, ignoring the pointer for itself and its
+    /// children; null when `model` is no display object or its class is found nowhere.
+    [[nodiscard]] static rt::Ptr<rt::DisplayObject> newPicture(const rt::Value& model);
     /// The object named by a picture tag's root word ("global.module", "global.controlpanel", any
     /// letter case); null for any other word.
     [[nodiscard]] static rt::Ptr<rt::Object> pictureRoot(const std::string& word);

@@ -141,6 +141,15 @@ std::string TextFieldCommon::rtrim(const std::optional<std::string>& text) {
 
 std::string TextFieldCommon::trim(const std::optional<std::string>& text) { return ltrim(rtrim(text)); }
 
+std::vector<std::string> TextFieldCommon::split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t begin = 0;
+    for (std::size_t at; (at = text.find(separator, begin)) != std::string_view::npos; begin = at + 1)
+        parts.emplace_back(text.substr(begin, at - begin));
+    parts.emplace_back(text.substr(begin));
+    return parts;
+}
+
 int TextFieldCommon::charCount(std::string_view text) {
     int n = 0;
     for (const char c : text)

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/core/Ptr.hpp"
 #include "runtime/text/TextField.hpp"
@@ -60,6 +61,8 @@ public:
     [[nodiscard]] static std::string trim(const std::optional<std::string>& text);
     [[nodiscard]] static std::string ltrim(const std::optional<std::string>& text);
     [[nodiscard]] static std::string rtrim(const std::optional<std::string>& text);
+    /// The parts of the text between separators, empty ones included ("" gives one empty part).
+    [[nodiscard]] static std::vector<std::string> split(std::string_view text, char separator);
     /// The number of characters (Unicode code points) of a UTF-8 text, as field indices count them.
     [[nodiscard]] static int charCount(std::string_view text);
 

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
-#include <sstream>
 
 #include "runtime/audio/Sound.hpp"
 #include "runtime/display/Container.hpp"
@@ -24,17 +23,8 @@ namespace {
 using utils::Func;
 using utils::Tween;
 
-std::vector<std::string> splitIds(const std::string& text, char separator) {
-    std::vector<std::string> ids;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator)) ids.push_back(part);
-    if (text.empty() || text.back() == separator) ids.emplace_back();
-    return ids;
-}
-
 std::vector<std::string> idList(const rt::Value& ids) {
-    if (!ids.isList()) return splitIds(ids.isNil() ? std::string() : ids.toString(), '|');
+    if (!ids.isList()) return TextFieldCommon::split(ids.isNil() ? std::string() : ids.toString(), '|');
     std::vector<std::string> list;
     for (const auto& id : ids.asList()) list.push_back(id.toString());
     return list;
@@ -73,7 +63,7 @@ void speechKaraObj(const rt::Value& settings) {
         txtHit->setHeight(txt->height());
     }
     txt->setAntiAliasType(rt::TextField::AntiAliasType::Normal);
-    const std::vector<std::string> ids = s.has("arr") ? idList(s.get("arr")) : splitIds(clip->name(), '$');
+    const std::vector<std::string> ids = s.has("arr") ? idList(s.get("arr")) : TextFieldCommon::split(clip->name(), '$');
     karaoke->setUpSpeech(txt, txtHit, ids, s.get("func"));
     if (!s.has("isReplay") || s.get("isReplay").toBool()) karaoke->replay();
 }
