@@ -164,6 +164,8 @@ bool SubTitle::layout(const rt::Value& item) {
     placeImages(html);
     _field->setHtmlText(inBlack(html));
 
+    // The sprite shown for the last item goes: the field moves into a new one, shown when read.
+    removeChild(_textSprite);
     _textSprite = rt::make<rt::Container>();
     _textSprite->addChild(_field);
     setX(numberOr(record, "x", DEFAULT_X));
@@ -187,9 +189,7 @@ void SubTitle::placeImages(std::string& html) {
         _imageList.push_back(image);
 
         _field->setHtmlText(inBlack(html));
-        const std::string shown = _field->text();
-        const std::size_t at = shown.find(tag.str(0));
-        const int index = at == std::string::npos ? -1 : TextFieldCommon::charCount(std::string_view(shown).substr(0, at));
+        const int index = TextFieldCommon::charIndexOf(*_field, tag.str(0));
 
         // The gap: one space less than a fifth of the image's width, rounded up.
         const int spaces = std::max(0, static_cast<int>(std::ceil(image->width() / 5)) - 1);

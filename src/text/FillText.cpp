@@ -144,9 +144,7 @@ std::string FillText::fill(const rt::Value& id, const rt::Ptr<rt::TextField>& te
     imageList.clear();
     std::smatch tag;
     while (std::regex_search(html, tag, UbbDecoder::patternImage)) {
-        const std::string shown = textField->text();
-        const std::size_t at = shown.find(tag.str(0));
-        const int index = at == std::string::npos ? -1 : TextFieldCommon::charCount(std::string_view(shown).substr(0, at));
+        const int index = TextFieldCommon::charIndexOf(*textField, tag.str(0));
         if (auto picture = getAnimation(tag.str(1))) {
             imageList.push_back(picture);
             imageContainer->addChild(picture);

@@ -150,6 +150,12 @@ std::vector<std::string> TextFieldCommon::split(std::string_view text, char sepa
     return parts;
 }
 
+int TextFieldCommon::charIndexOf(const rt::TextField& field, std::string_view text) {
+    const std::string shown = field.text();
+    const std::size_t at = shown.find(text);
+    return at == std::string::npos ? -1 : charCount(std::string_view(shown).substr(0, at));
+}
+
 int TextFieldCommon::charCount(std::string_view text) {
     int n = 0;
     for (const char c : text)

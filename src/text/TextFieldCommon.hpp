@@ -63,6 +63,8 @@ public:
     [[nodiscard]] static std::string rtrim(const std::optional<std::string>& text);
     /// The parts of the text between separators, empty ones included ("" gives one empty part).
     [[nodiscard]] static std::vector<std::string> split(std::string_view text, char separator);
+    /// The character index at which `text` first stands in the field's plain text; -1 when nowhere.
+    [[nodiscard]] static int charIndexOf(const rt::TextField& field, std::string_view text);
     /// The number of characters (Unicode code points) of a UTF-8 text, as field indices count them.
     [[nodiscard]] static int charCount(std::string_view text);
 
