@@ -25,7 +25,6 @@ class TrackingData;
 class WorkFlow;
 namespace load {
 class Bank;
-class LoadingScreen;
 class SlideObject;
 /// Banks by bank type (`BankType`); declared with the banks as well.
 using BankTable = std::map<std::string, rt::Ptr<Bank>, std::less<>>;
@@ -38,6 +37,7 @@ class TextKaraoke;
 }
 namespace display {
 class ControlPanel;
+class LoadingScreen;
 class SlideInformation;
 class SoftKeyboard;
 class SubTitle;
@@ -172,6 +172,8 @@ public:
     /// "act" or "game" (`LoadType`).
     [[nodiscard]] static const std::string& loadPattern() { return _loadPattern; }
     static void setLoadPattern(const std::optional<std::string>& pattern);
+    /// Empties the load pattern, as at the start of a new run of the app (tests run many in one process).
+    static void clearLoadPattern() { _loadPattern.clear(); }
 
     // ---- plain
     /// The module root, an ActivityRoot; null before the module starts.
@@ -193,7 +195,7 @@ public:
     // ---- made on first read
     /// The module's slides in play order.
     [[nodiscard]] static std::vector<rt::Ptr<load::SlideObject>>& moduleSlide();
-    template <class T = load::LoadingScreen>
+    template <class T = display::LoadingScreen>
     [[nodiscard]] static rt::Ptr<T> loadingScreen() { return cast<T>(loadingScreenSlot().get()); }
     template <class T = data::symbols::Intro>
     [[nodiscard]] static rt::Ptr<T> introScreen() { return cast<T>(introScreenSlot().get()); }
@@ -250,6 +252,10 @@ public:
     static inline CleanUps cleanUps;
     /// Prepares and starts the shared karaoke on a speech clip; set by the karaoke code.
     static inline std::function<void(const rt::Value& settings)> speechKaraObjHook;
+    /// The text of a text id in the text list in force ("" when none) and the building of that list
+    /// once the module's language files are in; set by the language texts.
+    static inline std::function<std::string(const std::string& id)> fillTextHook;
+    static inline std::function<void()> fillTextInitializeHook;
 
     // ---- read-only
     /// The tracking record of the module run; made by `initialize`, none after `resetVar`.

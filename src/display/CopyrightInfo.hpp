@@ -1,11 +1,11 @@
 #pragma once
-#include "runtime/display/Container.hpp"
+#include "runtime/display/Clip.hpp"
 
 namespace lorvane::display {
 
 /// A notice clip drawn in the editor, shown and hidden by the screens that carry it.
-class CopyrightInfo : public rt::Container {
-    RT_OBJECT(CopyrightInfo, rt::Container)
+class CopyrightInfo : public rt::Clip {
+    RT_OBJECT(CopyrightInfo, rt::Clip)
 
 public:
     static void describe(rt::ClassBuilder<CopyrightInfo>& b) {

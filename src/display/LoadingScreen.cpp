@@ -1,11 +1,28 @@
 #include "src/display/LoadingScreen.hpp"
 
-#include "src/load/LoadHub.hpp"
+#include "src/Global.hpp"
+#include "src/data/symbols/Loading.hpp"
+#include "src/display/CopyrightInfo.hpp"
+#include "src/display/PointProgressBar.hpp"
+#include "src/utils/Func.hpp"
 
 namespace lorvane::display {
 
+void LoadingScreen::registerClasses(rt::ClassRegistry& registry) {
+    registry.add<ProgressBar>("com.lorvane.display.ProgressBar");
+    registry.add<PointProgressBar>("com.lorvane.display.PointProgressBar");
+    registry.add<CopyrightInfo>("com.lorvane.display.CopyrightInfo");
+    registry.add<data::symbols::Loading>("com.lorvane.data.symbols.Loading");
+}
+
+rt::Ptr<LoadingScreen> LoadingScreen::fromHub() {
+    auto& slot = Global::loadingScreenSlot();
+    if (!slot.installed()) slot.install<LoadingScreen>();
+    return Global::loadingScreen<LoadingScreen>();
+}
+
 void LoadingScreen::onCreate() {
-    _loadingMask = load::LoadHub::getMask(0xFFFFFF, 0.5);
+    _loadingMask = utils::Func::getMask(0xFFFFFF, 0.5);
     if (_loadingMask) addChild(_loadingMask);
 }
 

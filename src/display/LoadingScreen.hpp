@@ -1,5 +1,6 @@
 #pragma once
 #include "runtime/display/Container.hpp"
+#include "runtime/load/ClassRegistry.hpp"
 #include "src/display/ProgressBar.hpp"
 
 namespace lorvane::display {
@@ -8,7 +9,7 @@ namespace lorvane::display {
 /// input, the loading animation and the progress bar. One for the whole run (`Global.loadingScreen`);
 /// each module load gives it a new animation, which `gc` drops at the module's end.
 ///
-///     auto screen = Global::loadingScreen();
+///     auto screen = LoadingScreen::fromHub();
 ///     screen->setProgressBar(bar);
 ///     screen->setLoadingAnimation(loadingSymbol);   // placed at (0, 0), directly below the bar
 ///     screen->show();
@@ -16,6 +17,11 @@ class LoadingScreen final : public rt::Container {
     RT_OBJECT(LoadingScreen, rt::Container)
 
 public:
+    /// Registers the code classes of the loading symbols that packages bind to: the two bars, the
+    /// loading symbol and the notice clip.
+    static void registerClasses(rt::ClassRegistry& registry);
+    /// The hub's loading screen (`Global.loadingScreen`), made on first use.
+    [[nodiscard]] static rt::Ptr<LoadingScreen> fromHub();
     void onCreate() override;
 
     /// The veil, made with the screen.

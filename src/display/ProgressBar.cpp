@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/display/GlowFilter.hpp"
 #include "src/utils/Tween.hpp"
 
 namespace lorvane::display {
@@ -10,6 +11,11 @@ void ProgressBar::describe(rt::ClassBuilder<ProgressBar>& b) {
     b.property("loadProgress", &ProgressBar::loadProgress, &ProgressBar::setLoadProgress)
         .property("loadTip", [](ProgressBar& bar) { return rt::Value(bar.loadTip()); },
                   [](ProgressBar& bar, const rt::Value& v) { bar.setLoadTip(v.toString()); });
+}
+
+void ProgressBar::onCreate() {
+    rt::Clip::onCreate();
+    setFilters({std::make_shared<rt::GlowFilter>(0xFFFFFF, 1, 8, 8, 1.25, 3)});
 }
 
 void ProgressBar::setLoadProgress(double progress) {

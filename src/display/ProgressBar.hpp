@@ -2,7 +2,7 @@
 #include <string>
 
 #include "runtime/core/Value.hpp"
-#include "runtime/display/Container.hpp"
+#include "runtime/display/Clip.hpp"
 
 namespace lorvane::display {
 
@@ -12,11 +12,13 @@ namespace lorvane::display {
 ///
 ///     bar->setData(40 * 1024, 100 * 1024);   // "LOADING ( 40KB / 100KB )", progress up by 0.1 at most
 ///     bar->tweenToComplete(rt::Callback::from([] { startModule(); }));
-class ProgressBar : public rt::Container {
-    RT_OBJECT(ProgressBar, rt::Container)
+class ProgressBar : public rt::Clip {
+    RT_OBJECT(ProgressBar, rt::Clip)
 
 public:
     static void describe(rt::ClassBuilder<ProgressBar>& b);
+    /// Gives the bar its white glow.
+    void onCreate() override;
 
     [[nodiscard]] const std::string& loadTip() const { return _loadTip; }
     void setLoadTip(std::string tip) { _loadTip = std::move(tip); }

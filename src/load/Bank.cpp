@@ -1,26 +1,34 @@
 #include "src/load/Bank.hpp"
 
 #include "runtime/core/Error.hpp"
-#include "runtime/core/Trace.hpp"
 #include "runtime/event/IOErrorEvent.hpp"
 #include "runtime/event/ProgressEvent.hpp"
 #include "runtime/event/SecurityErrorEvent.hpp"
 #include "runtime/event/TimerEvent.hpp"
+#include "src/Config.hpp"
+#include "src/Global.hpp"
 #include "src/data/symbols/Loading.hpp"
 #include "src/display/LoadingScreen.hpp"
 #include "src/display/ProgressBar.hpp"
+#include "src/events/LoadEvent.hpp"
 #include "src/load/BankLoadType.hpp"
-#include "src/load/LoadHub.hpp"
+#include "src/load/Loader.hpp"
 #include "src/load/URLLoader.hpp"
+#include "src/media/Sound.hpp"
+#include "src/utils/Debug.hpp"
+#include "src/utils/Func.hpp"
 
 namespace lorvane::load {
 namespace {
 
 /// The kinds that exist so far, registered under their class names unless a test put its own there.
 void registerKinds() {
-    if (!ILoader::hasKind(BankLoadType::DATA)) ILoader::registerKind(BankLoadType::DATA, [] {
-        return rt::Ptr<ILoader>(rt::make<URLLoader>());
-    });
+    if (!ILoader::hasKind(BankLoadType::DATA))
+        ILoader::registerKind(BankLoadType::DATA, [] { return rt::Ptr<ILoader>(rt::make<URLLoader>()); });
+    if (!ILoader::hasKind(BankLoadType::DISPLAY_OBJECT))
+        ILoader::registerKind(BankLoadType::DISPLAY_OBJECT, [] { return rt::Ptr<ILoader>(rt::make<Loader>()); });
+    if (!ILoader::hasKind(BankLoadType::SOUND))
+        ILoader::registerKind(BankLoadType::SOUND, [] { return rt::Ptr<ILoader>(rt::make<media::Sound>()); });
 }
 
 constexpr const char* ITEM_ATTRIBUTES[] = {"multi_lang", "src", "extension"};
@@ -63,13 +71,13 @@ XmlNode Bank::handleLoadObject(const rt::Value& list) {
 }
 
 std::string Bank::getURLRequest(const XmlNode& item) const {
-    const std::string& separator = LoadHub::config.pathSeparator;
+    const std::string& separator = Config::pathSeparator;
     std::string address;
     if (!_urlBase.empty()) address += _urlBase + separator;
     if (std::string src = item.attribute("src"); !src.empty()) address += src + separator;
     address += item.text();
     if (isTrueText(item.attribute("multi_lang")))
-        address += LoadHub::languageSeparator() + LoadHub::config.languageCode;
+        address += Config::languageSeparator() + Config::languageCode;
     std::string extension = item.attribute("extension");
     if (extension.empty()) extension = _extension;
     if (!extension.empty()) address += "." + extension;
@@ -78,22 +86,17 @@ std::string Bank::getURLRequest(const XmlNode& item) const {
 }
 
 void Bank::setLoadType(const std::string& type) {
-    if (!_loadType.empty()) {
-        trace("Load type has been defined. It can not be changed again.");
-        throw rt::Error(_prefix + "Load type has been defined. It can not be changed again.");
-    }
+    if (!_loadType.empty()) throw rt::Error(prefix() + "Load type has been defined. It can not be changed again.");
     if (!ILoader::hasKind(type)) {
-        trace("");  // fixes the prefix
-        throw rt::Error(_prefix + "Can not find class definition \"" + type + "\" in domain \"" +
-                        LoadHub::mainDomain.debugString() + "\".");
+        throw rt::Error(prefix() + "Can not find class definition \"" + type + "\" in domain \"" +
+                        (Global::mainDomain() ? "[object ClassDomain]" : "null") + "\".");
     }
     _loadType = type;
 }
 
 void Bank::setExtension(const std::string& extension) {
     if (!_extension.empty()) {
-        trace("");
-        throw rt::Error(_prefix + "Property \"extension\" has been assigned to \"" + _extension +
+        throw rt::Error(prefix() + "Property \"extension\" has been assigned to \"" + _extension +
                         "\". For one instance, this property can only set once.");
     }
     _extension = extension;
@@ -109,10 +112,12 @@ void Bank::setItem(std::string_view name, rt::Value value) {
     if (_bank) _bank->set(name, std::move(value));
 }
 
-void Bank::trace(const std::string& message) {
+const std::string& Bank::prefix() {
     if (_prefix.empty()) _prefix = "[" + _name + "] -- ";
-    if (!message.empty()) rt::trace(_prefix + message);
+    return _prefix;
 }
+
+void Bank::trace(const std::string& message) { utils::Debug::traceX(prefix() + message); }
 
 void Bank::load(const rt::Value& list, rt::Value callFunc, const std::string& urlBase) {
     load(handleLoadObject(list), std::move(callFunc), urlBase);
@@ -128,7 +133,7 @@ void Bank::load(const XmlNode& list, rt::Value callFunc, const std::string& urlB
         _progressBar->setLoadTip(_loadTip);
         _progressBar->setData();
         _progressBar->setVisible(false);
-        if (auto screen = LoadHub::loadingScreen())
+        if (auto screen = display::LoadingScreen::fromHub())
             if (auto loading = std::dynamic_pointer_cast<data::symbols::Loading>(screen->getChildByName("Loading")))
                 loading->setLoad_txt(_loadTip);
         if (!_timer) {
@@ -148,7 +153,7 @@ void Bank::load(const XmlNode& list, rt::Value callFunc, const std::string& urlB
     _itemHolder.clear();
 
     if (std::string src = list.attribute("src"); !src.empty())
-        _urlBase = _urlBase.empty() ? src : _urlBase + LoadHub::config.pathSeparator + src;
+        _urlBase = _urlBase.empty() ? src : _urlBase + Config::pathSeparator + src;
 
     std::vector<XmlNode> items = list.children();
     _numTotal = static_cast<unsigned>(items.size());
@@ -163,14 +168,11 @@ void Bank::load(const XmlNode& list, rt::Value callFunc, const std::string& urlB
 }
 
 void Bank::loadItem(const XmlNode& item) {
-    if (_loadType.empty()) {
-        trace("Loader class is null.");
-        throw rt::Error(_prefix + "Loader class is null.");
-    }
+    if (_loadType.empty()) throw rt::Error(prefix() + "Loader class is null.");
     std::string extension = item.attribute("extension");
     bool rawBytes = extension == "flv" || extension == "avi";
     rt::Ptr<ILoader> loader = ILoader::create(rawBytes ? BankLoadType::DATA : _loadType);
-    if (!loader) throw rt::Error(_prefix + "Loader class is null.");
+    if (!loader) throw rt::Error(prefix() + "Loader class is null.");
     loader->setName(item.text());
     _itemHolder.push_back(loader);
 
@@ -213,7 +215,7 @@ void Bank::onError(ILoader& loader) {
     loader.removeAllEventListeners();
     if (_released) return;
     trace("The bank failed to load: " + loader.url());
-    if (!_ignoreErr) LoadHub::loadSuccess = false;
+    if (!_ignoreErr) Global::loadSuccess = false;
     ++_numLoadFailed;
     runCallFunc();
 }
@@ -236,12 +238,12 @@ void Bank::runCallFunc() {
           std::to_string(_numLoaded - _numLoadFailed) + ", Failed: " + std::to_string(_numLoadFailed) + ".");
     if (_timer) _timer->stop();
     setLoadingProgress();
-    if (LoadHub::loadSuccess || _ignoreErr) {
-        LoadHub::runFunc(_callFunc);
+    if (Global::loadSuccess || _ignoreErr) {
+        utils::Func::runFunc(_callFunc);
         return;
     }
-    LoadHub::runFunc(_callFuncErr);
-    if (LoadHub::baseContainer) LoadHub::baseContainer->dispatchEvent(LoadHub::makeLoadEvent("loadError"));
+    utils::Func::runFunc(_callFuncErr);
+    if (Global::baseContainer()) Global::baseContainer()->dispatchEvent(rt::make<events::LoadEvent>(events::LoadEvent::LOAD_ERROR));
 }
 
 void Bank::setLoadingProgress() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ class ProgressBar;
 }
 
 namespace lorvane::load {
+
+class Bank;
+/// Banks by bank type (`BankType`): the hub's and the configuration's bank tables.
+using BankTable = std::map<std::string, rt::Ptr<Bank>, std::less<>>;
 
 /// A named batch loader and store. `load` takes a list of items (an XML list, a list of item objects, a
 /// name, or one item object), builds each file's address, starts every item at once through loader
@@ -73,8 +78,9 @@ public:
     void setCallFuncErr(rt::Value callback) { _callFuncErr = std::move(callback); }
     /// The store: item names to items; null after `gc`.
     [[nodiscard]] const std::shared_ptr<rt::Dict>& bank() const { return _bank; }
-    [[nodiscard]] const rt::Value& applicationDomain() const { return _applicationDomain; }
-    void setApplicationDomain(rt::Value domain) { _applicationDomain = std::move(domain); }
+    /// The class domain display packages load into; null: each gets a new one of its own.
+    [[nodiscard]] const rt::Ptr<rt::ClassDomain>& applicationDomain() const { return _applicationDomain; }
+    void setApplicationDomain(rt::Ptr<rt::ClassDomain> domain) { _applicationDomain = std::move(domain); }
     [[nodiscard]] DataFormat dataFormat() const { return _dataFormat; }
     void setDataFormat(DataFormat format) { _dataFormat = format; }
     /// The number of stored entries when the bank was made.
@@ -92,6 +98,8 @@ public:
     double defaultEstimatedBytes = 10000;
 
 private:
+    /// "[name] -- ", fixed at its first use.
+    const std::string& prefix();
     void trace(const std::string& message);
     void loadItem(const XmlNode& item);
     void onProgress(ILoader& loader, double loaded, double total);
@@ -109,7 +117,7 @@ private:
     rt::Value _callFunc;
     rt::Value _callFuncErr;
     std::shared_ptr<rt::Dict> _bank;
-    rt::Value _applicationDomain;
+    rt::Ptr<rt::ClassDomain> _applicationDomain;
     DataFormat _dataFormat = DataFormat::Text;
     unsigned _length = 0;
     rt::Ptr<display::ProgressBar> _progressBar;

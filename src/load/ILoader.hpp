@@ -7,6 +7,10 @@
 #include "runtime/core/Value.hpp"
 #include "runtime/event/EventDispatcher.hpp"
 
+namespace rt {
+class ClassDomain;
+}
+
 namespace lorvane::load {
 
 /// What a data loader hands back: text, or the file's bytes unchanged.
@@ -45,8 +49,8 @@ public:
 
     /// How a data loader returns its file; other kinds ignore it.
     virtual void setDataFormat(DataFormat format) { (void)format; }
-    /// The class domain a package loads into (undefined: a new one of its own); other kinds ignore it.
-    virtual void setClassDomain(const rt::Value& domain) { (void)domain; }
+    /// The class domain a package loads into (null: a new one of its own); other kinds ignore it.
+    virtual void setClassDomain(const rt::Ptr<rt::ClassDomain>& domain) { (void)domain; }
     /// Starts loading `address`. False when the platform refuses it at once for security reasons; the
     /// loader then sends nothing.
     virtual bool load(const std::string& address) = 0;

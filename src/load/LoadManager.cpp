@@ -4,19 +4,25 @@
 #include <cctype>
 
 #include "runtime/core/Error.hpp"
-#include "runtime/core/Trace.hpp"
+#include "runtime/load/ClassDomain.hpp"
+#include "runtime/time/Loop.hpp"
+#include "src/Config.hpp"
+#include "src/Global.hpp"
+#include "src/LoadType.hpp"
+#include "src/TrackingData.hpp"
+#include "src/TrackingDataItem.hpp"
 #include "src/data/symbols/Loading.hpp"
 #include "src/display/LoadingScreen.hpp"
 #include "src/display/PointProgressBar.hpp"
+#include "src/events/LoadEvent.hpp"
 #include "src/load/BankLoadType.hpp"
 #include "src/load/BankType.hpp"
-#include "src/load/LoadHub.hpp"
 #include "src/load/SlideObject.hpp"
+#include "src/utils/Debug.hpp"
+#include "src/utils/Func.hpp"
 
 namespace lorvane::load {
 namespace {
-
-constexpr const char* RULE = "\n----------------\n";
 
 rt::Ptr<LoadManager>& current() {
     static rt::Ptr<LoadManager> instance;
@@ -57,6 +63,7 @@ std::string missingElement(const XmlNode& file, std::initializer_list<const char
 const rt::Ptr<LoadManager>& LoadManager::loadManager() { return current(); }
 
 void LoadManager::load(rt::Value callback) {
+    Global::cleanUps.loadManager = [] { LoadManager::gc(); };
     current() = rt::make<LoadManager>(std::move(callback));
     auto chain = current();
     chain->loadConfigScript();
@@ -64,9 +71,9 @@ void LoadManager::load(rt::Value callback) {
 
 void LoadManager::gc() {
     if (auto chain = current()) chain->_loadStart = false;
-    if (LoadHub::bank) {
-        for (const auto& [key, bank] : *LoadHub::bank) {
-            rt::trace("Run garbage collection of bank [" + key + "]...");
+    if (Global::bank) {
+        for (const auto& [key, bank] : *Global::bank) {
+            utils::Debug::traceX("Run garbage collection of bank [" + key + "]...");
             if (bank) bank->gc();
         }
     }
@@ -74,11 +81,11 @@ void LoadManager::gc() {
 }
 
 void LoadManager::handleModuleSlide() {
-    auto scriptBank = bankIn(LoadHub::bank, BankType::SCRIPT);
+    auto scriptBank = bankIn(Global::bank, BankType::SCRIPT);
     std::string error;
-    XmlNode script = scriptBank ? XmlNode::parse(scriptBank->getItem(LoadHub::moduleName).toString(), error) : XmlNode();
-    if (!script) throw rt::Error("Can not find script of [" + LoadHub::moduleName + "].");
-    LoadHub::moduleSlide = SlideObject::buildList(script);
+    XmlNode script = scriptBank ? XmlNode::parse(scriptBank->getItem(Global::moduleName()).toString(), error) : XmlNode();
+    if (!script) throw rt::Error("Can not find script of [" + Global::moduleName() + "].");
+    Global::moduleSlide() = SlideObject::buildList(script);
 }
 
 // ---- plumbing
@@ -98,173 +105,193 @@ rt::Ptr<Bank> LoadManager::pendingBank(const std::string& loadType, const std::s
     return bank;
 }
 
-void LoadManager::loadPending(const rt::Ptr<Bank>& bank, const XmlNode& list, std::function<void()> onSuccess) {
+void LoadManager::loadPending(const rt::Ptr<Bank>& bank, const XmlNode& list, BankStep onSuccess) {
+    // The callbacks live in the bank: they hold it weakly, and the chain holds it while it loads.
     std::weak_ptr<LoadManager> self = std::static_pointer_cast<LoadManager>(shared_from_this());
-    const Bank* key = bank.get();
-    bank->setCallFuncErr(rt::Callback::from([self, key] {
-        if (auto chain = self.lock()) chain->dropPending(key);
-    }));
-    bank->load(list, rt::Callback::from([self, key, onSuccess = std::move(onSuccess)] {
+    std::weak_ptr<Bank> weakBank = bank;
+    bank->setCallFuncErr(rt::Callback::from([self, weakBank] {
         auto chain = self.lock();
-        if (!chain) return;
-        chain->dropPending(key);
-        onSuccess();
+        if (auto failed = weakBank.lock(); chain && failed) chain->dropPending(failed.get());
+    }));
+    bank->load(list, rt::Callback::from([self, weakBank, onSuccess = std::move(onSuccess)] {
+        auto chain = self.lock();
+        auto loaded = weakBank.lock();
+        if (!chain || !loaded) return;
+        chain->dropPending(loaded.get());
+        onSuccess(loaded);
+    }));
+}
+
+void LoadManager::loadAgain(const rt::Ptr<Bank>& bank, const XmlNode& list, BankStep onSuccess) {
+    std::weak_ptr<Bank> weakBank = bank;
+    bank->load(list, guarded([weakBank, onSuccess = std::move(onSuccess)] {
+        if (auto loaded = weakBank.lock()) onSuccess(loaded);
     }));
 }
 
 void LoadManager::dropPending(const Bank* bank) {
-    std::erase_if(_pending, [bank](const rt::Ptr<Bank>& b) { return b.get() == bank; });
+    // On a later turn: the bank is still running the callback that asks for this.
+    std::weak_ptr<LoadManager> self = std::static_pointer_cast<LoadManager>(shared_from_this());
+    rt::Loop::main().callLater([self, bank] {
+        if (auto chain = self.lock())
+            std::erase_if(chain->_pending, [bank](const rt::Ptr<Bank>& b) { return b.get() == bank; });
+    });
 }
 
 void LoadManager::failFile(const std::string& message) {
-    rt::trace(message);
-    LoadHub::loadSuccess = false;
-    if (LoadHub::baseContainer) LoadHub::baseContainer->dispatchEvent(LoadHub::makeLoadEvent("loadError"));
+    utils::Debug::traceX(message);
+    Global::loadSuccess = false;
+    if (Global::baseContainer()) Global::baseContainer()->dispatchEvent(rt::make<events::LoadEvent>(events::LoadEvent::LOAD_ERROR));
 }
 
 void LoadManager::visual(const rt::Ptr<Bank>& bank, const std::string& tip) {
     bank->setLoadMethod(LoadMethod::VISUAL);
     bank->setLoadTip(tip);
-    bank->setProgressBar(LoadHub::loadingScreen()->progressBar());
+    bank->setProgressBar(display::LoadingScreen::fromHub()->progressBar());
 }
 
 // ---- the chain, in its order
 
 void LoadManager::loadConfigScript() {
-    if (bankIn(LoadHub::configBank, BankType::SCRIPT)) {
-        rt::trace("Config script already exists.");
+    if (bankIn(Config::bank, BankType::SCRIPT)) {
+        utils::Debug::traceX("Config script already exists.");
+        _config = utils::Func::getBankText(bankIn(Config::bank, BankType::SCRIPT), Config::CONFIG_FILE_NAME);
         checkRunPermission();
         return;
     }
-    if (!LoadHub::configBank) LoadHub::configBank = std::make_shared<BankTable>();
-    auto bank = pendingBank(BankLoadType::DATA, "ssf", LoadHub::relativePath, "ConfigScriptBank");
-    loadPending(bank, Bank::handleLoadObject(rt::Value("Config")), [this, bank] {
-        std::string file = LoadHub::relativePath + "Config.ssf";
+    if (!Config::bank) Config::bank = std::make_shared<BankTable>();
+    auto bank = pendingBank(BankLoadType::DATA, Config::CONFIG_FILE_EXTENSION, Global::relativePath(), "ConfigScriptBank");
+    XmlNode list = Bank::handleLoadObject(rt::Value(Config::CONFIG_FILE_NAME));
+    std::string file = bank->getURLRequest(list.child("item"));
+    loadPending(bank, list, [this, file](const rt::Ptr<Bank>& bank) {
         std::string error;
-        XmlNode config = XmlNode::parse(bank->getItem("Config").toString(), error);
+        XmlNode config = XmlNode::parse(bank->getItem(Config::CONFIG_FILE_NAME).toString(), error);
         if (!config) return failFile("Config file \"" + file + "\" is not well-formed XML: " + error + ".");
         if (std::string missing = missingElement(config, {"lang", "audio", "data"}); !missing.empty())
             return failFile("Config file \"" + file + "\" must hold exactly one <" + missing + "> element.");
         // Only a config file that is in and usable counts as loaded: after a failure the next module
         // start tries again.
-        (*LoadHub::configBank)[BankType::SCRIPT] = bank;
-        LoadHub::configXml = config;
-        LoadHub::assignConfig(config);
-        LoadHub::multiLangCommon = isTrueText(config.child("lang").attribute("multi_lang"));
+        (*Config::bank)[BankType::SCRIPT] = bank;
+        _config = config;
+        Config::assign(config);
+        Global::multiLangCommon = isTrueText(config.child("lang").attribute("multi_lang"));
         checkRunPermission();
     });
 }
 
 void LoadManager::checkRunPermission() {
-    bool game = LoadHub::loadPattern == "game";
-    bool allowed = game ? LoadHub::config.runGameStandalone : LoadHub::config.runStandalone;
+    bool game = Global::loadPattern() == LoadType::GAME;
+    bool allowed = game ? Config::debug->runGameStandalone : Config::debug->runStandalone;
     if (!allowed) {
-        rt::trace(std::string(RULE) + "Warning! Run permission check failed! The " + (game ? "game" : "activity") +
-                  " cannot run standalone!" + RULE);
+        utils::Debug::traceX(utils::Debug::milestone(std::string("Warning! Run permission check failed! The ") +
+                                                     (game ? "game" : "activity") + " cannot run standalone!"));
         return;
     }
-    rt::trace("Run permission check successful! Continuing process...");
+    utils::Debug::traceX("Run permission check successful! Continuing process...");
     setTrackingData();
 }
 
 void LoadManager::setTrackingData() {
-    if (LoadHub::loadPattern == "act" && (!LoadHub::runStandalone || LoadHub::insideMenuApp)) {
-        if (auto tracking = LoadHub::trackingSettings()) {
-            LoadHub::config.languageCode = tracking->first;
-            LoadHub::config.teacherMode = tracking->second;
+    bool insideMenuApp = utils::Func::exitHooks.insideMenuApp && utils::Func::exitHooks.insideMenuApp();
+    if (Global::loadPattern() == LoadType::ACT && (!Global::runStandalone || insideMenuApp)) {
+        if (const auto& tracking = Global::moduleTracker()) {
+            if (auto code = tracking->getTrackingItem(TrackingDataItem::LANGUAGE_CODE)) {
+                // A host sets the code, and it becomes part of file addresses.
+                const std::string text = code->value.toString();
+                if (utils::Func::refuseUnsafeName("language code", text)) return;
+                Config::languageCode = text;
+            }
+            if (auto teacher = tracking->getTrackingItem(TrackingDataItem::TEACHER_MODE)) Config::teacherMode = teacher->value.toBool();
         }
     }
     loadConfigAnimation();
 }
 
 void LoadManager::loadConfigAnimation() {
-    if (bankIn(LoadHub::configBank, BankType::ANIMATION)) {
-        rt::trace("Font Library and Config animation already exists.");
+    if (bankIn(Config::bank, BankType::ANIMATION)) {
+        utils::Debug::traceX("Font Library and Config animation already exists.");
         initModuleBank();
         return;
     }
-    auto bank = pendingBank(BankLoadType::DISPLAY_OBJECT, LoadHub::config.dataExtension,
-                            LoadHub::relativePath + LoadHub::config.dataPath, "ConfigAnimationBank");
-    bank->setApplicationDomain(LoadHub::mainDomain);
-    loadPending(bank, Bank::handleLoadObject(rt::Value::list({item("FontLibrary"), item("Config")})), [this, bank] {
-        (*LoadHub::configBank)[BankType::ANIMATION] = bank;
+    auto bank = pendingBank(BankLoadType::DISPLAY_OBJECT, Config::dataExtension,
+                            Global::relativePath() + Config::dataPath, "ConfigAnimationBank");
+    bank->setApplicationDomain(Global::mainDomain());
+    loadPending(bank, Bank::handleLoadObject(rt::Value::list({item(Config::FONT_LIBRARY_NAME), item(Config::CONFIG_FILE_NAME)})),
+                [this](const rt::Ptr<Bank>& bank) {
+        (*Config::bank)[BankType::ANIMATION] = bank;
         auto bar = std::dynamic_pointer_cast<display::ProgressBar>(
-            LoadHub::newInstance(bank->getItem("Config"), "com.lorvane.display.ProgressBar"));
-        LoadHub::loadingScreen()->setProgressBar(bar);
+            utils::Func::getBankAnimation(bank, Config::CONFIG_FILE_NAME, "com.lorvane.display.ProgressBar"));
+        display::LoadingScreen::fromHub()->setProgressBar(bar);
         initModuleBank();
     });
 }
 
 void LoadManager::initModuleBank() {
-    if (!LoadHub::bankCommon) LoadHub::bankCommon = std::make_shared<BankTable>();
-    LoadHub::bank = std::make_shared<BankTable>();
+    if (!Global::bankCommon) Global::bankCommon = std::make_shared<BankTable>();
+    Global::bank = std::make_shared<BankTable>();
     loadModuleScript();
 }
 
 void LoadManager::loadModuleScript() {
-    const auto& config = LoadHub::config;
-    auto bank = rt::make<Bank>(BankLoadType::DATA, config.scriptExtension, LoadHub::relativePath + config.scriptPath);
+    auto bank = rt::make<Bank>(BankLoadType::DATA, Config::scriptExtension, Global::relativePath() + Config::scriptPath);
     bank->setName("GlobalScriptBank");
-    (*LoadHub::bank)[BankType::SCRIPT] = bank;
+    (*Global::bank)[BankType::SCRIPT] = bank;
     Bank* scriptBank = bank.get();  // the module's bank table owns it; it calls back only while alive
-    bank->load(rt::Value(LoadHub::moduleName), guarded([this, scriptBank] {
-        std::string file = scriptBank->getURLRequest(Bank::handleLoadObject(rt::Value(LoadHub::moduleName)).child("item"));
+    bank->load(rt::Value(Global::moduleName()), guarded([this, scriptBank] {
+        std::string file = scriptBank->getURLRequest(Bank::handleLoadObject(rt::Value(Global::moduleName())).child("item"));
         std::string error;
-        XmlNode script = XmlNode::parse(scriptBank->getItem(LoadHub::moduleName).toString(), error);
+        XmlNode script = XmlNode::parse(scriptBank->getItem(Global::moduleName()).toString(), error);
         if (!script) return failFile("Module script \"" + file + "\" is not well-formed XML: " + error + ".");
         if (std::string missing = missingElement(script, {"lang", "audio", "slide"}); !missing.empty())
             return failFile("Module script \"" + file + "\" must hold exactly one <" + missing + "> element.");
         _script = script;
-        (*LoadHub::bank)[BankType::ANIMATION] = rt::make<Bank>(
-            BankLoadType::DISPLAY_OBJECT, LoadHub::config.dataExtension, LoadHub::relativePath + LoadHub::config.dataPath);
+        (*Global::bank)[BankType::ANIMATION] = rt::make<Bank>(
+            BankLoadType::DISPLAY_OBJECT, Config::dataExtension, Global::relativePath() + Config::dataPath);
         loadModuleLoadingScreen();
     }));
 }
 
 void LoadManager::loadModuleLoadingScreen() {
-    const auto& config = LoadHub::config;
-    if (config.sameLoadingScreen) {
-        if (bankIn(LoadHub::bankCommon, BankType::ANIMATION)) {
+    if (Config::sameLoadingScreen) {
+        if (bankIn(Global::bankCommon, BankType::ANIMATION)) {
             setLoadingScreen();
             return;
         }
-        auto bank = pendingBank(BankLoadType::DISPLAY_OBJECT, config.dataExtension,
-                                LoadHub::relativePath + config.dataPath, "CommonAnimationBank");
-        bank->setApplicationDomain(LoadHub::mainDomain);
-        visual(bank, config.dataCommonTip);
-        loadPending(bank, Bank::handleLoadObject(rt::Value(config.loadingFileName)), [this, bank] {
-            (*LoadHub::bankCommon)[BankType::ANIMATION] = bank;
+        auto bank = pendingBank(BankLoadType::DISPLAY_OBJECT, Config::dataExtension,
+                                Global::relativePath() + Config::dataPath, "CommonAnimationBank");
+        bank->setApplicationDomain(Global::mainDomain());
+        visual(bank, Config::dataCommonTip);
+        loadPending(bank, Bank::handleLoadObject(rt::Value(Config::loadingFileName)), [this](const rt::Ptr<Bank>& bank) {
+            (*Global::bankCommon)[BankType::ANIMATION] = bank;
             setLoadingScreen();
         });
         return;
     }
-    auto bank = bankIn(LoadHub::bank, BankType::ANIMATION);
+    auto bank = bankIn(Global::bank, BankType::ANIMATION);
     bank->setName("GlobalAnimationBank");
-    bank->setApplicationDomain(LoadHub::moduleDomain);
-    rt::Value own = item(LoadHub::moduleName + config.loadingSuffix, {{"src", config.animationPath}});
+    bank->setApplicationDomain(Global::moduleDomain());
+    rt::Value own = item(Global::moduleName() + Config::loadingSuffix, {{"src", Config::animationPath}});
     if (isTrueText(_script.child("lang").attribute("multi_lang_load"))) own.asDict().set("multi_lang", "true");
     bank->load(own, guarded([this] { setLoadingScreen(); }));
 }
 
 void LoadManager::setLoadingScreen() {
-    const auto& config = LoadHub::config;
     std::string name;
     rt::Value package;
     std::string className;
-    if (config.sameLoadingScreen) {
-        name = config.loadingFileName;
-        if (auto common = bankIn(LoadHub::bankCommon, BankType::ANIMATION)) package = common->getItem(name);
+    if (Config::sameLoadingScreen) {
+        name = Config::loadingFileName;
+        if (auto common = bankIn(Global::bankCommon, BankType::ANIMATION)) package = common->getItem(name);
         className = "com.lorvane.data.symbols.Loading";
     } else {
-        name = LoadHub::moduleName + config.loadingSuffix;
-        if (auto own = bankIn(LoadHub::bank, BankType::ANIMATION)) package = own->getItem(name);
+        name = Global::moduleName() + Config::loadingSuffix;
+        if (auto own = bankIn(Global::bank, BankType::ANIMATION)) package = own->getItem(name);
         className = "com.lorvane.data.symbols." + name;
     }
-    auto screen = LoadHub::loadingScreen();
-    if (auto animation = std::dynamic_pointer_cast<rt::Container>(LoadHub::newInstance(package, className))) {
-        animation->setName(name);
+    auto screen = display::LoadingScreen::fromHub();
+    if (auto animation = utils::Func::getAnimationByName(package.as<rt::DisplayObject>(), name, className)) {
         if (auto loading = std::dynamic_pointer_cast<data::symbols::Loading>(animation))
-            loading->setTitle_Txt(LoadHub::fillText(LoadHub::moduleName + "000"));
+            loading->setTitle_Txt(Global::fillTextHook ? Global::fillTextHook(Global::moduleName() + "000") : "");
         screen->setLoadingAnimation(animation);
         screen->showLoadingAnimation();
         if (auto placeholder = animation->getChildByName("loading")) {
@@ -278,42 +305,40 @@ void LoadManager::setLoadingScreen() {
             screen->setProgressBar(own);
     }
     screen->show();
-    if (LoadHub::baseContainer && screen->parent() != LoadHub::baseContainer) LoadHub::baseContainer->addChild(screen);
+    if (Global::baseContainer() && screen->parent() != Global::baseContainer()) Global::baseContainer()->addChild(screen);
     loadCommonLanguage();
 }
 
 void LoadManager::loadCommonLanguage() {
-    const auto& config = LoadHub::config;
-    if (bankIn(LoadHub::bankCommon, BankType::LANG)) {
-        rt::trace("Common language file already exists.");
+    if (bankIn(Global::bankCommon, BankType::LANG)) {
+        utils::Debug::traceX("Common language file already exists.");
         loadModuleLanguage();
         return;
     }
     rt::List items;
-    for (const XmlNode& file : LoadHub::configXml.child("lang").children()) {
+    for (const XmlNode& file : _config.child("lang").children()) {
         items.push_back(item(file.text()));
-        if (LoadHub::multiLangCommon)
-            items.push_back(item(file.text() + LoadHub::languageSeparator() + config.languageCode));
+        if (Global::multiLangCommon)
+            items.push_back(item(file.text() + Config::languageSeparator() + Config::languageCode));
     }
-    auto bank = pendingBank(BankLoadType::DATA, config.languageExtension, LoadHub::relativePath + config.languagePath,
+    auto bank = pendingBank(BankLoadType::DATA, Config::languageExtension, Global::relativePath() + Config::languagePath,
                             "CommonLanguageBank");
-    loadPending(bank, Bank::handleLoadObject(rt::Value::list(std::move(items))), [this, bank] {
-        (*LoadHub::bankCommon)[BankType::LANG] = bank;
+    loadPending(bank, Bank::handleLoadObject(rt::Value::list(std::move(items))), [this](const rt::Ptr<Bank>& bank) {
+        (*Global::bankCommon)[BankType::LANG] = bank;
         loadModuleLanguage();
     });
 }
 
 void LoadManager::loadModuleLanguage() {
-    const auto& config = LoadHub::config;
-    LoadHub::multiLang = isTrueText(_script.child("lang").attribute("multi_lang"));
-    rt::List items{item(LoadHub::moduleName)};
-    if (LoadHub::multiLang) items.push_back(item(LoadHub::moduleName + LoadHub::languageSeparator() + config.languageCode));
-    auto bank = rt::make<Bank>(BankLoadType::DATA, config.languageExtension, LoadHub::relativePath + config.languagePath);
+    Global::multiLang = isTrueText(_script.child("lang").attribute("multi_lang"));
+    rt::List items{item(Global::moduleName())};
+    if (Global::multiLang) items.push_back(item(Global::moduleName() + Config::languageSeparator() + Config::languageCode));
+    auto bank = rt::make<Bank>(BankLoadType::DATA, Config::languageExtension, Global::relativePath() + Config::languagePath);
     bank->setName("GlobalLanguageBank");
-    (*LoadHub::bank)[BankType::LANG] = bank;
+    (*Global::bank)[BankType::LANG] = bank;
     bank->load(rt::Value::list(std::move(items)), guarded([this] {
-        LoadHub::initializeTexts();
-        if (LoadHub::config.audioExtension == LoadHub::config.dataExtension) loadCommonSoundPackage();
+        if (Global::fillTextInitializeHook) Global::fillTextInitializeHook();
+        if (Config::audioExtension == Config::dataExtension) loadCommonSoundPackage();
         else loadCommonAudio();
     }));
 }
@@ -321,148 +346,143 @@ void LoadManager::loadModuleLanguage() {
 // ---- sounds as files
 
 void LoadManager::loadCommonAudio() {
-    const auto& config = LoadHub::config;
-    if (bankIn(LoadHub::bankCommon, BankType::AUDIO)) {
+    if (bankIn(Global::bankCommon, BankType::AUDIO)) {
         loadModuleAudio();
         return;
     }
-    auto bank = pendingBank(BankLoadType::SOUND, config.audioExtension, LoadHub::relativePath + config.audioPath,
+    auto bank = pendingBank(BankLoadType::SOUND, Config::audioExtension, Global::relativePath() + Config::audioPath,
                             "CommonAudioBank");
-    visual(bank, config.audioCommonTip);
-    loadPending(bank, LoadHub::configXml.child("audio"), [this, bank] {
-        (*LoadHub::bankCommon)[BankType::AUDIO] = bank;
+    visual(bank, Config::audioCommonTip);
+    loadPending(bank, _config.child("audio"), [this](const rt::Ptr<Bank>& bank) {
+        (*Global::bankCommon)[BankType::AUDIO] = bank;
         loadModuleAudio();
     });
 }
 
 void LoadManager::loadModuleAudio() {
-    const auto& config = LoadHub::config;
-    auto bank = rt::make<Bank>(BankLoadType::SOUND, config.audioExtension,
-                               LoadHub::relativePath + config.audioPath + config.pathSeparator + LoadHub::moduleName);
+    auto bank = rt::make<Bank>(BankLoadType::SOUND, Config::audioExtension,
+                               Global::relativePath() + Config::audioPath + Config::pathSeparator + Global::moduleName());
     bank->setName("ModuleAudioBank");
-    (*LoadHub::bank)[BankType::AUDIO] = bank;
-    copyItems(bankIn(LoadHub::bankCommon, BankType::AUDIO), bank);
-    visual(bank, config.audioTip);
+    (*Global::bank)[BankType::AUDIO] = bank;
+    copyItems(bankIn(Global::bankCommon, BankType::AUDIO), bank);
+    visual(bank, Config::audioTip);
     bank->load(_script.child("audio"), guarded([this] { loadInCommonModuleAudio(); }));
 }
 
 void LoadManager::loadInCommonModuleAudio() {
-    auto bank = bankIn(LoadHub::bank, BankType::AUDIO);
+    auto bank = bankIn(Global::bank, BankType::AUDIO);
     // The common names once more, from the module's own folder: a module's version replaces the common
     // sound, a missing one is no failure.
     XmlNode list = XmlNode::element("audio");
-    for (const XmlNode& sound : LoadHub::configXml.child("audio").children()) list.appendCopy(sound);
+    for (const XmlNode& sound : _config.child("audio").children()) list.appendCopy(sound);
     bank->setIgnoreErr(true);
-    bank->setLoadTip(LoadHub::config.audioTip);
+    bank->setLoadTip(Config::audioTip);
     Bank* raw = bank.get();
     bank->load(list, guarded([this, raw] {
         raw->setIgnoreErr(false);
-        loadCommonAnimation(LoadHub::config.sameLoadingScreen);
+        loadCommonAnimation(Config::sameLoadingScreen);
     }));
 }
 
 // ---- common animations and sound packages
 
 void LoadManager::loadCommonAnimation(bool reuseBank) {
-    const auto& config = LoadHub::config;
-    auto existing = bankIn(LoadHub::bankCommon, BankType::ANIMATION);
-    if (existing && LoadHub::isLoadCommonAnimation) {
+    auto existing = bankIn(Global::bankCommon, BankType::ANIMATION);
+    if (existing && Global::isLoadCommonAnimation) {
         commonAnimationLoaded();
         return;
     }
     bool fresh = !(reuseBank && existing);
-    auto bank = fresh ? pendingBank(BankLoadType::DISPLAY_OBJECT, config.dataExtension, "", "CommonAnimationBank")
+    auto bank = fresh ? pendingBank(BankLoadType::DISPLAY_OBJECT, Config::dataExtension, "", "CommonAnimationBank")
                       : existing;
-    bank->setUrlBase(LoadHub::relativePath + config.dataPath);
-    bank->setApplicationDomain(LoadHub::mainDomain);
-    visual(bank, config.dataCommonTip);
-    auto done = [this, bank, fresh] {
-        if (fresh) (*LoadHub::bankCommon)[BankType::ANIMATION] = bank;
+    bank->setUrlBase(Global::relativePath() + Config::dataPath);
+    bank->setApplicationDomain(Global::mainDomain());
+    visual(bank, Config::dataCommonTip);
+    auto done = [this, fresh](const rt::Ptr<Bank>& loaded) {
+        if (fresh) (*Global::bankCommon)[BankType::ANIMATION] = loaded;
         commonAnimationLoaded();
     };
-    if (fresh) loadPending(bank, LoadHub::configXml.child("data"), done);
-    else bank->load(LoadHub::configXml.child("data"), guarded(done));
+    if (fresh) loadPending(bank, _config.child("data"), done);
+    else loadAgain(bank, _config.child("data"), done);
 }
 
 void LoadManager::loadCommonSoundPackage() {
-    const auto& config = LoadHub::config;
-    if (bankIn(LoadHub::bankCommon, BankType::AUDIO)) {
+    if (bankIn(Global::bankCommon, BankType::AUDIO)) {
         loadModuleSoundPackage();
         return;
     }
-    auto existing = bankIn(LoadHub::bankCommon, BankType::ANIMATION);
-    bool fresh = !(config.sameLoadingScreen && existing);
-    auto bank = fresh ? pendingBank(BankLoadType::DISPLAY_OBJECT, config.dataExtension, "", "CommonAnimationBank")
+    auto existing = bankIn(Global::bankCommon, BankType::ANIMATION);
+    bool fresh = !(Config::sameLoadingScreen && existing);
+    auto bank = fresh ? pendingBank(BankLoadType::DISPLAY_OBJECT, Config::dataExtension, "", "CommonAnimationBank")
                       : existing;
-    bank->setUrlBase(LoadHub::relativePath + config.audioPath);
-    bank->setApplicationDomain(LoadHub::mainDomain);
-    visual(bank, config.audioCommonTip);
-    std::string packageName = std::string("Common") + config.audioSuffix;
-    auto done = [this, bank, fresh, packageName] {
-        if (fresh) (*LoadHub::bankCommon)[BankType::ANIMATION] = bank;
+    bank->setUrlBase(Global::relativePath() + Config::audioPath);
+    bank->setApplicationDomain(Global::mainDomain());
+    visual(bank, Config::audioCommonTip);
+    std::string packageName = std::string("Common") + Config::audioSuffix;
+    auto done = [this, fresh, packageName](const rt::Ptr<Bank>& loaded) {
+        if (fresh) (*Global::bankCommon)[BankType::ANIMATION] = loaded;
         auto sounds = rt::make<Bank>();
         sounds->setName("CommonAudioBank");
-        for (const XmlNode& sound : LoadHub::configXml.child("audio").children()) {
-            auto instance = LoadHub::newMainDomainInstance(sound.text());
+        for (const XmlNode& sound : _config.child("audio").children()) {
+            auto instance = Global::mainDomain() ? Global::mainDomain()->instantiate(sound.text()) : nullptr;
             if (!instance)
                 return failFile("[SoundPackage]--Can not find sound class [" + sound.text() + "] in package [" +
                                 packageName + "].");
             sounds->setItem(sound.text(), instance);
         }
-        (*LoadHub::bankCommon)[BankType::AUDIO] = sounds;
+        (*Global::bankCommon)[BankType::AUDIO] = sounds;
         loadModuleSoundPackage();
     };
     if (fresh) loadPending(bank, Bank::handleLoadObject(rt::Value(packageName)), done);
-    else bank->load(rt::Value(packageName), guarded(done));
+    else loadAgain(bank, Bank::handleLoadObject(rt::Value(packageName)), done);
 }
 
 void LoadManager::loadModuleSoundPackage() {
-    const auto& config = LoadHub::config;
-    auto bank = bankIn(LoadHub::bank, BankType::ANIMATION);
-    bank->setUrlBase(LoadHub::relativePath + config.audioPath);
-    visual(bank, config.audioTip);
-    std::string packageName = LoadHub::moduleName + config.audioSuffix;
+    auto bank = bankIn(Global::bank, BankType::ANIMATION);
+    bank->setUrlBase(Global::relativePath() + Config::audioPath);
+    visual(bank, Config::audioTip);
+    std::string packageName = Global::moduleName() + Config::audioSuffix;
     Bank* raw = bank.get();
     bank->load(rt::Value(packageName), guarded([this, raw, packageName] {
-        rt::Value package = raw->getItem(packageName);
-        if (package.isNil()) return failFile("[SoundPackage]--Can not find sound package [" + packageName + "].");
+        auto package = raw->getItem(packageName).as<rt::DisplayObject>();
+        if (!package) return failFile("[SoundPackage]--Can not find sound package [" + packageName + "].");
         auto sounds = rt::make<Bank>();
         sounds->setName("ModuleAudioBank");
-        copyItems(bankIn(LoadHub::bankCommon, BankType::AUDIO), sounds);
+        copyItems(bankIn(Global::bankCommon, BankType::AUDIO), sounds);
         for (const XmlNode& sound : _script.child("audio").children()) {
-            auto instance = LoadHub::newInstance(package, sound.text());
+            auto domain = rt::ClassDomain::domainOf(*package);
+            auto instance = domain ? domain->instantiate(sound.text()) : nullptr;
             if (!instance)
                 return failFile("[SoundPackage]--Can not find sound class [" + sound.text() + "] in package [" +
                                 packageName + "].");
             sounds->setItem(sound.text(), instance);
         }
-        (*LoadHub::bank)[BankType::AUDIO] = sounds;
+        (*Global::bank)[BankType::AUDIO] = sounds;
         loadCommonAnimation(true);
     }));
 }
 
 void LoadManager::commonAnimationLoaded() {
-    LoadHub::isLoadCommonAnimation = true;
-    if (LoadHub::loadPattern == "game") loadAllComplete();
+    Global::isLoadCommonAnimation = true;
+    if (Global::loadPattern() == LoadType::GAME) loadAllComplete();
     else loadModuleAnimation();
 }
 
 // ---- slides
 
 void LoadManager::loadModuleAnimation() {
-    const auto& config = LoadHub::config;
-    auto bank = bankIn(LoadHub::bank, BankType::ANIMATION);
+    auto bank = bankIn(Global::bank, BankType::ANIMATION);
     if (!bank) throw rt::Error("Can not find global animation bank.");
     if (_script.child("slide").children().empty()) return failFile("Can not find module animation in slides.");
-    copyItems(bankIn(LoadHub::bankCommon, BankType::ANIMATION), bank);
+    copyItems(bankIn(Global::bankCommon, BankType::ANIMATION), bank);
     handleModuleSlide();
-    bank->setUrlBase(LoadHub::relativePath + config.dataPath);
-    visual(bank, config.dataTip);
-    bank->setApplicationDomain(LoadHub::moduleDomain);
+    bank->setUrlBase(Global::relativePath() + Config::dataPath);
+    visual(bank, Config::dataTip);
+    bank->setApplicationDomain(Global::moduleDomain());
     bank->setCallFunc(guarded([this] { loadModuleAnimationComplete(); }));
-    LoadHub::numSlideLoaded = 0;
+    Global::numSlideLoaded = 0;
 
-    rt::List first{item(LoadHub::moduleName + config.speechesSuffix, {{"src", "Speeches"}})};
+    rt::List first{item(Global::moduleName() + Config::speechesSuffix, {{"src", "Speeches"}})};
     if (XmlNode resources = _script.child("resources")) {
         for (const XmlNode& resource : resources.children()) {
             rt::Value entry = item(resource.text(), {{"src", "Resources"}});
@@ -471,64 +491,68 @@ void LoadManager::loadModuleAnimation() {
             first.push_back(std::move(entry));
         }
     } else {
-        rt::trace("no Resources, skip.");
+        utils::Debug::traceX("no Resources, skip.");
     }
     // A slide that counts as loaded already (the generated summary of a one-slide script) brings no
     // files of its own: its list would look for common symbols among the module's packages.
-    const auto& slide0 = LoadHub::moduleSlide.front();
+    const auto& slide0 = Global::moduleSlide().front();
     if (!slide0->loaded)
         for (const rt::Value& entry : slide0->data().asList()) first.push_back(entry);
     loadSlide(rt::Value::list(std::move(first)));
 }
 
 void LoadManager::loadSlide(const rt::Value& data) {
-    auto bank = bankIn(LoadHub::bank, BankType::ANIMATION);
+    auto bank = bankIn(Global::bank, BankType::ANIMATION);
     if (bank) bank->load(data);
 }
 
 bool LoadManager::startConditionHolds() const {
-    std::size_t count = LoadHub::moduleSlide.size();
-    if (LoadHub::config.asynchronousLoading) return LoadHub::numSlideLoaded == 1;
-    return count > 0 && LoadHub::numSlideLoaded == count - 1;
+    std::size_t count = Global::moduleSlide().size();
+    if (Config::asynchronousLoading) return Global::numSlideLoaded == 1;
+    return count > 0 && Global::numSlideLoaded == count - 1;
 }
 
 void LoadManager::announce(const rt::Ptr<SlideObject>& slide) {
-    rt::trace("###[" + slide->name() + "] -- Load completed and dispatch [LOAD_FINISH] event to [SlideControl]");
-    LoadHub::slideControl()->dispatchEvent(LoadHub::makeLoadEvent("loadFinish", slide->name()));
+    utils::Debug::traceX("###[" + slide->name() + "] -- Load completed and dispatch [LOAD_FINISH] event to [SlideControl]");
+    if (auto control = Global::slideControl<rt::EventDispatcher>()) {
+        auto event = rt::make<events::LoadEvent>(events::LoadEvent::LOAD_FINISH);
+        event->slideName = slide->name();
+        control->dispatchEvent(event);
+    }
 }
 
 void LoadManager::loadModuleAnimationComplete() {
     if (!_loadStart) {
-        rt::trace("Loading process cancelled by user.");
+        utils::Debug::traceX("Loading process cancelled by user.");
         return;
     }
     if (startConditionHolds()) loadAllComplete();
-    auto& slides = LoadHub::moduleSlide;
-    if (LoadHub::numSlideLoaded >= slides.size()) {
+    auto& slides = Global::moduleSlide();
+    if (Global::numSlideLoaded >= slides.size()) {
         _loadStart = false;
-        rt::trace("Complete loading module animation of [" + LoadHub::moduleName + "].");
+        utils::Debug::traceX("Complete loading module animation of [" + Global::moduleName() + "].");
         return;
     }
     // Copies: announcing runs the slide switching, which may set the jump target at once.
-    auto slide = slides[LoadHub::numSlideLoaded];
+    auto slide = slides[Global::numSlideLoaded];
     if (!slide->loaded) {
         slide->loaded = true;
         announce(slide);
     }
-    if (auto target = LoadHub::tSlideObject; target && _loadTempSlideObject) {
+    if (auto target = Global::tSlideObject; target && _loadTempSlideObject) {
         target->loaded = true;
         announce(target);
-        LoadHub::tSlideObject.reset();
+        Global::tSlideObject.reset();
         _loadTempSlideObject = false;
     }
-    if (!LoadHub::tSlideObject) {
-        ++LoadHub::numSlideLoaded;
-        if (LoadHub::numSlideLoaded < slides.size() && !slides[LoadHub::numSlideLoaded]->loaded)
-            loadSlide(slides[LoadHub::numSlideLoaded]->data());
+    if (!Global::tSlideObject) {
+        ++Global::numSlideLoaded;
+        if (Global::numSlideLoaded < slides.size() && !slides[Global::numSlideLoaded]->loaded)
+            loadSlide(slides[Global::numSlideLoaded]->data());
         else
             loadModuleAnimationComplete();
-    } else if (auto target = LoadHub::tSlideObject; !target->loaded) {
-        rt::trace("###Change loading queue and firstly load the temporary slide -- " + target->name());
+    } else if (auto target = Global::tSlideObject; !target->loaded) {
+        utils::Debug::traceX("###Change loading queue and firstly load the temporary slide -- " + target->name());
         // Set before the load: an empty batch completes inside it.
         _loadTempSlideObject = true;
         loadSlide(target->data());
@@ -538,13 +562,13 @@ void LoadManager::loadModuleAnimationComplete() {
 void LoadManager::loadAllComplete() {
     if (_completed) return;
     _completed = true;
-    if (!LoadHub::loadSuccess) {
-        rt::trace(std::string(RULE) + "Caution! One or more files for the module [" + LoadHub::moduleName +
-                  "] may have failed to load!" + RULE);
+    if (!Global::loadSuccess) {
+        utils::Debug::traceX(utils::Debug::milestone("Caution! One or more files for the module [" +
+                                                     Global::moduleName() + "] may have failed to load!"));
         return;
     }
-    auto bar = LoadHub::loadingScreen()->progressBar();
-    if (LoadHub::loadPattern == "game" || !bar) LoadHub::runFunc(_callback);
+    auto bar = display::LoadingScreen::fromHub()->progressBar();
+    if (Global::loadPattern() == LoadType::GAME || !bar) utils::Func::runFunc(_callback);
     else bar->tweenToComplete(_callback);
 }
 

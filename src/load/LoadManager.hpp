@@ -38,14 +38,20 @@ public:
     [[nodiscard]] bool loadStart() const { return _loadStart; }
     /// True while the batch in flight is that of a slide the learner jumped to.
     [[nodiscard]] bool loadTempSlideObject() const { return _loadTempSlideObject; }
+    /// True once the module's start was requested (it is, at most once per load).
+    [[nodiscard]] bool allComplete() const { return _completed; }
 
 private:
     /// A bank callback that runs `fn` only while this chain is alive.
     [[nodiscard]] rt::Callback guarded(std::function<void()> fn);
-    /// A bank that is kept alive by the chain until its batch ends, then handed to `onSuccess`.
+    /// A new bank, kept alive by the chain until its batch ends.
     rt::Ptr<Bank> pendingBank(const std::string& loadType, const std::string& extension, const std::string& base,
                               const std::string& name);
-    void loadPending(const rt::Ptr<Bank>& bank, const XmlNode& list, std::function<void()> onSuccess);
+    using BankStep = std::function<void(const rt::Ptr<Bank>& loaded)>;
+    /// Loads a new bank that the chain keeps alive until its batch ends; `onSuccess` gets it then.
+    void loadPending(const rt::Ptr<Bank>& bank, const XmlNode& list, BankStep onSuccess);
+    /// Loads another batch into a bank that a table holds already.
+    void loadAgain(const rt::Ptr<Bank>& bank, const XmlNode& list, BankStep onSuccess);
     void dropPending(const Bank* bank);
     /// The error path for a file that cannot be used: the trace, the failure flag, "loadError".
     void failFile(const std::string& message);
@@ -79,6 +85,8 @@ private:
     bool _loadStart = true;
     bool _loadTempSlideObject = false;
     bool _completed = false;
+    /// The config file and the module script, as read by this load.
+    XmlNode _config;
     XmlNode _script;
     std::vector<rt::Ptr<Bank>> _pending;
 };

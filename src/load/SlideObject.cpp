@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "src/load/LoadHub.hpp"
+#include "src/Config.hpp"
 
 namespace lorvane::load {
 namespace {
@@ -24,8 +24,8 @@ SlideObject::SlideObject(XmlNode node, bool loaded) : loaded(loaded), _name(node
         std::string type = child.attribute("type");
         if (type == "animation" || type == "game") {
             rt::Value item = rt::Value::dict({{"item", child.attribute("name")},
-                                              {"src", type == "animation" ? LoadHub::config.animationPath
-                                                                          : LoadHub::config.gamePath}});
+                                              {"src", type == "animation" ? Config::animationPath
+                                                                          : Config::gamePath}});
             if (std::string multiLang = child.attribute("multi_lang"); !multiLang.empty())
                 item.asDict().set("multi_lang", multiLang);
             item.asDict().set("type", type);
@@ -42,7 +42,7 @@ std::vector<rt::Ptr<SlideObject>> SlideObject::buildList(const XmlNode& script) 
     std::vector<rt::Ptr<SlideObject>> list;
     for (const XmlNode& slide : slides.children()) list.push_back(rt::make<SlideObject>(slide));
 
-    if (!isTrueText(slides.attribute("specialModule")) && LoadHub::config.sameSummaryScreen) {
+    if (!isTrueText(slides.attribute("specialModule")) && Config::sameSummaryScreen) {
         XmlNode sum = XmlNode::element("sum");
         appendFlow(sum, {{"type", "animation"}, {"name", "Summary"}, {"play", "true"}, {"hideBefore", "false"},
                          {"hideAfter", "false"}, {"showStaticSpeech", "refFinalKick"}});

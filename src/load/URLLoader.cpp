@@ -6,22 +6,27 @@
 
 namespace lorvane::load {
 
+void forwardLoadEvents(rt::EventDispatcher& source, ILoader& target) {
+    std::weak_ptr<ILoader> self = std::static_pointer_cast<ILoader>(target.shared_from_this());
+    rt::Callback relay([self](const rt::Args& args) -> rt::Value {
+        auto loader = self.lock();
+        auto event = args.empty() ? nullptr : args[0].as<rt::Event>();
+        if (loader && event) loader->dispatchEvent(event->clone());
+        return {};
+    });
+    for (const char* type : {rt::ProgressEvent::PROGRESS, rt::IOErrorEvent::IO_ERROR,
+                             rt::SecurityErrorEvent::SECURITY_ERROR, rt::Event::COMPLETE})
+        source.addEventListener(type, relay);
+}
+
 void URLLoader::onCreate() {
     _loader = rt::make<rt::DataLoader>();
     std::weak_ptr<URLLoader> self = std::static_pointer_cast<URLLoader>(shared_from_this());
-    // Each notice is sent again from this object, which is what the bank listens on.
-    auto forward = [self](const rt::Args& args) -> rt::Value {
-        auto loader = self.lock();
-        auto event = args.empty() ? nullptr : args[0].as<rt::Event>();
-        if (!loader || !event) return {};
-        if (event->type() == rt::Event::COMPLETE) loader->_complete = true;
-        loader->dispatchEvent(event->clone());
-        return {};
-    };
-    rt::Callback relay(forward);
-    for (const char* type : {rt::ProgressEvent::PROGRESS, rt::IOErrorEvent::IO_ERROR,
-                             rt::SecurityErrorEvent::SECURITY_ERROR, rt::Event::COMPLETE})
-        _loader->addEventListener(type, relay);
+    // Marked complete before the notice goes on to the bank, which then reads the item.
+    _loader->addEventListener(rt::Event::COMPLETE, rt::Callback::from([self] {
+        if (auto loader = self.lock()) loader->_complete = true;
+    }), false, 1);
+    forwardLoadEvents(*_loader, *this);
 }
 
 rt::Value URLLoader::getItem() const { return _complete ? _loader->data() : rt::Value(); }

@@ -4,6 +4,10 @@
 
 namespace lorvane::load {
 
+/// Sends every "progress", "ioError", "securityError" and "complete" of `source` again from `target`,
+/// the loader object the bank listens on (weak: `target` owns `source`).
+void forwardLoadEvents(rt::EventDispatcher& source, ILoader& target);
+
 /// The data kind of loader object ("com.lorvane.load.URLLoader"): a file of the app folder as text or
 /// raw bytes, passing on the runtime data loader's progress, errors and completion.
 class URLLoader : public ILoader {

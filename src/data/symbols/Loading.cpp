@@ -1,6 +1,6 @@
 #include "src/data/symbols/Loading.hpp"
 
-#include "src/load/LoadHub.hpp"
+#include "src/utils/Func.hpp"
 
 namespace lorvane::data::symbols {
 
@@ -29,7 +29,7 @@ void Loading::setTitle_Txt(const std::string& text) {
 }
 
 void Loading::setLoad_txt(const std::string& text) {
-    load::LoadHub::playAnimation(getChildByName("dhMc"));
+    if (auto clip = getChildByName("dhMc")) utils::Func::playAnimation(clip);
     if (auto content = getChildByName("load_content"))
         if (auto field = content->get("txt").as<rt::Object>()) field->set("text", text);
 }

@@ -1,15 +1,15 @@
 #pragma once
 #include <string>
 
-#include "runtime/display/Container.hpp"
+#include "runtime/display/Clip.hpp"
 
 namespace lorvane::data::symbols {
 
 /// The common loading symbol ("com.lorvane.data.symbols.Loading"), drawn in the editor: the module
 /// title `title_txt`, the stage tip in `load_content.txt`, the percentage bar `loading_txt`, the small
 /// animation `dhMc` and the information area `mcCopyrightInfo`.
-class Loading : public rt::Container {
-    RT_OBJECT(Loading, rt::Container)
+class Loading : public rt::Clip {
+    RT_OBJECT(Loading, rt::Clip)
 
 public:
     static void describe(rt::ClassBuilder<Loading>& b);

@@ -5,7 +5,8 @@
 #include "runtime/core/Error.hpp"
 #include "runtime/testing/Harness.hpp"
 #include "src/load/BankLoadType.hpp"
-#include "src/load/LoadHub.hpp"
+#include "src/Config.hpp"
+#include "src/Global.hpp"
 #include "tests/src/load/ModuleFixture.hpp"
 
 namespace lorvane::load {
@@ -14,13 +15,12 @@ namespace {
 class BankTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LoadHub::resetRun();
-        testkit::registerFixtureKinds();
-        LoadHub::config.pathSeparator = "/";
-        LoadHub::baseContainer = base;
+        testkit::freshRun();
+        Config::pathSeparator = "/";
+        Global::setBaseContainer(base);
         base->addEventListener("loadError", rt::Callback::from([this] { ++loadErrors; }));
     }
-    void TearDown() override { LoadHub::resetRun(); }
+    void TearDown() override { testkit::freshRun(); }
 
     rt::Callback counter(int& n) {
         return rt::Callback::from([&n] { ++n; });
@@ -54,9 +54,9 @@ TEST_F(BankTest, AddressRule) {
         {"", "pkg", "/", "_", object({{"item", "Top"}, {"multi_lang", "no"}}), "Top.pkg"},
     };
     for (const Case& c : cases) {
-        LoadHub::config.pathSeparator = c.pathSeparator;
-        LoadHub::config.languageSeparator = c.languageSeparator;
-        LoadHub::config.languageCode = "US";
+        Config::pathSeparator = c.pathSeparator;
+        Config::setLanguageSeparator(c.languageSeparator);
+        Config::languageCode = "US";
         auto bank = rt::make<Bank>(BankLoadType::DATA, c.extension, c.base);
         EXPECT_EQ(bank->getURLRequest(itemOf(c.item)), c.address);
     }
@@ -90,8 +90,8 @@ TEST_F(BankTest, LoadsThroughTheLoopAndStoresByName) {
     bank->setName("CommonLanguageBank");
     int done = 0;
     bank->load(rt::Value::list({rt::Value::dict({{"item", "M5"}, {"multi_lang", "true"}})}), counter(done));
-    LoadHub::config.languageSeparator = "_";
-    LoadHub::config.languageCode = "US";
+    Config::setLanguageSeparator("_");
+    Config::languageCode = "US";
     EXPECT_EQ(done, 0);
     h.advance(50);
     EXPECT_EQ(done, 1);
@@ -110,7 +110,7 @@ TEST_F(BankTest, EmptyBatchCompletesInsideLoad) {
 
 TEST_F(BankTest, FailedItemEndsOnTheErrorPathUnlessIgnored) {
     for (bool ignore : {false, true}) {
-        LoadHub::loadSuccess = true;
+        Global::loadSuccess = true;
         loadErrors = 0;
         h.clearTraces();
         auto bank = rt::make<Bank>(BankLoadType::DATA, "lang", "Lang");
@@ -126,13 +126,13 @@ TEST_F(BankTest, FailedItemEndsOnTheErrorPathUnlessIgnored) {
         EXPECT_EQ(done, ignore ? 1 : 0);
         EXPECT_EQ(failed, ignore ? 0 : 1);
         EXPECT_EQ(loadErrors, ignore ? 0 : 1);
-        EXPECT_EQ(LoadHub::loadSuccess, ignore);
+        EXPECT_EQ(Global::loadSuccess, ignore);
         EXPECT_FALSE(bank->getItem("M2").isNil());
     }
 }
 
 TEST_F(BankTest, FailureIsStickyForLaterBanks) {
-    LoadHub::loadSuccess = false;
+    Global::loadSuccess = false;
     auto bank = rt::make<Bank>(BankLoadType::DATA, "lang", "Lang");
     int done = 0;
     bank->load(rt::Value("M1"), counter(done));
@@ -148,7 +148,7 @@ TEST_F(BankTest, RefusedLoadCountsAsFailed) {
     h.advance(50);
     EXPECT_TRUE(h.traced("[bankInstance] -- A SecurityError has occurred when loading item."));
     EXPECT_TRUE(h.traced("[bankInstance] -- Load completed. Total: 1, Success: 0, Failed: 1."));
-    EXPECT_FALSE(LoadHub::loadSuccess);
+    EXPECT_FALSE(Global::loadSuccess);
 }
 
 TEST_F(BankTest, VideoItemOfADisplayBankLoadsAsRawBytes) {
@@ -158,7 +158,7 @@ TEST_F(BankTest, VideoItemOfADisplayBankLoadsAsRawBytes) {
                                 rt::Value::dict({{"item", "Loading"}})}));
     h.advance(50);
     EXPECT_EQ(bank->getItem("Intro").toString(), std::string("FLV\x01\0\x05", 6));
-    EXPECT_TRUE(bank->getItem("Loading").as<testkit::FixturePackage>());
+    EXPECT_TRUE(bank->getItem("Loading").as<rt::DisplayObject>());
 }
 
 TEST_F(BankTest, ListSourceExtendsTheBaseForGood) {
@@ -223,7 +223,7 @@ TEST_F(BankTest, SetOnceProperties) {
     EXPECT_EQ(message([&] { bank->setExtension("xml"); }),
               "[TextBank] -- Property \"extension\" has been assigned to \"lang\". For one instance, this property can only set once.");
     EXPECT_EQ(message([&] { (void)rt::make<Bank>("com.lorvane.load.Nothing"); }),
-              "[bankInstance] -- Can not find class definition \"com.lorvane.load.Nothing\" in domain \"undefined\".");
+              "[bankInstance] -- Can not find class definition \"com.lorvane.load.Nothing\" in domain \"[object ClassDomain]\".");
     EXPECT_EQ(message([&] { rt::make<Bank>()->load(rt::Value("A")); }), "[bankInstance] -- Loader class is null.");
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+#include <regex>
+#include <string>
+
+namespace lorvane::text {
+
+/// Converts the bracket markup of language texts to the HTML that text fields render, in a fixed
+/// order of passes over the whole text: raw tags removed, then [color=C], [event=K], [b], [i], [u] and
+/// the written line breaks "\n" and "\r". Tag names in any letter case; every span is the shortest one
+/// and stays on one line, so a tag nested in one of its own kind pairs with the first closing tag.
+///
+///     UbbDecoder::decode("[b]Tap[/b] [color=#ff0000]ten[/color]\\n");
+///     // "<b>Tap</b> <font color=\"#ff0000\">ten</font><br>"
+///
+/// Callers escape the text first (`TextFieldCommon::filterSpecialChar`): the first pass removes
+/// anything between "<" and ">", so a plain "3 < 5 and 7 > 2" would lose its middle.
+class UbbDecoder {
+public:
+    UbbDecoder() = delete;
+
+    static const std::regex patternHtml;
+    static const std::regex patternColor;
+    static const std::regex patternEvent;
+    static const std::regex patternBold;
+    static const std::regex patternItalic;
+    static const std::regex patternUnderline;
+    static const std::regex patternNewline;
+    /// The inline picture tag "[img=SPEC/]" that the language-text fill and the subtitle place
+    /// themselves; SPEC (letters, digits, "_", "." and ",") is the first group.
+    static const std::regex patternImage;
+
+    /// The HTML for a text with bracket markup.
+    [[nodiscard]] static std::string decode(const std::string& text);
+};
+
+}  // namespace lorvane::text

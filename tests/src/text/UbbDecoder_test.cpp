@@ -1,0 +1,44 @@
+#include "src/text/UbbDecoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include "src/text/TextFieldCommon.hpp"
+
+namespace lorvane::text {
+namespace {
+
+TEST(UbbDecoder, ConvertsBracketMarkupToFieldHtml) {
+    struct Case {
+        const char* markup;
+        const char* html;
+    };
+    const Case cases[] = {
+        {"[b]Tap[/b] the [I]cow[/i]", "<b>Tap</b> the <i>cow</i>"},
+        {"[u]under[/U]", "<u>under</u>"},
+        {"[color=#ff0000]red[/color] and [COLOR=blue]blue[/color]",
+         "<font color=\"#ff0000\">red</font> and <font color=\"blue\">blue</font>"},
+        {"[color=#ff 0]no[/color]", "[color=#ff 0]no[/color]"},
+        {"Find [event=GE_02_07_001]ten[/event].", "Find <a href=\"event:GE_02_07_001\">ten</a>."},
+        {"[b][i]both[/i][/b]", "<b><i>both</i></b>"},
+        {"[color=#00ff00][b]go[/b][/color]", "<font color=\"#00ff00\"><b>go</b></font>"},
+        // The inner opening tag pairs with nothing; the outer closing tag stays as text.
+        {"[b]a [b]b[/b] c[/b]", "<b>a [b]b</b> c[/b]"},
+        {"[b][/b][i][/i]", "<b></b>[i][/i]"},
+        {"one\\ntwo\\Rthree", "one<br>two<br>three"},
+        // A real line break inside a span leaves the span unconverted.
+        {"[color=#ff0000]a\nb[/color]", "[color=#ff0000]a\nb[/color]"},
+        {"<p>Hello <b>you</b></p>", "Hello you"},
+        {"[img=global.controlpanel,btnHelp/] stays", "[img=global.controlpanel,btnHelp/] stays"},
+        // Unescaped, maths loses everything between "<" and ">": callers escape first.
+        {"3 < 5 and 7 > 2", "3  2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UbbDecoder::decode(c.markup), c.html) << c.markup;
+}
+
+TEST(UbbDecoder, EscapedMathsKeepsItsComparisons) {
+    EXPECT_EQ(UbbDecoder::decode(TextFieldCommon::filterSpecialChar("3 < 5 and 7 > 2")), "3 &lt; 5 and 7 > 2");
+    EXPECT_EQ(UbbDecoder::decode(TextFieldCommon::filterSpecialChar("[b]2 << 3[/b]")), "<b>2 &lt; 3</b>");
+}
+
+}  // namespace
+}  // namespace lorvane::text
