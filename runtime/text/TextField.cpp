@@ -7,6 +7,7 @@
 
 #include "runtime/display/DrawContext.hpp"
 #include "runtime/event/FocusEvent.hpp"
+#include "runtime/event/Keyboard.hpp"
 #include "runtime/event/KeyboardEvent.hpp"
 #include "runtime/event/MouseEvent.hpp"
 #include "runtime/event/TextEvent.hpp"
@@ -26,21 +27,11 @@ constexpr const char* EVENT_PREFIX = "event:";
 constexpr double BLINK_MS = 500;
 
 // Key codes of the keys a field handles.
-enum Key : unsigned {
-    BACKSPACE = 8,
-    ENTER = 13,
-    END = 35,
-    HOME = 36,
-    LEFT = 37,
-    UP = 38,
-    RIGHT = 39,
-    DOWN = 40,
-    DELETE = 46,
-    KEY_A = 65,
-    KEY_C = 67,
-    KEY_V = 86,
-    KEY_X = 88,
-};
+constexpr unsigned BACKSPACE = Keyboard::BACKSPACE, ENTER = Keyboard::ENTER, END = Keyboard::END,
+                   HOME = Keyboard::HOME, LEFT = Keyboard::LEFT, UP = Keyboard::UP, RIGHT = Keyboard::RIGHT,
+                   DOWN = Keyboard::DOWN, DELETE = Keyboard::DELETE;
+// Letters with Control: select all, copy, paste, cut.
+constexpr unsigned KEY_A = 'A', KEY_C = 'C', KEY_V = 'V', KEY_X = 'X';
 
 // Line breaks of any kind become paragraph marks.
 std::u32string withMarks(std::u32string s) {
