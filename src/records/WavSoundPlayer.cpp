@@ -18,9 +18,9 @@ void WavSoundPlayer::onCreate() {
 
 void WavSoundPlayer::describe(rt::ClassBuilder<WavSoundPlayer>& b) {
     b.property("playingWavSounds", [](WavSoundPlayer& p) {
-        rt::List list;
-        for (const auto& c : p.playingWavSounds()) list.push_back(rt::Value(c));
-        return rt::Value::list(std::move(list));
+        auto list = rt::Value::list();
+        for (const auto& c : p.playingWavSounds()) list.asList().emplace_back(c);
+        return list;
     });
 }
 

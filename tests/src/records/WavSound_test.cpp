@@ -199,6 +199,9 @@ TEST_F(WavSoundPlayerTest, StopTakesOutEveryChannelOfItsSound) {
     a->play();
     ASSERT_EQ(channels().size(), 3u);
     EXPECT_EQ(channels()[1]->wavSound(), b);
+    const auto byName = WavSound::player()->get("playingWavSounds");
+    ASSERT_EQ(byName.asList().size(), 3u);
+    EXPECT_EQ(byName.asList()[2].as<WavSoundChannel>(), channels()[2]);
     a->stop();
     ASSERT_EQ(channels().size(), 1u);
     EXPECT_EQ(channels()[0]->wavSound(), b);
