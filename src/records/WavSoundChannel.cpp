@@ -40,6 +40,11 @@ void WavSoundChannel::buffer(AudioSamples& mix) {
         passEnded();
         return;
     }
+    // New bytes loaded into the sound may be shorter than where this channel stands.
+    if (_phase >= frames) {
+        passEnded();
+        if (_finished) return;
+    }
     const auto transform = _control->soundTransform();
     const double leftGain = transform.volume * (1 - transform.pan) / 2;
     const double rightGain = transform.volume * (1 + transform.pan) / 2;

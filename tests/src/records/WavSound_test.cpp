@@ -109,6 +109,24 @@ TEST_F(WavSoundChannelTest, LoopsReplayFromTheStartFrameWithACallBackAtEveryPass
     EXPECT_TRUE(late->finished());
 }
 
+TEST_F(WavSoundChannelTest, NewBytesShorterThanWherePlayingStandsEndThePass) {
+    auto s = sound(ramp(20000));
+    auto c = channel(s, 0, 1);
+    c->buffer(mix);
+    s->loadWav(wav(ramp(100)));
+    EXPECT_EQ(s->samples().length(), 100u);
+    mix.clearSamples();
+    c->buffer(mix);
+    // The first pass ends where it stood; the second plays the new samples.
+    EXPECT_EQ(callBacks, 2);
+    EXPECT_TRUE(c->finished());
+    EXPECT_DOUBLE_EQ(mix.left[99], 99.0 / 32767 / 2);
+    EXPECT_DOUBLE_EQ(mix.left[100], 0.0);
+    // Bytes that are no WAV keep the samples there were.
+    EXPECT_THROW(s->loadWav(std::vector<std::uint8_t>{1, 2, 3}), rt::Error);
+    EXPECT_EQ(s->samples().length(), 100u);
+}
+
 TEST_F(WavSoundChannelTest, StartTimesUpToTheLengthAreAccepted) {
     auto s = sound(std::vector<double>(1000, 1.0));  // 22.67 ms
     EXPECT_NO_THROW(channel(s, 22));
