@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "runtime/audio/Sound.hpp"
-#include "runtime/event/SampleDataEvent.hpp"
 #include "runtime/core/Object.hpp"
+#include "runtime/event/SampleDataEvent.hpp"
 #include "src/records/AudioSamples.hpp"
 #include "src/records/WavSoundChannel.hpp"
 
