@@ -230,6 +230,14 @@ void Graphics::changed() {
     if (_owner) _owner->invalidate();
 }
 
+void Graphics::copyFrom(const Graphics& other) {
+    if (&other == this) return;
+    DisplayObject* owner = _owner;
+    *this = other;
+    _owner = owner;
+    changed();
+}
+
 void Graphics::clear() {
     _commands.clear();
     _fills.clear();

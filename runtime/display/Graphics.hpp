@@ -59,6 +59,10 @@ public:
     /// `owner` (may be null) is invalidated on every change; it owns this drawing.
     explicit Graphics(DisplayObject* owner = nullptr) : _owner(owner) {}
 
+    /// Replaces this drawing by a copy of `other` (the owner stays this one's): a drawing made once can
+    /// be handed to many shapes without replaying its commands.
+    void copyFrom(const Graphics& other);
+
     void clear();
     void beginFill(std::uint32_t color, double alpha = 1);
     /// A gradient of `stops` ("linear" or "radial" by `radial`), laid out by `matrix`.

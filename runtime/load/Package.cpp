@@ -517,8 +517,8 @@ std::string Package::where(std::size_t offset, std::string_view message) const {
 Package Package::parse(std::string_view xml, std::string url) {
     Package p;
     p.url = std::move(url);
-    for (std::size_t i = 0; i < xml.size(); ++i)
-        if (xml[i] == '\n') p.lineBreaks.push_back(i);
+    for (std::size_t at = xml.find('\n'); at != std::string_view::npos; at = xml.find('\n', at + 1))
+        p.lineBreaks.push_back(at);
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result)

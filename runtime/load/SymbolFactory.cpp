@@ -142,11 +142,12 @@ Ptr<DisplayObject> copyPicture(const DisplayObject& picture) {
     return std::make_shared<DisplayObject>();
 }
 
-Ptr<DisplayObject> makeLeaf(const Package& package, const ChildDef& def) {
+// `drawing`: a shape child's figures, drawn once for every instance of it.
+Ptr<DisplayObject> makeLeaf(const Package& package, const ChildDef& def, const Graphics* drawing) {
     switch (def.kind) {
         case ChildDef::Kind::Shape: {
             auto shape = std::make_shared<Shape>();
-            drawShape(shape->graphics(), def.shape);
+            if (drawing) shape->graphics().copyFrom(*drawing);
             return shape;
         }
         case ChildDef::Kind::Image:
@@ -218,14 +219,20 @@ void linkMasksOnJoining(const Ptr<DisplayObject>& object, const std::string& mas
 }
 
 std::function<Ptr<DisplayObject>()> childFactory(const Home& home, const ChildDef& def, std::vector<std::string> masks) {
-    return [home, def = &def, masks = std::move(masks)]() -> Ptr<DisplayObject> {
+    std::shared_ptr<const Graphics> drawing;
+    if (def.kind == ChildDef::Kind::Shape) {
+        auto g = std::make_shared<Graphics>();
+        drawShape(*g, def.shape);
+        drawing = std::move(g);
+    }
+    return [home, def = &def, masks = std::move(masks), drawing = std::move(drawing)]() -> Ptr<DisplayObject> {
         Ptr<DisplayObject> object;
         if (def->kind == ChildDef::Kind::Symbol) {
             auto domain = home.domain.lock();
             object = domain ? std::dynamic_pointer_cast<DisplayObject>(domain->instantiate(def->ref)) : nullptr;
             if (!object) return nullptr;
         } else {
-            object = makeLeaf(*home.package, *def);
+            object = makeLeaf(*home.package, *def, drawing.get());
             object->setOrigin(home.origin());
             object->onCreate();
         }
