@@ -53,6 +53,16 @@ TimelineKey placementAt(const std::vector<TimelineKey>& keys, int frame) {
     k.scaleY = mix(from.scaleY, next->scaleY);
     k.rotation = mix(from.rotation, next->rotation);
     k.alpha = mix(from.alpha, next->alpha);
+    if (from.hasColor || next->hasColor) {
+        // A key without a colour stands for no change of colour.
+        const ColorTransform& a = from.color;
+        const ColorTransform& b = next->color;
+        k.hasColor = true;
+        k.color = {mix(a.redMultiplier, b.redMultiplier),   mix(a.greenMultiplier, b.greenMultiplier),
+                   mix(a.blueMultiplier, b.blueMultiplier), mix(a.alphaMultiplier, b.alphaMultiplier),
+                   mix(a.redOffset, b.redOffset),           mix(a.greenOffset, b.greenOffset),
+                   mix(a.blueOffset, b.blueOffset),         mix(a.alphaOffset, b.alphaOffset)};
+    }
     return k;
 }
 
@@ -293,6 +303,8 @@ void Clip::enter(int frame) {
             if (!placed.placed || (!samePlace(k, placed.applied) && !o.transformSetByCode()))
                 o.setTimelineMatrix(Matrix::fromBox(k.scaleX, k.scaleY, k.rotation * DEG, k.x, k.y));
             if (!placed.placed || k.alpha != placed.applied.alpha) o.setAlpha(k.alpha);
+            if (k.hasColor && (!placed.placed || !placed.applied.hasColor || k.color != placed.applied.color))
+                o.setColorTransform(k.color);
             placed.applied = k;
             placed.placed = true;
         }

@@ -106,6 +106,10 @@ std::vector<TimelineKey> resolveKeys(const std::vector<KeyDef>& keys) {
         k.scaleY = def.scaleY.value_or(k.scaleY);
         k.rotation = def.rotation.value_or(k.rotation);
         k.alpha = def.alpha.value_or(k.alpha);
+        if (def.color) {
+            k.hasColor = true;
+            k.color = *def.color;
+        }
         k.tween = keyTweenFromName(def.tween);
         out.push_back(k);
     }

@@ -56,6 +56,43 @@ TEST(PackageTimeline, KeysLabelsAndActionsDriveTheClip) {
     EXPECT_EQ(harness.colorAt(star->x() + 5, 12), 0xffcc00u);
 }
 
+TEST(PackageTimeline, ColoursOfLaterKeysTweenAndJump) {
+    testing::TempAppFolder app("colours");
+    testing::Harness harness;
+    app.write("Fade.pkg", R"(<package><symbol class="c.Fade" frames="9">
+  <child name="tweened" frames="1-9"><shape><rect w="10" h="10" fill="#ffffff"/></shape>
+    <key frame="5" tween="linear"><color redMultiplier="0" redOffset="200"/></key>
+    <key frame="9"><color tint="#0000ff"/></key>
+  </child>
+  <child name="plain" frames="1-9"><shape><rect w="10" h="10" fill="#ffffff"/></shape><key frame="5" x="3"/></child>
+</symbol></package>)");
+    auto loader = make<PackageLoader>();
+    loader->load("Fade.pkg", ClassDomain::main());
+    harness.advance(0);
+    auto clip = std::dynamic_pointer_cast<Clip>(ClassDomain::main()->instantiate("c.Fade"));
+    ASSERT_TRUE(clip);
+    auto tweened = clip->getChildByName("tweened");
+    auto plain = clip->getChildByName("plain");
+    ColorTransform own;
+    own.blueOffset = 9;
+    plain->setColorTransform(own);
+
+    ColorTransform blue;
+    blue.setColor(0x0000ff);
+    const struct {
+        int frame;
+        double redMultiplier, redOffset;
+    } cases[] = {{1, 1, 0}, {3, 0.5, 100}, {5, 0, 200}, {8, 0, 200}};
+    for (const auto& c : cases) {
+        clip->gotoAndStop(c.frame);
+        EXPECT_DOUBLE_EQ(tweened->colorTransform().redMultiplier, c.redMultiplier) << "frame " << c.frame;
+        EXPECT_DOUBLE_EQ(tweened->colorTransform().redOffset, c.redOffset) << "frame " << c.frame;
+    }
+    clip->gotoAndStop(9);
+    EXPECT_EQ(tweened->colorTransform(), blue) << "a key without a tween jumps to its colour";
+    EXPECT_EQ(plain->colorTransform(), own) << "a child whose keys have no colour keeps its own";
+}
+
 TEST(PackageTimeline, MasksFindEachOtherOnWhateverFrameTheyJoin) {
     testing::TempAppFolder app("masks");
     testing::Harness harness;
