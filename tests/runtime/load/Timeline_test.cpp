@@ -11,6 +11,14 @@
 namespace rt {
 namespace {
 
+// A clip of symbol `className` from the package at `address`, loaded into the main domain.
+Ptr<Clip> loadClip(testing::Harness& harness, const char* address, const char* className) {
+    auto loader = make<PackageLoader>();
+    loader->load(address, ClassDomain::main());
+    harness.advance(0);
+    return std::dynamic_pointer_cast<Clip>(ClassDomain::main()->instantiate(className));
+}
+
 TEST(PackageTimeline, KeysLabelsAndActionsDriveTheClip) {
     testing::TempAppFolder app("timeline");
     testing::Harness harness;
@@ -26,10 +34,7 @@ TEST(PackageTimeline, KeysLabelsAndActionsDriveTheClip) {
     <action frame="7" to="mid">gotoAndStop</action>
   </symbol>
 </package>)");
-    auto loader = make<PackageLoader>();
-    loader->load("Anim.pkg", ClassDomain::main());
-    harness.advance(0);
-    auto clip = std::dynamic_pointer_cast<Clip>(ClassDomain::main()->instantiate("t.Anim"));
+    auto clip = loadClip(harness, "Anim.pkg", "t.Anim");
     ASSERT_TRUE(clip);
     int reached = 0;
     clip->addEventListener("reached3", listener<Event>([&](Event&) { ++reached; }));
@@ -66,10 +71,7 @@ TEST(PackageTimeline, ColoursOfLaterKeysTweenAndJump) {
   </child>
   <child name="plain" frames="1-9"><shape><rect w="10" h="10" fill="#ffffff"/></shape><key frame="5" x="3"/></child>
 </symbol></package>)");
-    auto loader = make<PackageLoader>();
-    loader->load("Fade.pkg", ClassDomain::main());
-    harness.advance(0);
-    auto clip = std::dynamic_pointer_cast<Clip>(ClassDomain::main()->instantiate("c.Fade"));
+    auto clip = loadClip(harness, "Fade.pkg", "c.Fade");
     ASSERT_TRUE(clip);
     auto tweened = clip->getChildByName("tweened");
     auto plain = clip->getChildByName("plain");
@@ -102,10 +104,7 @@ TEST(PackageTimeline, MasksFindEachOtherOnWhateverFrameTheyJoin) {
   <child name="late" frames="2-3" mask="m2"><shape><rect w="10" h="10" fill="#00ff00"/></shape></child>
   <child name="m2" frames="3"><shape><rect w="5" h="5" fill="#000000"/></shape></child>
 </symbol></package>)");
-    auto loader = make<PackageLoader>();
-    loader->load("Masks.pkg", ClassDomain::main());
-    harness.advance(0);
-    auto clip = std::dynamic_pointer_cast<Clip>(ClassDomain::main()->instantiate("m.Masks"));
+    auto clip = loadClip(harness, "Masks.pkg", "m.Masks");
     ASSERT_TRUE(clip);
     clip->gotoAndStop(2);
     EXPECT_EQ(clip->getChildByName("pic")->mask(), clip->getChildByName("m")) << "the mask was there first";
