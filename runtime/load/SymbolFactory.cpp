@@ -59,9 +59,15 @@ GraphicsFill gradientFill(const Paint& p) {
 
 void drawShape(Graphics& g, const std::vector<ShapeItem>& items) {
     for (const ShapeItem& s : items) {
-        if (s.stroke.kind == Paint::Kind::Solid) g.lineStyle(s.strokeWidth, s.stroke.color, s.stroke.alpha);
-        else if (s.stroke.kind != Paint::Kind::None) g.lineStyle(s.strokeWidth, s.stroke.stops.front().color, s.stroke.stops.front().alpha);
-        else g.lineStyle();
+        if (s.stroke.kind == Paint::Kind::Solid) {
+            g.lineStyle(s.strokeWidth, s.stroke.color, s.stroke.alpha);
+        } else if (s.stroke.kind != Paint::Kind::None) {
+            g.lineStyle(s.strokeWidth, s.stroke.stops.front().color, s.stroke.stops.front().alpha);
+            GraphicsFill f = gradientFill(s.stroke);
+            g.lineGradientStyle(f.kind == GraphicsFill::Kind::Radial, std::move(f.stops), f.matrix);
+        } else {
+            g.lineStyle();
+        }
         const bool filled = s.fill.kind != Paint::Kind::None;
         if (s.fill.kind == Paint::Kind::Solid) {
             g.beginFill(s.fill.color, s.fill.alpha);

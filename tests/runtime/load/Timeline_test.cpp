@@ -95,6 +95,24 @@ TEST(PackageTimeline, ColoursOfLaterKeysTweenAndJump) {
     EXPECT_EQ(plain->colorTransform(), own) << "a child whose keys have no colour keeps its own";
 }
 
+TEST(PackageTimeline, GradientStrokesAreDrawnAsGradients) {
+    testing::TempAppFolder app("strokes");
+    testing::Harness harness;
+    app.write("Stroke.pkg", R"(<package><symbol class="s.Stroke">
+  <child><shape><path d="M10 20 H110" strokeWidth="10">
+    <linear for="stroke" x1="10" y1="0" x2="110" y2="0"><stop offset="0" color="#ff0000"/><stop offset="1" color="#0000ff"/></linear>
+  </path></shape></child>
+</symbol></package>)");
+    auto clip = loadClip(harness, "Stroke.pkg", "s.Stroke");
+    ASSERT_TRUE(clip);
+    harness.stage().addChild(clip);
+    const std::uint32_t left = harness.colorAt(12, 20), right = harness.colorAt(108, 20);
+    EXPECT_GT(left >> 16 & 0xff, 200u) << std::hex << left;
+    EXPECT_LT(left & 0xff, 50u) << std::hex << left;
+    EXPECT_GT(right & 0xff, 200u) << std::hex << right;
+    EXPECT_LT(right >> 16 & 0xff, 50u) << std::hex << right;
+}
+
 TEST(PackageTimeline, MasksFindEachOtherOnWhateverFrameTheyJoin) {
     testing::TempAppFolder app("masks");
     testing::Harness harness;
