@@ -433,7 +433,11 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
         if (!image.className.empty())
             defineAs(Definition::Kind::Bitmap, image.className,
                      [picture = image.picture, name = image.className](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
-                         auto copy = copyPicture(*picture);
+                         // Each instance has pixels of its own: code draws into bitmaps of a package.
+                         auto* bitmap = dynamic_cast<const Bitmap*>(picture.get());
+                         Ptr<DisplayObject> copy = bitmap && bitmap->bitmapData()
+                                                       ? std::make_shared<Bitmap>(bitmap->bitmapData()->clone(), true)
+                                                       : copyPicture(*picture);
                          copy->setClassName(name);
                          copy->setOrigin(origin);
                          copy->onCreate();
