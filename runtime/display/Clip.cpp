@@ -145,7 +145,6 @@ Ptr<Clip> Clip::fromTimeline(std::shared_ptr<const Timeline> timeline) {
 void Clip::setTimeline(std::shared_ptr<const Timeline> timeline) {
     if (!RT_ASSERT(!_timeline, "a clip's timeline is set once") || !timeline) return;
     _timeline = std::move(timeline);
-    for (const auto& [frame, action] : _timeline->actions) _actions.try_emplace(frame, action);
     _placed.assign(_timeline->children.size(), Placed{});
     _playing = totalFrames() > 1;
     _fresh = true;
@@ -244,10 +243,15 @@ void Clip::addFrameScript(int frame, const Callback& action) {
 
 void Clip::setFrameAction(int frame, std::function<void(Clip&)> action) {
     if (!RT_ASSERT(frame >= 1, "a frame number below 1")) return;
-    if (action)
-        _actions[frame] = std::move(action);
-    else
-        _actions.erase(frame);
+    // An empty entry hides the timeline's action of that frame.
+    _actions[frame] = std::move(action);
+}
+
+const std::function<void(Clip&)>* Clip::frameAction(int frame) const {
+    if (auto it = _actions.find(frame); it != _actions.end()) return it->second ? &it->second : nullptr;
+    if (!_timeline) return nullptr;
+    auto it = _timeline->actions.find(frame);
+    return it == _timeline->actions.end() ? nullptr : &it->second;
 }
 
 double Clip::timelineSoundVolume() const {
@@ -343,10 +347,10 @@ void Clip::advance() {
 }
 
 void Clip::runAction() {
-    auto it = _actions.find(_frame);
-    if (it == _actions.end()) return;
+    const auto* found = frameAction(_frame);
+    if (!found) return;
     // A copy: the action may replace itself.
-    auto action = it->second;
+    auto action = *found;
     action(*this);
 }
 
