@@ -146,6 +146,7 @@ void Clip::setTimeline(std::shared_ptr<const Timeline> timeline) {
     if (!RT_ASSERT(!_timeline, "a clip's timeline is set once") || !timeline) return;
     _timeline = std::move(timeline);
     _placed.assign(_timeline->children.size(), Placed{});
+    reserveChildren(_timeline->children.size());
     _playing = totalFrames() > 1;
     _fresh = true;
     _frame = 0;

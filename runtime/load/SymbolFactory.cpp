@@ -103,6 +103,7 @@ void drawShape(Graphics& g, const std::vector<ShapeItem>& items) {
 // The keys of a child with what each leaves out carried over from the key before.
 std::vector<TimelineKey> resolveKeys(const std::vector<KeyDef>& keys) {
     std::vector<TimelineKey> out;
+    out.reserve(keys.size());
     TimelineKey k;
     for (const KeyDef& def : keys) {
         k.frame = def.frame;
@@ -281,6 +282,9 @@ std::function<void(Clip&)> frameAction(const ActionDef& a) {
 std::shared_ptr<const Timeline> makeTimeline(const Home& home, const SymbolDef& symbol) {
     auto tl = std::make_shared<Timeline>();
     tl->totalFrames = symbol.frames;
+    tl->labels.reserve(symbol.labels.size());
+    tl->children.reserve(symbol.children.size());
+    tl->sounds.reserve(symbol.sounds.size());
     for (const auto& [name, frame] : symbol.labels) tl->labels.push_back({name, frame});
     for (const ChildDef& child : symbol.children) {
         std::vector<std::string> masks;
