@@ -61,8 +61,12 @@ std::optional<double> sizeAttribute(const rt::Dict& attributes, std::string_view
 }
 
 /// Appends the characters from `begin` to `end` of `from` (whose characters are `chars`) to `to`, each
-/// with the format it has in `from`: one replacement per run of equal formats.
+/// with the format it has in `from`: one replacement per run of equal formats. A field that sizes itself
+/// to its text is sized once, at the end.
 void copyChars(rt::TextField& to, const rt::TextField& from, const std::u32string& chars, int begin, int end) {
+    if (begin >= end) return;
+    const auto autoSize = to.autoSize();
+    to.setAutoSize(rt::TextField::AutoSize::None);
     for (int at = begin; at < end;) {
         const rt::TextFormat format = from.getTextFormat(at, at + 1);
         int runEnd = at + 1;
@@ -73,6 +77,7 @@ void copyChars(rt::TextField& to, const rt::TextField& from, const std::u32strin
         to.setTextFormat(format, n, n + (runEnd - at));
         at = runEnd;
     }
+    to.setAutoSize(autoSize);
 }
 
 rt::Ptr<rt::TextField> oneLineField() {
