@@ -164,6 +164,7 @@ rt::Ptr<rt::DisplayObject> SplitTextField::makePicture(const rt::Value& entry, c
 }
 
 rt::Ptr<rt::TextField> SplitTextField::getNewTextFieldToList() {
+    if (!mainTextField || currentLine >= lineIncludeObj.size()) return nullptr;
     auto piece = oneLineField();
     TextFieldCommon::copyTextFieldAttribute(mainTextField, piece);
     piece->setMultiline(false);
@@ -181,6 +182,7 @@ rt::Ptr<rt::TextField> SplitTextField::getNewTextFieldToList() {
 }
 
 bool SplitTextField::isLineEnd(const rt::Ptr<rt::DisplayObject>& item, bool force) {
+    if (!mainTextField || currentLine >= lineIncludeObj.size()) return false;
     const rt::Rectangle bounds = rowBounds(lineIncludeObj[currentLine]);
     const double width = bounds.width + (item ? item->width() : 0);
     if (!currentTextField) getNewTextFieldToList();

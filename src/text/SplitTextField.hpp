@@ -81,9 +81,9 @@ public:
     /// `mouseEnabled` "true" (its children for `mouseChildren` "true", any letter case); `width` and
     /// `height` set its size; without either, a picture narrower than tall is scaled to 70 points high.
     static void defInitTextFieldImage(const rt::Ptr<rt::DisplayObject>& picture, const rt::Dict& attributes);
-    /// The row test: when the current row, with `item`'s width added, is wider than the field (or when
-    /// forced), a new row starts below with a new piece; true then. Makes the first piece when there is
-    /// none.
+    /// The row steps of `split` (outside a layout they do nothing). The row test: when the current row,
+    /// with `item`'s width added, is wider than the field (or when forced), a new row starts below with
+    /// a new piece; true then. Makes the first piece when there is none.
     static bool isLineEnd(const rt::Ptr<rt::DisplayObject>& item = nullptr, bool force = false);
     /// A new one-line piece with the field's settings, sized to its text from the left, after the last
     /// item of the current row; it becomes the current piece and the last item.

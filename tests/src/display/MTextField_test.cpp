@@ -35,6 +35,7 @@ class MTextFieldTest : public WordBoxFixture {
 protected:
     void SetUp() override {
         WordBoxFixture::SetUp();
+        MTextField::registerClasses(rt::ClassRegistry::main());
         panel = installControlPanel();
         SplitTextField::globalImgSelector.clear();
         rt::ClassRegistry::main().add<Tall>(TALL);
@@ -93,7 +94,8 @@ TEST_F(MTextFieldTest, TakesThePlaceOfTheEditorFieldAndShowsNothingBeforeItsText
     EXPECT_TRUE(m->textfieldList().empty());
     EXPECT_EQ(screen->numChildren(), 0);
 
-    auto plain = rt::make<MTextField>();
+    auto plain = std::dynamic_pointer_cast<MTextField>(rt::ClassRegistry::main().create(MTextField::CLASS));
+    ASSERT_TRUE(plain) << "editor screens make it by name";
     EXPECT_FALSE(plain->textParent());
     plain->setText("no parent");
     EXPECT_EQ(plain->textfieldList().size(), 1u);
