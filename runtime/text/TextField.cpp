@@ -165,15 +165,19 @@ void TextField::setHtmlText(const std::string& html) {
 }
 
 int TextField::length() const {
+    return ownLength();
+}
+
+int TextField::ownLength() const {
     return _text->size();
 }
 
 void TextField::appendText(const std::string& text) {
-    replaceText(length(), length(), text);
+    replaceText(ownLength(), ownLength(), text);
 }
 
 void TextField::replaceText(int begin, int end, const std::string& text) {
-    int n = length();
+    int n = ownLength();
     begin = std::clamp(begin, 0, n);
     end = std::clamp(end, begin, n);
     const TextFormat& format = begin < end ? _text->formatAt(begin)
@@ -216,7 +220,7 @@ void TextField::setDefaultTextFormat(const TextFormat& format) {
 }
 
 void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
-    int n = length();
+    int n = ownLength();
     if (begin < 0)
         begin = 0, end = n;
     else if (end < 0)
@@ -230,7 +234,7 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
 }
 
 TextFormat TextField::getTextFormat(int begin, int end) const {
-    int n = length();
+    int n = ownLength();
     if (n == 0) return _defaultFormat;
     if (begin < 0)
         begin = 0, end = n;
@@ -252,7 +256,7 @@ void TextField::setTextColor(std::uint32_t color) {
     TextFormat f;
     f.color = color & 0xFFFFFF;
     _defaultFormat.overlay(f);
-    _text->overlay(0, length(), f);
+    _text->overlay(0, ownLength(), f);
     changed(false);
 }
 
@@ -354,8 +358,8 @@ void TextField::changed(bool layoutToo) {
 }
 
 void TextField::clampCaret() {
-    _caret = std::clamp(_caret, 0, length());
-    _anchor = std::clamp(_anchor, 0, length());
+    _caret = std::clamp(_caret, 0, ownLength());
+    _anchor = std::clamp(_anchor, 0, ownLength());
 }
 
 void TextField::noteScroll() {
@@ -397,7 +401,7 @@ std::optional<TextLineMetrics> TextField::getLineMetrics(int line) const {
 }
 
 int TextField::getLineIndexOfChar(int index) const {
-    if (index < 0 || index > length()) return -1;
+    if (index < 0 || index > ownLength()) return -1;
     return layout().lineOfChar(index);
 }
 
@@ -506,13 +510,13 @@ void TextField::scrollToCaret() {
 // ---- caret, selection and editing
 
 void TextField::setSelection(int begin, int end) {
-    _anchor = std::clamp(begin, 0, length());
-    _caret = std::clamp(end, 0, length());
+    _anchor = std::clamp(begin, 0, ownLength());
+    _caret = std::clamp(end, 0, ownLength());
     restartBlink();
 }
 
 void TextField::moveCaret(int index, bool extend) {
-    _caret = std::clamp(index, 0, length());
+    _caret = std::clamp(index, 0, ownLength());
     if (!extend) _anchor = _caret;
     restartBlink();
     scrollToCaret();
@@ -587,7 +591,7 @@ bool TextField::insertTyped(std::u32string chars) {
     }
     int begin = selectionBeginIndex(), end = selectionEndIndex();
     if (_maxChars > 0) {
-        int room = std::max(0, _maxChars - (length() - (end - begin)));
+        int room = std::max(0, _maxChars - (ownLength() - (end - begin)));
         if (static_cast<int>(kept.size()) > room) kept.resize(static_cast<std::size_t>(room));
     }
     if (kept.empty() && begin == end) return false;
@@ -631,10 +635,10 @@ bool TextField::editKey(unsigned keyCode, bool ctrl, bool shift) {
     };
     auto lineEnd = [&](int i) {
         int l = layout().lineOfChar(i);
-        if (l < 0) return length();
+        if (l < 0) return ownLength();
         const auto& line = layout().lines()[static_cast<std::size_t>(l)];
         int e = line.begin + line.length;
-        return e > line.begin && e <= length() && chars[static_cast<std::size_t>(e - 1)] == PARAGRAPH_MARK
+        return e > line.begin && e <= ownLength() && chars[static_cast<std::size_t>(e - 1)] == PARAGRAPH_MARK
                    ? e - 1
                    : e;
     };
@@ -644,7 +648,7 @@ bool TextField::editKey(unsigned keyCode, bool ctrl, bool shift) {
         return i;
     };
     auto wordRight = [&](int i) {
-        int n = length();
+        int n = ownLength();
         while (i < n && isWordChar(chars[static_cast<std::size_t>(i)])) ++i;
         while (i < n && !isWordChar(chars[static_cast<std::size_t>(i)])) ++i;
         return i;
@@ -652,7 +656,7 @@ bool TextField::editKey(unsigned keyCode, bool ctrl, bool shift) {
     auto verticalMove = [&](int direction) {
         int l = layout().lineOfChar(_caret);
         int target = l + direction;
-        if (l < 0 || target < 0 || target >= numLines()) return direction < 0 ? 0 : length();
+        if (l < 0 || target < 0 || target >= numLines()) return direction < 0 ? 0 : ownLength();
         double x = layout().caretBox(_caret).x;
         const auto& line = layout().lines()[static_cast<std::size_t>(target)];
         return layout().caretAt(x, line.top + line.ascent / 2);
@@ -681,7 +685,7 @@ bool TextField::editKey(unsigned keyCode, bool ctrl, bool shift) {
             moveCaret(ctrl ? 0 : lineStart(_caret), shift);
             return false;
         case END:
-            moveCaret(ctrl ? length() : lineEnd(_caret), shift);
+            moveCaret(ctrl ? ownLength() : lineEnd(_caret), shift);
             return false;
         default:
             break;
@@ -689,7 +693,7 @@ bool TextField::editKey(unsigned keyCode, bool ctrl, bool shift) {
     if (ctrl) {
         switch (keyCode) {
             case KEY_A:
-                setSelection(0, length());
+                setSelection(0, ownLength());
                 return false;
             case KEY_C:
                 if (begin != end && !_displayAsPassword)
@@ -727,7 +731,7 @@ bool TextField::editKey(unsigned keyCode, bool ctrl, bool shift) {
         case DELETE:
             if (begin != end)
                 deleteRange(begin, end);
-            else if (_caret < length())
+            else if (_caret < ownLength())
                 deleteRange(_caret, _caret + 1);
             else
                 return false;
@@ -755,7 +759,7 @@ void TextField::onPointerMove(double x, double y) {
 void TextField::selectWordAt(double x, double y) {
     if (!_selectable && _type != Type::Input) return;
     const auto& chars = _text->chars();
-    const int n = length();
+    const int n = ownLength();
     int index = getCharIndexAtPoint(x, y);
     if (index < 0) index = caretIndexAtPoint(x, y);
     // Past the end of a line: the last character before its mark.

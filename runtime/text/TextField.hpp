@@ -197,6 +197,9 @@ public:
     void drawContent(DrawContext& context) const override;
 
 private:
+    /// The number of characters of the field's own text: what the field's own operations count, also
+    /// in a class that gives `length` another meaning.
+    [[nodiscard]] int ownLength() const;
     void changed(bool layoutToo = true);
     void replaceRange(int begin, int end, const std::u32string& chars, const TextFormat& format);
     TextLayout& layout() const;

@@ -16,6 +16,7 @@
 #include "src/text/UbbDecoder.hpp"
 #include "src/utils/Debug.hpp"
 #include "src/utils/Func.hpp"
+#include "src/utils/PopUpBox.hpp"
 
 namespace lorvane::text {
 namespace {
@@ -231,7 +232,7 @@ const rt::Callback& FillText::hyperLinkClick() {
         box->setName("pop");
         root->set("pop", rt::Value(box));
         root->addChild(box);
-        box->call("showPop");
+        utils::PopUpBox::showPop(box);
     });
     return handler;
 }

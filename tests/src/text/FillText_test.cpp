@@ -13,17 +13,13 @@ namespace {
 
 using text::FillText;
 
-/// Stands in for the pop-up word box: notes how it was opened.
+/// Stands in for the pop-up word box.
 class PopUpBoxMc : public rt::Container {
     RT_OBJECT(PopUpBoxMc, rt::Container)
 
 public:
     static void describe(rt::ClassBuilder<PopUpBoxMc>& b) {
-        b.property("pointSet", [](PopUpBoxMc& p) { return rt::Value(p.pointSet); })
-            .method("showPop", [](PopUpBoxMc& p, const rt::Args&) {
-                p.shown = true;
-                return rt::Value();
-            });
+        b.property("pointSet", [](PopUpBoxMc& p) { return rt::Value(p.pointSet); });
     }
     void onCreate() override {
         graphics().beginFill(0xFFFFFF);
@@ -31,7 +27,6 @@ public:
         graphics().endFill();
     }
     bool pointSet = true;
-    bool shown = false;
 };
 
 constexpr const char* HELP_CLASS = HelpButton::CLASS;
@@ -267,9 +262,11 @@ TEST_F(FillTextTest, LinkWordsReachTheHandlerAndOpenOneWordBox) {
     EXPECT_EQ(box->name(), "pop");
     EXPECT_EQ(box->get("textField").toString(), "GE_02_07_010");
     EXPECT_EQ(box->get("speakerAudio").toString(), "GE_02_07_010");
-    EXPECT_TRUE(box->shown);
     EXPECT_DOUBLE_EQ(box->x(), 350);
     EXPECT_DOUBLE_EQ(box->y(), 270);
+    // Opened: shown and growing from a fifth of its size.
+    EXPECT_TRUE(box->visible());
+    EXPECT_DOUBLE_EQ(box->scaleX(), 0.2);
 }
 
 }  // namespace
