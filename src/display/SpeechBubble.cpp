@@ -134,7 +134,8 @@ void SpeechBubble::fillText() {
     // Escaped as every language text is before its markup is decoded, so "3 < 5" keeps its "<".
     for (const auto& id : _ids) html += TextFieldCommon::filterSpecialChar(text::FillText::fill(id)) + " ";
     _field->setHtmlText(text::UbbDecoder::decode(html));
-    if (_field->textWidth() <= 0) {
+    // Blanks alone take no room worth showing: the ids stand in for texts that are missing.
+    if (_field->textWidth() <= 0 || TextFieldCommon::trim(_field->text()).empty()) {
         std::string joined;
         for (const auto& id : _ids) joined += (joined.empty() ? "" : ",") + id;
         _field->setHtmlText(TextFieldCommon::filterSpecialChar(joined));
