@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/event/MouseEvent.hpp"
 
 #include "src/display/HelpMessageBox.hpp"
@@ -134,14 +136,20 @@ TEST_F(MessageBoxTest, SpokenTextsHoldTheButtonsUntilTheirSoundsEnd) {
         {"enabled before", rt::Value::dict({{"enableButtonPrior", true}}), true, true},
     };
     for (const Case& c : cases) {
-        auto box = MessageBox::show({}, rt::Value::list({"Look! ", MessageBox::id("q1"), 7}), "", MessageBoxButtons::OK,
-                                    MessageBoxIcon::QUESTION, c.options);
+        events.clear();
+        auto box = MessageBox::show(resultNote(), rt::Value::list({"Look! ", MessageBox::id("q1"), 7}), "",
+                                    MessageBoxButtons::OK, MessageBoxIcon::QUESTION, c.options);
         EXPECT_EQ(box->messageField()->text(), "Look! How many cows?") << c.name;
         EXPECT_EQ(box->sounds(), std::vector<std::string>{"q1"}) << c.name;
         auto ok = box->button("OK");
         EXPECT_EQ(ok->enabled(), c.enabledAtOnce) << c.name;
         EXPECT_EQ(ok->visible(), c.visibleAtOnce) << c.name;
         h.advance(1000);
+        if (!c.enabledAtOnce) {
+            clickButton(*box, "OK");
+            EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("result", 0) == 0; }), 0)
+                << c.name << ": a waiting button takes no click";
+        }
         EXPECT_EQ(ok->enabled(), c.enabledAtOnce) << c.name << ": the sound still plays";
         h.advance(1000);
         EXPECT_TRUE(ok->enabled()) << c.name;
@@ -161,6 +169,8 @@ TEST_F(MessageBoxTest, AnIdEntryWithoutSoundShowsItsTextAndTheButtonsWorkAtOnce)
     // An id whose text does not exist adds nothing.
     auto unknown = MessageBox::id("nope", rt::Value::dict({{"playSound", false}}));
     EXPECT_EQ(MessageBox::show({}, rt::Value::list({"A", unknown, "B"}))->messageField()->text(), "AB");
+    // The load-error warning breaks its message in two.
+    EXPECT_EQ(MessageBox::show({}, "Cannot load the module.\nClick OK to exit.")->messageField()->numLines(), 2);
 }
 
 TEST_F(MessageBoxTest, ALongMessageGrowsTheTextBackgroundAndTheRowFollows) {
