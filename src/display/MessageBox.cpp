@@ -157,7 +157,8 @@ void MessageBox::makeMessage(const rt::Value& message) {
     else
         addMessagePart(message);
     _messageField->setText(_messageText);
-    // Sized to its text: one spare line below the last.
+    // Sized to its text with one spare line below the last; the field does not size itself, which
+    // would take the spare line back.
     TextFieldCommon::setEnoughHeight(_messageField);
     _messageField->setY(CAPTION_HEIGHT + TEXT_MARGIN);
 
