@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/event/Keyboard.hpp"
+
 namespace rt {
 namespace {
 
@@ -17,9 +19,11 @@ struct NamedKey {
 };
 
 constexpr NamedKey NAMED_KEYS[] = {
-    {"Enter", 13, 13},   {"Escape", 27, 27}, {"Tab", 9, 9},    {"Backspace", 8, 8}, {"Space", 32, 32},
-    {"Delete", 46, 127}, {"Left", 37, 0},    {"Up", 38, 0},    {"Right", 39, 0},    {"Down", 40, 0},
-    {"Home", 36, 0},     {"End", 35, 0},     {"Shift", 16, 0}, {"Control", 17, 0},
+    {"Enter", Keyboard::ENTER, 13},   {"Escape", Keyboard::ESCAPE, 27}, {"Tab", Keyboard::TAB, 9},
+    {"Backspace", Keyboard::BACKSPACE, 8}, {"Space", Keyboard::SPACE, 32}, {"Delete", Keyboard::DELETE, 127},
+    {"Left", Keyboard::LEFT, 0},      {"Up", Keyboard::UP, 0},         {"Right", Keyboard::RIGHT, 0},
+    {"Down", Keyboard::DOWN, 0},      {"Home", Keyboard::HOME, 0},     {"End", Keyboard::END, 0},
+    {"Shift", Keyboard::SHIFT, 0},    {"Control", Keyboard::CONTROL, 0},
 };
 
 struct KindName {

@@ -69,7 +69,15 @@ void DisplayObject::describe(ClassBuilder<DisplayObject>& b) {
                   });
 }
 
-DisplayObject::DisplayObject() : _name("instance" + std::to_string(++g_instanceCount)) {}
+DisplayObject::DisplayObject() : _unnamedSerial(++g_instanceCount) {}
+
+const std::string& DisplayObject::name() const {
+    if (_unnamedSerial != 0) {
+        _name = "instance" + std::to_string(_unnamedSerial);
+        _unnamedSerial = 0;
+    }
+    return _name;
+}
 
 DisplayObject::~DisplayObject() = default;
 
@@ -215,6 +223,13 @@ bool DisplayObject::hitTestObject(const DisplayObject& other) const {
 }
 
 Ptr<EventDispatcher> DisplayObject::eventParent() const { return parent(); }
+
+bool DisplayObject::mapPoint(double& x, double& y, bool toStage) const {
+    const Point p = toStage ? localToGlobal({x, y}) : globalToLocal({x, y});
+    x = p.x;
+    y = p.y;
+    return true;
+}
 
 void DisplayObject::listenersChanged(std::string_view type) {
     if (_inFrameBroadcast) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -90,8 +91,11 @@ public:
 
     // ---- identity and place in the tree
     /// The name; unnamed objects get "instanceN".
-    [[nodiscard]] const std::string& name() const { return _name; }
-    void setName(std::string n) { _name = std::move(n); }
+    [[nodiscard]] const std::string& name() const;
+    void setName(std::string n) {
+        _name = std::move(n);
+        _unnamedSerial = 0;
+    }
     [[nodiscard]] Ptr<Container> parent() const { return _parent.lock(); }
     /// The stage when this object is on it, else null.
     [[nodiscard]] Ptr<Stage> stage() const;
@@ -108,6 +112,12 @@ public:
     [[nodiscard]] virtual bool interactive() const { return true; }
     [[nodiscard]] bool mouseEnabled() const { return _mouseEnabled; }
     void setMouseEnabled(bool v) { _mouseEnabled = v; }
+    /// True when the pointer at the local point shows the hand cursor over this object's own content
+    /// (a text field's "event:" links); containers in button mode show it by their flags.
+    [[nodiscard]] virtual bool handCursorAt(const Point& local) const {
+        (void)local;
+        return false;
+    }
 
     // ---- geometry
     /// The bounds in `targetSpace` (null: this object's own space), filters and strokes excluded.
@@ -116,6 +126,7 @@ public:
     [[nodiscard]] Rectangle getRect(const DisplayObject* targetSpace) const { return getBounds(targetSpace); }
     [[nodiscard]] Point localToGlobal(const Point& p) const { return concatenatedMatrix().apply(p); }
     [[nodiscard]] Point globalToLocal(const Point& p) const { return concatenatedMatrix().inverted().apply(p); }
+    bool mapPoint(double& x, double& y, bool toStage) const override;
     /// The pointer's position in this object's space.
     [[nodiscard]] double mouseX() const;
     [[nodiscard]] double mouseY() const;
@@ -164,7 +175,9 @@ private:
     FilterList _filters;
     std::weak_ptr<DisplayObject> _mask;
     std::weak_ptr<DisplayObject> _maskedObject;
-    std::string _name;
+    /// "instanceN" is spelled out the first time the name is asked for: most objects are never asked.
+    mutable std::string _name;
+    mutable std::uint64_t _unnamedSerial = 0;
     std::weak_ptr<Container> _parent;
 };
 

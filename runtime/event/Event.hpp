@@ -67,6 +67,11 @@ public:
     /// A fresh copy, for redispatching an event that was dispatched already.
     [[nodiscard]] virtual Ptr<Event> clone() const { return make<Event>(_type, _bubbles, _cancelable); }
 
+protected:
+    /// Runs as the event reaches `current`, before its listeners; `start` for the arrival at the target,
+    /// before any listener ran (pointer events place their local point here).
+    virtual void reach(const EventDispatcher& current, bool start) { (void)current, (void)start; }
+
 private:
     friend class EventDispatcher;
     std::string _type;

@@ -94,6 +94,7 @@ bool EventDispatcher::dispatchEvent(Ptr<Event> event) {
     std::vector<Ptr<EventDispatcher>> path;
     for (auto p = eventParent(); p; p = p->eventParent()) path.push_back(p);
 
+    event->reach(*this, true);
     const Value arg(event);
     for (auto it = path.rbegin(); it != path.rend() && !event->_stopped; ++it)
         (*it)->notify(*event, arg, Event::Phase::Capturing);
@@ -116,6 +117,7 @@ void EventDispatcher::notify(Event& event, const Value& arg, Event::Phase phase)
 
     event._phase = phase;
     event._currentTarget = std::static_pointer_cast<EventDispatcher>(weak_from_this().lock());
+    event.reach(*this, false);
     const Args args{arg};
     for (const auto& l : snapshot) {
         if (l->removed) continue;

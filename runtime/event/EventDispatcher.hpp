@@ -42,6 +42,12 @@ public:
     bool dispatchEvent(Ptr<Event> event);
     /// Shorthand for a plain event of `type`.
     bool dispatchEvent(std::string_view type, bool bubbles = false);
+    /// Maps the point (x, y) from stage points into this object's space, or back with `toStage`; false
+    /// for objects that have no place on a stage (pointer events then keep the points they were given).
+    virtual bool mapPoint(double& x, double& y, bool toStage) const {
+        (void)x, (void)y, (void)toStage;
+        return false;
+    }
 
 protected:
     /// The next object up the propagation path (a display object's parent); none by default.

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "runtime/event/Event.hpp"
+#include "runtime/event/PointerPosition.hpp"
 
 namespace rt {
 
-/// A pointer event of the mouse (or of touch in the mouse input mode). Local coordinates are in the target's space, stage coordinates in stage points.
-class MouseEvent : public Event {
+/// A pointer event of the mouse (or of touch in the mouse input mode). Stage coordinates are in stage points,
+/// local ones in the space of the object whose listeners run (see PointerPosition).
+class MouseEvent : public Event, public PointerPosition {
     RT_OBJECT(MouseEvent, Event)
 
 public:
@@ -26,10 +28,10 @@ public:
     explicit MouseEvent(std::string type, bool bubbles = true, bool cancelable = false)
         : Event(std::move(type), bubbles, cancelable) {}
     static void describe(ClassBuilder<MouseEvent>& b) {
-        b.property("localX", [](MouseEvent& e) { return Value(e.localX); }, [](MouseEvent& e, const Value& v) { e.localX = detail::fromValue<double>(v); });
-        b.property("localY", [](MouseEvent& e) { return Value(e.localY); }, [](MouseEvent& e, const Value& v) { e.localY = detail::fromValue<double>(v); });
-        b.property("stageX", [](MouseEvent& e) { return Value(e.stageX); }, [](MouseEvent& e, const Value& v) { e.stageX = detail::fromValue<double>(v); });
-        b.property("stageY", [](MouseEvent& e) { return Value(e.stageY); }, [](MouseEvent& e, const Value& v) { e.stageY = detail::fromValue<double>(v); });
+        b.property("localX", [](MouseEvent& e) { return Value(double(e.localX)); }, [](MouseEvent& e, const Value& v) { e.localX = detail::fromValue<double>(v); });
+        b.property("localY", [](MouseEvent& e) { return Value(double(e.localY)); }, [](MouseEvent& e, const Value& v) { e.localY = detail::fromValue<double>(v); });
+        b.property("stageX", [](MouseEvent& e) { return Value(double(e.stageX)); }, [](MouseEvent& e, const Value& v) { e.stageX = detail::fromValue<double>(v); });
+        b.property("stageY", [](MouseEvent& e) { return Value(double(e.stageY)); }, [](MouseEvent& e, const Value& v) { e.stageY = detail::fromValue<double>(v); });
         b.property("delta", [](MouseEvent& e) { return Value(e.delta); }, [](MouseEvent& e, const Value& v) { e.delta = detail::fromValue<int>(v); });
         b.property("buttonDown", [](MouseEvent& e) { return Value(e.buttonDown); }, [](MouseEvent& e, const Value& v) { e.buttonDown = detail::fromValue<bool>(v); });
         b.property("ctrlKey", [](MouseEvent& e) { return Value(e.ctrlKey); }, [](MouseEvent& e, const Value& v) { e.ctrlKey = detail::fromValue<bool>(v); });
@@ -41,10 +43,7 @@ public:
 
     [[nodiscard]] Ptr<Event> clone() const override {
         auto e = make<MouseEvent>(type(), bubbles(), cancelable());
-        e->localX = localX;
-        e->localY = localY;
-        e->stageX = stageX;
-        e->stageY = stageY;
+        static_cast<PointerPosition&>(*e) = *this;
         e->delta = delta;
         e->buttonDown = buttonDown;
         e->ctrlKey = ctrlKey;
@@ -54,10 +53,6 @@ public:
         return e;
     }
 
-    double localX = 0;
-    double localY = 0;
-    double stageX = 0;
-    double stageY = 0;
     /// Lines the wheel turned; listeners may change it.
     int delta = 0;
     bool buttonDown = false;
@@ -70,6 +65,9 @@ public:
     /// Asks for the screen to be drawn at once after this event, not at the next frame.
     void updateAfterEvent() { _updateRequested = true; }
     [[nodiscard]] bool updateRequested() const { return _updateRequested; }
+
+protected:
+    void reach(const EventDispatcher& current, bool start) override { placeAt(current, start); }
 
 private:
     bool _updateRequested = false;

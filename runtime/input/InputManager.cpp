@@ -176,8 +176,10 @@ void InputManager::updateButtons(const std::vector<Ptr<DisplayObject>>& affected
 }
 
 void InputManager::updateCursor() {
-    const auto chain = chainOf(_mouse.over.lock());
-    const bool hand = std::any_of(chain.begin(), chain.end(), [](const auto& o) { return showsHand(*o); });
+    const auto over = _mouse.over.lock();
+    const auto chain = chainOf(over);
+    const bool hand = std::any_of(chain.begin(), chain.end(), [](const auto& o) { return showsHand(*o); }) ||
+                      (over && over->handCursorAt(over->globalToLocal(_mouse.position)));
     Mouse::setCursor(hand ? Mouse::Cursor::Hand : Mouse::Cursor::Arrow);
 }
 
@@ -188,6 +190,8 @@ void InputManager::moveTo(Pointer& p, const Point& at, Modifiers m, bool sendMov
     _testedRevision = displayRevision();
     auto target = targetAt(at);
     setOver(p, target, m);
+    // The cursor may change within one object too (over a field's link).
+    if (!p.touch) updateCursor();
     if (sendMove) send(p, namesOf(p.touch).move, target, m);
 }
 

@@ -32,8 +32,9 @@ struct InputModifiers {
 /// / out / roll events and "touchTap"; the first finger also acts as the mouse (in the other modes it is
 /// only the mouse). A lifted finger ends its over with an out.
 /// Buttons: a button-mode clip shows "_up", "_over" and "_down" by pointer state and the hand cursor
-/// (unless disabled). Keys: "keyDown" / "keyUp" and "textInput" to the focused object (else the stage),
-/// bubbling; a press moves the focus to what was pressed; Tab moves it between tab-enabled objects.
+/// (unless disabled), and so does a text field's "event:" link. Keys: "keyDown" / "keyUp" and "textInput" to
+/// the focused object (else the stage), bubbling; a press moves the focus to what was pressed; Tab moves it
+/// between tab-enabled objects.
 ///
 ///     rt::InputManager input(stage);
 ///     input.mouseDown({100, 80});

@@ -11,7 +11,8 @@ public:
     static void hide() { state().hidden = true; }
     static void show() { state().hidden = false; }
     [[nodiscard]] static bool hidden() { return state().hidden; }
-    /// The cursor over what the pointer is on: the hand over a button-mode container that uses it.
+    /// The cursor over what the pointer is on: the hand over a button-mode container that uses it and
+    /// over a text field's "event:" link.
     [[nodiscard]] static Cursor cursor() { return state().cursor; }
     static void setCursor(Cursor c) { state().cursor = c; }
     /// Shown with the arrow again (between tests).

@@ -249,6 +249,9 @@ private:
         if (auto a = tag.attribute("align"))
             if (auto align = textAlignFromName(*a)) f.align = align;
         f.bullet = bullet;
+        // A paragraph element is a block unless it says otherwise.
+        auto display = tag.attribute("display");
+        f.display = display ? *display : "block";
         push(tag.name, f);
         _markFormat = f;
     }
@@ -445,7 +448,9 @@ std::string HtmlText::write(const StyledText& text) {
         std::string paragraphTag = first.bullet.value_or(false) ? "LI" : "P";
         std::string align = textAlignName(first.align.value_or(TextAlign::Left));
         upper(align);
-        out += textFormatTag(first) + "<" + paragraphTag + " ALIGN=\"" + align + "\"><FONT" +
+        const std::string display = first.display.value_or("block");
+        out += textFormatTag(first) + "<" + paragraphTag + " ALIGN=\"" + align + "\"" +
+               (display == "block" ? "" : " DISPLAY=\"" + attributeText(display) + "\"") + "><FONT" +
                fontAttributesOf(first, nullptr) + ">";
 
         for (int i = start; i < contentEnd;) {

@@ -1,11 +1,13 @@
 #include "runtime/text/TextField.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 
 #include "runtime/display/DrawContext.hpp"
 #include "runtime/event/FocusEvent.hpp"
+#include "runtime/event/Keyboard.hpp"
 #include "runtime/event/KeyboardEvent.hpp"
 #include "runtime/event/MouseEvent.hpp"
 #include "runtime/event/TextEvent.hpp"
@@ -21,23 +23,15 @@ namespace {
 
 constexpr double GUTTER = TextLayout::GUTTER;
 constexpr const char* EVENT_PREFIX = "event:";
+// The caret is shown, then hidden, this long each.
+constexpr double BLINK_MS = 500;
 
 // Key codes of the keys a field handles.
-enum Key : unsigned {
-    BACKSPACE = 8,
-    ENTER = 13,
-    END = 35,
-    HOME = 36,
-    LEFT = 37,
-    UP = 38,
-    RIGHT = 39,
-    DOWN = 40,
-    DELETE = 46,
-    KEY_A = 65,
-    KEY_C = 67,
-    KEY_V = 86,
-    KEY_X = 88,
-};
+constexpr unsigned BACKSPACE = Keyboard::BACKSPACE, ENTER = Keyboard::ENTER, END = Keyboard::END,
+                   HOME = Keyboard::HOME, LEFT = Keyboard::LEFT, UP = Keyboard::UP, RIGHT = Keyboard::RIGHT,
+                   DOWN = Keyboard::DOWN, DELETE = Keyboard::DELETE;
+// Letters with Control: select all, copy, paste, cut.
+constexpr unsigned KEY_A = 'A', KEY_C = 'C', KEY_V = 'V', KEY_X = 'X';
 
 // Line breaks of any kind become paragraph marks.
 std::u32string withMarks(std::u32string s) {
@@ -52,6 +46,17 @@ std::u32string withMarks(std::u32string s) {
 
 bool isWordChar(char32_t c) {
     return c != U' ' && c != U'\t' && c != PARAGRAPH_MARK;
+}
+
+// What a double click selects as one: a run of letters and digits (any character beyond ASCII counts as
+// a letter), of white space or of punctuation; never a paragraph mark.
+enum class CharKind { Word, Space, Punctuation, Mark };
+
+CharKind kindOf(char32_t c) {
+    if (c == PARAGRAPH_MARK) return CharKind::Mark;
+    if (c == U' ' || c == U'\t') return CharKind::Space;
+    if (c < 128 && !std::isalnum(static_cast<int>(c)) && c != U'_') return CharKind::Punctuation;
+    return CharKind::Word;
 }
 
 Value boxValue(const std::optional<Rectangle>& r) {
@@ -107,6 +112,9 @@ void TextField::onCreate() {
     addEventListener(
         MouseEvent::CLICK,
         listener<MouseEvent>(own([](TextField& f, MouseEvent& e) { f.onLinkClick(e.localX, e.localY); })));
+    addEventListener(
+        MouseEvent::DOUBLE_CLICK,
+        listener<MouseEvent>(own([](TextField& f, MouseEvent& e) { f.selectWordAt(e.localX, e.localY); })));
     // Last of all the field's wheel listeners, so that one of them can change the line count first.
     addEventListener(MouseEvent::MOUSE_WHEEL,
                      listener<MouseEvent>(own([](TextField& f, MouseEvent& e) { f.onWheel(e.delta); })),
@@ -123,12 +131,14 @@ void TextField::onCreate() {
     addEventListener(FocusEvent::FOCUS_IN, listener<FocusEvent>(own([](TextField& f, FocusEvent& e) {
                          if (e.target().get() != &f) return;
                          f._focused = true;
+                         f.updateBlink();
                          f.invalidate();
                      })));
     addEventListener(FocusEvent::FOCUS_OUT, listener<FocusEvent>(own([](TextField& f, FocusEvent& e) {
                          if (e.target().get() != &f) return;
                          f._focused = false;
                          f._dragging = false;
+                         f.updateBlink();
                          f.invalidate();
                      })));
 }
@@ -250,6 +260,7 @@ void TextField::setTextColor(std::uint32_t color) {
 
 void TextField::setType(Type t) {
     _type = t;
+    updateBlink();
     invalidate();
 }
 
@@ -497,14 +508,44 @@ void TextField::scrollToCaret() {
 void TextField::setSelection(int begin, int end) {
     _anchor = std::clamp(begin, 0, length());
     _caret = std::clamp(end, 0, length());
-    invalidate();
+    restartBlink();
 }
 
 void TextField::moveCaret(int index, bool extend) {
     _caret = std::clamp(index, 0, length());
     if (!extend) _anchor = _caret;
-    invalidate();
+    restartBlink();
     scrollToCaret();
+}
+
+void TextField::updateBlink() {
+    const bool blinking = _focused && _type == Type::Input;
+    if (blinking == _blinkFrames.connected()) return;
+    if (!blinking) {
+        _blinkFrames.disconnect();
+        return;
+    }
+    restartBlink();
+    std::weak_ptr<TextField> weak = std::static_pointer_cast<TextField>(shared_from_this());
+    _blinkFrames = addEventListener(Event::ENTER_FRAME, Callback::from([weak] {
+                                        auto self = weak.lock();
+                                        // A field taken off the stage with the focus draws nothing.
+                                        if (!self || !self->stage()) return;
+                                        const long phase = self->blinkPhase();
+                                        if (phase == self->_blinkShown) return;
+                                        self->_blinkShown = phase;
+                                        self->invalidate();
+                                    }));
+}
+
+void TextField::restartBlink() {
+    _blinkFrom = Loop::main().now();
+    _blinkShown = 0;
+    invalidate();
+}
+
+long TextField::blinkPhase() const {
+    return static_cast<long>(std::max(0.0, std::floor((Loop::main().now() - _blinkFrom) / BLINK_MS)));
 }
 
 void TextField::deleteRange(int begin, int end) {
@@ -567,12 +608,14 @@ bool TextField::firstHandling(Event& event) {
 
 void TextField::handleTextInput(TextEvent& event) {
     if (!firstHandling(event) || event.isDefaultPrevented() || _type != Type::Input) return;
+    restartBlink();
     if (insertTyped(withMarks(utf8ToChars(event.text)))) dispatchEvent(make<Event>(Event::CHANGE, true));
 }
 
 void TextField::handleKeyDown(KeyboardEvent& event) {
     if (!firstHandling(event) || event.isDefaultPrevented()) return;
     if (_type != Type::Input && !_selectable) return;
+    restartBlink();
     if (editKey(event.keyCode, event.ctrlKey, event.shiftKey))
         dispatchEvent(make<Event>(Event::CHANGE, true));
 }
@@ -709,14 +752,43 @@ void TextField::onPointerMove(double x, double y) {
     moveCaret(caretIndexAtPoint(x, y), true);
 }
 
-void TextField::onLinkClick(double x, double y) {
+void TextField::selectWordAt(double x, double y) {
+    if (!_selectable && _type != Type::Input) return;
+    const auto& chars = _text->chars();
+    const int n = length();
     int index = getCharIndexAtPoint(x, y);
-    if (index < 0) return;
+    if (index < 0) index = caretIndexAtPoint(x, y);
+    // Past the end of a line: the last character before its mark.
+    if (index >= n || (index > 0 && chars[static_cast<std::size_t>(index)] == PARAGRAPH_MARK)) --index;
+    if (index < 0 || index >= n) return;
+    const CharKind kind = kindOf(chars[static_cast<std::size_t>(index)]);
+    if (kind == CharKind::Mark) return;
+    int begin = index, end = index + 1;
+    while (begin > 0 && kindOf(chars[static_cast<std::size_t>(begin - 1)]) == kind) --begin;
+    while (end < n && kindOf(chars[static_cast<std::size_t>(end)]) == kind) ++end;
+    _dragging = false;
+    setSelection(begin, end);
+}
+
+// The text of the "event:" link at the point; only those links do anything, other addresses are not
+// opened.
+std::optional<std::string> TextField::eventLinkAt(double x, double y) const {
+    int index = getCharIndexAtPoint(x, y);
+    if (index < 0) return std::nullopt;
     const std::string& url = _text->formatAt(index).url.value_or("");
-    // Only "event:" links do anything: other addresses are not opened.
-    if (url.rfind(EVENT_PREFIX, 0) != 0) return;
+    if (url.rfind(EVENT_PREFIX, 0) != 0) return std::nullopt;
+    return url.substr(std::char_traits<char>::length(EVENT_PREFIX));
+}
+
+bool TextField::handCursorAt(const Point& local) const {
+    return eventLinkAt(local.x, local.y).has_value();
+}
+
+void TextField::onLinkClick(double x, double y) {
+    auto link = eventLinkAt(x, y);
+    if (!link) return;
     auto e = make<TextEvent>(TextEvent::LINK, true);
-    e->text = url.substr(std::char_traits<char>::length(EVENT_PREFIX));
+    e->text = std::move(*link);
     dispatchEvent(e);
 }
 
@@ -753,7 +825,8 @@ void TextField::drawContent(DrawContext& context) const {
         look.selectionBegin = selectionBeginIndex();
         look.selectionEnd = selectionEndIndex();
     }
-    if (_focused && _type == Type::Input && look.selectionBegin == look.selectionEnd) look.caret = _caret;
+    if (_focused && _type == Type::Input && look.selectionBegin == look.selectionEnd && blinkPhase() % 2 == 0)
+        look.caret = _caret;
     const TextLayout& l = layout();
     l.draw(cr, *_text, look, -scrollH(), -scrollTop(l, scrollV()), _height);
     cairo_restore(cr);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/display/DisplayObject.hpp"
+#include "runtime/event/Connection.hpp"
 #include "runtime/text/TextFormat.hpp"
 
 namespace rt {
@@ -43,7 +44,8 @@ struct TextLineMetrics {
 /// Events: "link" (TextEvent, bubbling) for a click on an "event:" link; "change" (bubbling) after an
 /// edit by the learner, never for text set by code; "scroll" when the scroll position or its maximum
 /// changed; "textInput" is the input layer's, sent before the field inserts the text. The field listens
-/// to its own pointer events (selection, links, wheel) and focus events (caret).
+/// to its own pointer events (selection, a double click selecting a word, links, wheel) and focus events
+/// (a focused input field's caret blinks on the frames, restarting at each key and caret move).
 class TextField : public DisplayObject {
     RT_OBJECT(TextField, DisplayObject)
 
@@ -190,6 +192,8 @@ public:
 
     // ---- display
     [[nodiscard]] Rectangle contentBounds() const override { return {0, 0, _width, _height}; }
+    /// True over an "event:" link.
+    [[nodiscard]] bool handCursorAt(const Point& local) const override;
     void drawContent(DrawContext& context) const override;
 
 private:
@@ -207,6 +211,11 @@ private:
     void onPointerDown(double x, double y, bool shift);
     void onPointerMove(double x, double y);
     void onLinkClick(double x, double y);
+    void selectWordAt(double x, double y);
+    [[nodiscard]] std::optional<std::string> eventLinkAt(double x, double y) const;
+    void updateBlink();
+    void restartBlink();
+    [[nodiscard]] long blinkPhase() const;
     void onWheel(int delta);
     bool firstHandling(Event& event);
 
@@ -241,6 +250,11 @@ private:
     int _anchor = 0;
     bool _focused = false;
     bool _dragging = false;
+    // The caret blinks while the field is a focused input field: a frame listener redraws it when the
+    // blink phase turns, counted from the last key or caret move.
+    Connection _blinkFrames;
+    double _blinkFrom = 0;
+    long _blinkShown = 0;
     std::weak_ptr<Object> _handled;  // the key or text event handled last
     struct ScrollState {
         int v = 1, maxV = 1;

@@ -71,6 +71,7 @@ TextFormat TextFormat::base() {
     f.kerning = false;
     f.bullet = false;
     f.tabStops = std::vector<double>{};
+    f.display = "block";
     return f;
 }
 
@@ -80,7 +81,7 @@ TextFormat TextFormat::base() {
     X(color)                                                                                               \
     X(bold)                                                                                                \
     X(italic) X(underline) X(url) X(target) X(align) X(leftMargin) X(rightMargin) X(indent) X(blockIndent) \
-        X(leading) X(letterSpacing) X(kerning) X(bullet) X(tabStops)
+        X(leading) X(letterSpacing) X(kerning) X(bullet) X(tabStops) X(display)
 
 void TextFormat::copyFrom(const TextFormat& o) {
 #define X(name) name = o.name;
@@ -124,7 +125,7 @@ bool TextFormat::sameLayoutAs(const TextFormat& o) const {
 bool TextFormat::sameParagraphAs(const TextFormat& o) const {
     return align == o.align && leftMargin == o.leftMargin && rightMargin == o.rightMargin &&
            indent == o.indent && blockIndent == o.blockIndent && leading == o.leading && bullet == o.bullet &&
-           tabStops == o.tabStops;
+           tabStops == o.tabStops && display == o.display;
 }
 
 void TextFormat::overlayParagraph(const TextFormat& over) {
@@ -136,6 +137,7 @@ void TextFormat::overlayParagraph(const TextFormat& over) {
     overlayOne(leading, over.leading);
     overlayOne(bullet, over.bullet);
     overlayOne(tabStops, over.tabStops);
+    overlayOne(display, over.display);
 }
 
 void TextFormat::describe(ClassBuilder<TextFormat>& b) {
@@ -159,6 +161,7 @@ void TextFormat::describe(ClassBuilder<TextFormat>& b) {
     optionalProperty(b, "letterSpacing", &TextFormat::letterSpacing, number);
     optionalProperty(b, "kerning", &TextFormat::kerning, flag);
     optionalProperty(b, "bullet", &TextFormat::bullet, flag);
+    optionalProperty(b, "display", &TextFormat::display, text);
     b.property(
         "align", [](TextFormat& f) { return f.align ? Value(textAlignName(*f.align)) : Value(Value::null); },
         [](TextFormat& f, const Value& v) {

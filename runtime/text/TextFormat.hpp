@@ -36,8 +36,8 @@ public:
     }
     static void describe(ClassBuilder<TextFormat>& b);
 
-    /// The format every field starts with: the default font at 12 points, black, left aligned, every
-    /// other property off or 0.
+    /// The format every field starts with: the default font at 12 points, black, left aligned, shown
+    /// as a block, every other property off or 0.
     [[nodiscard]] static TextFormat base();
 
     std::optional<std::string> font;
@@ -63,6 +63,9 @@ public:
     std::optional<bool> bullet;
     /// Tab positions in points from the paragraph's left edge.
     std::optional<std::vector<double>> tabStops;
+    /// How the paragraph stands in the text ("block" at first; the app may store "inline" or "none").
+    /// Kept, compared and written to the HTML; the layout draws every paragraph as a block.
+    std::optional<std::string> display;
 
     /// Sets every property that `over` has set.
     void overlay(const TextFormat& over);
@@ -72,7 +75,8 @@ public:
     [[nodiscard]] bool complete() const;
     /// True when the character properties that change the layout (not colour, underline or link) agree.
     [[nodiscard]] bool sameLayoutAs(const TextFormat& other) const;
-    /// True when the paragraph properties (align, margins, indents, leading, bullet, tab stops) agree.
+    /// True when the paragraph properties (align, margins, indents, leading, bullet, tab stops, display)
+    /// agree.
     [[nodiscard]] bool sameParagraphAs(const TextFormat& other) const;
     bool operator==(const TextFormat& o) const;
 

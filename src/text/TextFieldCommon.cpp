@@ -198,7 +198,7 @@ bool TextFieldCommon::compareTextFormat(const rt::TextFormat& a, const rt::TextF
            a.color == b.color && a.font == b.font && a.indent == b.indent && a.italic == b.italic &&
            a.kerning == b.kerning && a.leading == b.leading && a.leftMargin == b.leftMargin &&
            a.letterSpacing == b.letterSpacing && a.rightMargin == b.rightMargin && a.size == b.size &&
-           a.target == b.target && a.underline == b.underline && a.url == b.url;
+           a.target == b.target && a.underline == b.underline && a.url == b.url && a.display == b.display;
 }
 
 void TextFieldCommon::trimExcess(const rt::Ptr<rt::TextField>& field, unsigned lines) {

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "runtime/event/Keyboard.hpp"
+
 namespace rt {
 namespace {
 
@@ -9,10 +11,10 @@ namespace {
 unsigned controlCode(SDL_Keycode k) {
     switch (k) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return 13;
-        case SDLK_ESCAPE: return 27;
-        case SDLK_TAB: return 9;
-        case SDLK_BACKSPACE: return 8;
+        case SDLK_KP_ENTER: return Keyboard::ENTER;
+        case SDLK_ESCAPE: return Keyboard::ESCAPE;
+        case SDLK_TAB: return Keyboard::TAB;
+        case SDLK_BACKSPACE: return Keyboard::BACKSPACE;
         default: return 0;
     }
 }
@@ -21,23 +23,23 @@ unsigned controlCode(SDL_Keycode k) {
 
 unsigned keyCodeOf(const SDL_Keysym& key) {
     const SDL_Keycode k = key.sym;
-    if (k >= SDLK_a && k <= SDLK_z) return 65 + (k - SDLK_a);
+    if (k >= SDLK_a && k <= SDLK_z) return Keyboard::A + (k - SDLK_a);
     if (k >= SDLK_0 && k <= SDLK_9) return 48 + (k - SDLK_0);
-    if (k >= SDLK_F1 && k <= SDLK_F12) return 112 + (k - SDLK_F1);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return Keyboard::F1 + (k - SDLK_F1);
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 97 + (k - SDLK_KP_1);
     if (const unsigned control = controlCode(k)) return control;
     switch (k) {
-        case SDLK_SPACE: return 32;
-        case SDLK_DELETE: return 46;
-        case SDLK_INSERT: return 45;
-        case SDLK_LEFT: return 37;
-        case SDLK_UP: return 38;
-        case SDLK_RIGHT: return 39;
-        case SDLK_DOWN: return 40;
-        case SDLK_HOME: return 36;
-        case SDLK_END: return 35;
-        case SDLK_PAGEUP: return 33;
-        case SDLK_PAGEDOWN: return 34;
+        case SDLK_SPACE: return Keyboard::SPACE;
+        case SDLK_DELETE: return Keyboard::DELETE;
+        case SDLK_INSERT: return Keyboard::INSERT;
+        case SDLK_LEFT: return Keyboard::LEFT;
+        case SDLK_UP: return Keyboard::UP;
+        case SDLK_RIGHT: return Keyboard::RIGHT;
+        case SDLK_DOWN: return Keyboard::DOWN;
+        case SDLK_HOME: return Keyboard::HOME;
+        case SDLK_END: return Keyboard::END;
+        case SDLK_PAGEUP: return Keyboard::PAGE_UP;
+        case SDLK_PAGEDOWN: return Keyboard::PAGE_DOWN;
         case SDLK_LSHIFT:
         case SDLK_RSHIFT: return 16;
         case SDLK_LCTRL:

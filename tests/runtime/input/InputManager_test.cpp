@@ -19,6 +19,19 @@ const std::vector<std::string> POINTER = {MouseEvent::MOUSE_DOWN, MouseEvent::MO
 const std::vector<std::string> HOVER = {MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::ROLL_OVER,
                                         MouseEvent::ROLL_OUT};
 
+// "parent" at (100, 50) on the stage holding "child", a 40 x 40 square stretched twice as wide.
+std::pair<Ptr<Container>, Ptr<Container>> scaledChildIn(Stage& stage) {
+    auto parent = make<Container>();
+    parent->setName("parent");
+    parent->setX(100);
+    parent->setY(50);
+    auto child = sprite("child", 0, 0, 40, 40);
+    child->setScaleX(2);
+    parent->addChild(child);
+    stage.addChild(parent);
+    return {parent, child};
+}
+
 TEST(InputManager, ClickNeedsPressAndReleaseOnTheSameObject) {
     testing::Harness h;
     auto a = sprite("a", 0, 0, 50, 50), b = sprite("b", 100, 0, 50, 50);
@@ -45,14 +58,7 @@ TEST(InputManager, ClickNeedsPressAndReleaseOnTheSameObject) {
 
 TEST(InputManager, EventsCarryTargetLocalAndStagePointsAndBubble) {
     testing::Harness h;
-    auto parent = make<Container>();
-    parent->setName("parent");
-    parent->setX(100);
-    parent->setY(50);
-    auto child = sprite("child", 0, 0, 40, 40);
-    child->setScaleX(2);
-    parent->addChild(child);
-    h.stage().addChild(parent);
+    auto [parent, child] = scaledChildIn(h.stage());
     Ptr<MouseEvent> seen;
     parent->addEventListener(MouseEvent::MOUSE_DOWN, listener<MouseEvent>([&](MouseEvent& e) {
         seen = std::static_pointer_cast<MouseEvent>(e.shared_from_this());
@@ -78,6 +84,49 @@ TEST(InputManager, EventsCarryTargetLocalAndStagePointsAndBubble) {
     parent->addEventListener(MouseEvent::MOUSE_WHEEL, listener<MouseEvent>([&](MouseEvent& e) { delta = e.delta; }));
     h.input().mouseWheel({120, 60}, 3);
     EXPECT_EQ(delta, 6);
+}
+
+TEST(InputManager, EventsMadeByCodeGetTheMissingPointAtEachObjectTheyReach) {
+    testing::Harness h;
+    auto [parent, child] = scaledChildIn(h.stage());
+    Lines heard;
+    auto record = listener<MouseEvent>([&](MouseEvent& e) {
+        auto at = std::dynamic_pointer_cast<DisplayObject>(e.currentTarget());
+        heard.push_back(at->name() + " " + numberToString(e.localX) + "," + numberToString(e.localY) + " " +
+                        numberToString(e.stageX) + "," + numberToString(e.stageY));
+    });
+    for (const auto& o : std::vector<Ptr<DisplayObject>>{child, parent})
+        for (const auto* type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_MOVE, MouseEvent::MOUSE_UP})
+            o->addEventListener(type, record);
+    const Lines expected{"child 10,10 120,60", "parent 20,10 120,60"};
+
+    struct Case {
+        const char* type;
+        bool stagePoint;  // else only the local point is set
+    };
+    for (const Case c : {Case{MouseEvent::MOUSE_DOWN, true}, Case{MouseEvent::MOUSE_MOVE, false},
+                         Case{MouseEvent::MOUSE_UP, true}}) {
+        SCOPED_TRACE(c.type);
+        auto e = make<MouseEvent>(c.type);
+        if (c.stagePoint) {
+            e->stageX = 120;
+            e->stageY = 60;
+        } else {
+            e->localX = 10;
+            e->localY = 10;
+        }
+        heard.clear();
+        child->dispatchEvent(e);
+        EXPECT_EQ(heard, expected);
+        heard.clear();
+        child->dispatchEvent(e);  // sent again as a copy, it still lands on the same stage point
+        EXPECT_EQ(heard, expected);
+    }
+    // What the input layer sends keeps its local point in the target's space.
+    h.moveTo(120, 60);
+    heard.clear();
+    h.press(120, 60);
+    EXPECT_EQ(heard, (Lines{"child 10,10 120,60", "parent 10,10 120,60"}));
 }
 
 TEST(InputManager, OverOutAndRollFollowThePointer) {

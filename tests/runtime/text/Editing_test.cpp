@@ -7,21 +7,14 @@
 #include "runtime/event/MouseEvent.hpp"
 #include "runtime/event/TextEvent.hpp"
 #include "runtime/text/Clipboard.hpp"
+#include "runtime/event/Keyboard.hpp"
 #include "runtime/text/TextField.hpp"
 
 namespace {
 
-enum : unsigned {
-    BACKSPACE = 8,
-    ENTER = 13,
-    END = 35,
-    HOME = 36,
-    LEFT = 37,
-    UP = 38,
-    RIGHT = 39,
-    DOWN = 40,
-    DEL = 46
-};
+constexpr unsigned BACKSPACE = rt::Keyboard::BACKSPACE, ENTER = rt::Keyboard::ENTER, END = rt::Keyboard::END,
+                   HOME = rt::Keyboard::HOME, LEFT = rt::Keyboard::LEFT, UP = rt::Keyboard::UP,
+                   RIGHT = rt::Keyboard::RIGHT, DOWN = rt::Keyboard::DOWN, DEL = rt::Keyboard::DELETE;
 
 // What the input layer does for a focused field: dispatch, then let the field edit.
 struct Keyboard {

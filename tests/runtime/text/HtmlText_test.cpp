@@ -51,6 +51,7 @@ TEST(HtmlText, RoundTripsRestoreTextFormatsAndLinks) {
         {"stray less-than", "1 < 2", "1 < 2"},
         {"breaks", "one<br>two<br/>three", "one\rtwo\rthree"},
         {"paragraphs with align", "<p align=\"center\">mid</p><p align=\"right\">end</p>", "mid\rend"},
+        {"a paragraph shown inline", "<p display=\"inline\">in</p>line", "in\rline"},
         {"raw newline", "line one\nline two", "line one\rline two"},
         {"runs of spaces kept", "a   b", "a   b"},
         {"empty paragraphs", "a<br><br>b<br>", "a\r\rb\r"},
@@ -91,6 +92,21 @@ TEST(HtmlText, WritesTheNormalisedFormOfAParagraph) {
               "<P ALIGN=\"LEFT\"><FONT FACE=\"Andika\" SIZE=\"18\" COLOR=\"#000000\" LETTERSPACING=\"0\" "
               "KERNING=\"0\">"
               "Hi <B>there</B> it&apos;s</FONT></P></TEXTFORMAT>");
+}
+
+TEST(HtmlText, KeepsTheDisplayOfEachParagraph) {
+    auto f = rt::make<rt::TextField>();
+    f->setText("one\rtwo");
+    rt::TextFormat inl;
+    inl.display = "inline";
+    f->setTextFormat(inl, 0, 1);
+    const std::string html = f->htmlText();
+    EXPECT_NE(html.find("<P ALIGN=\"LEFT\" DISPLAY=\"inline\">"), std::string::npos) << html;
+    EXPECT_EQ(html.find("DISPLAY=\"block\""), std::string::npos) << "a block is what P means: " << html;
+    auto copy = fieldWith(html);
+    EXPECT_EQ(copy->getTextFormat(0, 3).display, "inline");
+    EXPECT_EQ(copy->getTextFormat(4, 7).display, "block");
+    EXPECT_EQ(copy->getTextFormat(0, 7).display, std::nullopt) << "the paragraphs differ";
 }
 
 TEST(HtmlText, UnsetPropertiesComeFromTheDefaultFormat) {

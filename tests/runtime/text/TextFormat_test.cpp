@@ -84,6 +84,11 @@ TEST(TextFormat, DefaultTextFormatIsACopyAndMergesWhatIsSet) {
 TEST(TextFormat, MembersByNameReadUnsetAsNull) {
     auto tf = rt::make<rt::TextFormat>();
     EXPECT_TRUE(tf->get("color").isNull());
+    EXPECT_TRUE(tf->get("display").isNull());
+    tf->set("display", "inline");
+    EXPECT_EQ(tf->display, "inline");
+    tf->set("display", rt::Value(rt::Value::null));
+    EXPECT_FALSE(tf->display.has_value());
     tf->set("color", 0xFF00FF);
     tf->set("align", "center");
     tf->set("bold", true);

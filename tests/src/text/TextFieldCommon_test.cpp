@@ -112,6 +112,9 @@ TEST(TextFieldCommon, ComparesTheListedFormatPropertiesOnly) {
     EXPECT_TRUE(TextFieldCommon::compareTextFormat(a, b));
     b.url = "event:x";
     EXPECT_FALSE(TextFieldCommon::compareTextFormat(a, b));
+    b = a;
+    b.display = "inline";
+    EXPECT_FALSE(TextFieldCommon::compareTextFormat(a, b));
 }
 
 TEST(TextFieldCommon, CopiesGeometrySettingsAndHtml) {
