@@ -69,7 +69,7 @@ public:
     /// Makes, shows and returns a box; it becomes the current box. `callback`: a function that gets
     /// the "dialogResult" event (anything else: nobody is told). `message`: a string, an id entry
     /// (`id`) or a list of them. A button set not in `MessageBoxButtons` makes no buttons. Null, with a
-    /// trace, when no box symbol is defined anywhere.
+    /// warning trace, when the box class is found nowhere (not even as a code class).
     static rt::Ptr<MessageBox> show(const rt::Value& callback, const rt::Value& message, const std::string& caption = "",
                                     const std::string& buttons = MessageBoxButtons::YES_NO,
                                     const std::string& icon = MessageBoxIcon::EXCLAMATION, const rt::Value& options = {});
