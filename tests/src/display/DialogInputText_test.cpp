@@ -15,7 +15,7 @@ using lorvane::display::DialogInputText;
 
 namespace {
 
-class DialogInputTextTest : public lorvane::testing::InputsTest {
+class DialogInputTextTest : public lorvane::testing::inputs::InputsTest {
 protected:
     void SetUp() override {
         InputsTest::SetUp();

@@ -16,7 +16,7 @@
 #include "src/display/InputWidgets.hpp"
 #include "src/text/TextFieldCommon.hpp"
 
-namespace lorvane::testing {
+namespace lorvane::testing::inputs {
 
 /// Stands in for the lesson player's module root: the hub takes objects of this name, and the box keeps
 /// its pages in this data store.
@@ -89,4 +89,4 @@ protected:
     rt::Ptr<ActivityRoot> root;
 };
 
-}  // namespace lorvane::testing
+}  // namespace lorvane::testing::inputs

@@ -18,7 +18,7 @@ using lorvane::display::SoftKeyboardInpuBox;
 
 namespace {
 
-class SoftKeyboardTest : public lorvane::testing::InputsTest {
+class SoftKeyboardTest : public lorvane::testing::inputs::InputsTest {
 protected:
     void SetUp() override {
         InputsTest::SetUp();
