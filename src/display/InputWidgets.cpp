@@ -17,7 +17,7 @@ void InputWidgets::install() {
 
 void InputWidgets::registerClasses(rt::ClassRegistry& registry) {
     registry.add<SoftKeyboard>(SoftKeyboard::CLASS_NAME);
-    registry.add<SoftKeyboardInpuBox>("com.lorvane.display.SoftKeyboardResources.SoftKeyboardInpuBox");
+    registry.add<SoftKeyboardResources::SoftKeyboardInpuBox>("com.lorvane.display.SoftKeyboardResources.SoftKeyboardInpuBox");
     registry.add<DialogInputText>("com.lorvane.display.DialogInputText");
     registry.add<OKButton>("com.lorvane.display.OKButton");
     registry.add<CancelButton>("com.lorvane.display.CancelButton");

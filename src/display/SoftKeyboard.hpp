@@ -12,7 +12,10 @@
 namespace lorvane::display {
 
 class ButtonControl;
+namespace SoftKeyboardResources {
 class SoftKeyboardInpuBox;
+}
+using SoftKeyboardResources::SoftKeyboardInpuBox;
 
 /// The on-screen keyboard for touch screens: a row of up to 16 character boxes that a screen fills
 /// with a word, letter, digit and sign keys that overwrite the focused box and move on, function keys

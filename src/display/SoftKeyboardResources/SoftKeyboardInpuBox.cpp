@@ -7,7 +7,7 @@
 #include "runtime/event/MouseEvent.hpp"
 #include "runtime/text/TextField.hpp"
 
-namespace lorvane::display {
+namespace lorvane::display::SoftKeyboardResources {
 
 void SoftKeyboardInpuBox::describe(rt::ClassBuilder<SoftKeyboardInpuBox>& b) {
     b.property("total", &SoftKeyboardInpuBox::total,
@@ -100,4 +100,4 @@ void SoftKeyboardInpuBox::onBoxTap(const rt::Ptr<rt::Event>& event) {
         if (_boxList[i].get() == target) return setIndex(i);
 }
 
-}  // namespace lorvane::display
+}  // namespace lorvane::display::SoftKeyboardResources

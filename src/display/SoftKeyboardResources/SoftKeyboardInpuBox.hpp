@@ -8,7 +8,7 @@
 #include "runtime/display/Container.hpp"
 #include "runtime/text/TextField.hpp"
 
-namespace lorvane::display {
+namespace lorvane::display::SoftKeyboardResources {
 
 /// The on-screen keyboard's row of character boxes: editor art holding up to 16 box clips "a1" to
 /// "a16", each with a text field "txt" that holds the one character put there. `total` boxes are
@@ -65,4 +65,4 @@ private:
     rt::Callback _onBoxTap;
 };
 
-}  // namespace lorvane::display
+}  // namespace lorvane::display::SoftKeyboardResources

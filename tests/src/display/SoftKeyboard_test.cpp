@@ -8,13 +8,14 @@
 
 #include "runtime/display/DropShadowFilter.hpp"
 #include "runtime/event/MouseEvent.hpp"
+#include "runtime/event/TouchEvent.hpp"
 #include "runtime/text/TextField.hpp"
 #include "src/display/SoftKeyboardResources/SoftKeyboardInpuBox.hpp"
 #include "tests/src/display/InputsFixture.hpp"
 
 using lorvane::Global;
 using lorvane::display::SoftKeyboard;
-using lorvane::display::SoftKeyboardInpuBox;
+using lorvane::display::SoftKeyboardResources::SoftKeyboardInpuBox;
 
 namespace {
 
@@ -163,6 +164,19 @@ TEST_F(SoftKeyboardTest, FocusedBoxGlowsInFrontAndATapFocusesAShownBox) {
     EXPECT_EQ(row->currentBoxText(-2), "");
     EXPECT_FALSE(row->currentBox(5)->parent()) << "boxes beyond the text are taken out";
     h.writePng(LORVANE_BINARY_DIR "/soft-keyboard.png");
+}
+
+TEST_F(SoftKeyboardTest, OnAFingerScreenFunctionKeysLightUpWhileTouched) {
+    Global::touchscreenType = "finger";
+    Global::softKeyboardSlot().forget();
+    auto touched = Global::softKeyboard<SoftKeyboard>();
+    auto keys = std::dynamic_pointer_cast<rt::Container>(touched->getChildByName("keyboard2"));
+    auto del = std::dynamic_pointer_cast<rt::Clip>(keys->getChildByName("del"));
+    EXPECT_EQ(del->currentFrame(), 1);
+    del->dispatchEvent(rt::make<rt::TouchEvent>(rt::TouchEvent::TOUCH_BEGIN));
+    EXPECT_EQ(del->currentLabel(), "_over");
+    del->dispatchEvent(rt::make<rt::TouchEvent>(rt::TouchEvent::TOUCH_END));
+    EXPECT_EQ(del->currentLabel(), "_up");
 }
 
 }  // namespace
