@@ -136,18 +136,16 @@ void MultipageInputBox::fitToPlacement() {
 }
 
 void MultipageInputBox::setNowScreen(int n) {
-    n = std::max(n, 1);
     saveScreen();
     _nowScreen = n;
-    if (static_cast<int>(_txtArray.size()) < n) _txtArray.resize(n);
+    if (static_cast<int>(_txtArray.size()) < n) _txtArray.resize(static_cast<std::size_t>(n));
     readScreen();
     textChange();
 }
 
 void MultipageInputBox::setTotalScreen(int m) {
-    m = std::max(m, 1);
     _totalScreen = m;
-    _txtArray.resize(m);
+    _txtArray.resize(static_cast<std::size_t>(std::max(m, 0)));
     textChange();
 }
 
@@ -201,7 +199,7 @@ void MultipageInputBox::NextPage() {
 void MultipageInputBox::BackPage() {
     if (_nowScreen <= 1) return;
     if (_nowScreen == _totalScreen && _txt->text().empty()) {
-        _txtArray.pop_back();
+        if (!_txtArray.empty()) _txtArray.pop_back();
         --_totalScreen;
     }
     setNowScreen(_nowScreen - 1);

@@ -72,10 +72,12 @@ void SoftKeyboard::describe(rt::ClassBuilder<SoftKeyboard>& b) {
 
 void SoftKeyboard::install() {
     Global::softKeyboardSlot().install([] {
-        rt::Ptr<rt::Object> keyboard;
-        if (const auto& domain = Global::mainDomain()) keyboard = domain->instantiate(CLASS_NAME);
-        if (!std::dynamic_pointer_cast<SoftKeyboard>(keyboard)) keyboard = rt::make<SoftKeyboard>();
-        return keyboard;
+        for (const auto* domain : {&Global::moduleDomain(), &Global::mainDomain(), &rt::ClassDomain::main()}) {
+            if (!*domain) continue;
+            if (auto art = std::dynamic_pointer_cast<SoftKeyboard>((*domain)->instantiate(CLASS_NAME)))
+                return rt::Ptr<rt::Object>(art);
+        }
+        return rt::Ptr<rt::Object>(rt::make<SoftKeyboard>());
     });
 }
 

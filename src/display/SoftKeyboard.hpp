@@ -43,8 +43,9 @@ public:
     static constexpr int START_BOXES = 5;
 
     static void describe(rt::ClassBuilder<SoftKeyboard>& b);
-    /// Installs the hub's keyboard factory: the art's symbol from the main movie's class domain when it
-    /// defines one, else a keyboard without art.
+    /// Installs the hub's keyboard factory: the art's symbol "com.lorvane.display.SoftKeyboard" from the
+    /// module's, the main movie's or the app's main class domain (the first that defines it), else a
+    /// keyboard without art.
     static void install();
     /// Needs the art's children (made before it, as the class domain does).
     void onCreate() override;

@@ -62,6 +62,7 @@ void SoftKeyboardInpuBox::setTotal(int n) {
     // Shown boxes keep the order of the art, so the row reads left to right whatever came before.
     for (int i = 0; i < n; ++i) setChildIndex(_boxList[i], std::min(i, numChildren() - 1));
     setX(std::floor((STAGE_WIDTH - width()) / 2));
+    _index = 0;
     setIndex(0);
 }
 
