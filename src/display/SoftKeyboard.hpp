@@ -77,7 +77,7 @@ public:
 
 private:
     [[nodiscard]] rt::Callback keyHandler(void (SoftKeyboard::*handler)(const std::string&));
-    [[nodiscard]] rt::Callback frameHandler(const char* frame);
+    [[nodiscard]] static rt::Callback frameHandler(const char* frame);
     void setFunctionKeyVisible(const char* name, bool visible);
 
     std::map<std::string, Layout, std::less<>> _layouts;
