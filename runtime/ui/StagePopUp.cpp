@@ -21,14 +21,17 @@ bool StagePopUp::open(double below) {
     place.ty = corner.y;
     _content->setMatrix(place);
     stage->addChild(_content);
-    // A press elsewhere closes; the capture phase sees it before anything below can keep it.
-    _stagePress = stage->addEventListener(MouseEvent::MOUSE_DOWN, listener<MouseEvent>([this](MouseEvent& e) {
+    // A press elsewhere closes: the capture phase sees it before anything below can keep it, the
+    // target phase a press on the stage itself.
+    auto outside = listener<MouseEvent>([this](MouseEvent& e) {
         auto target = std::dynamic_pointer_cast<DisplayObject>(e.target());
         if (!target) return;
         auto owner = std::dynamic_pointer_cast<Container>(_owner->shared_from_this());
         const bool onOwner = owner ? owner->contains(target.get()) : target.get() == _owner;
         if (!onOwner && !_content->contains(target.get())) close();
-    }), true);
+    });
+    _stagePress = stage->addEventListener(MouseEvent::MOUSE_DOWN, outside, true);
+    _stagePressOnStage = stage->addEventListener(MouseEvent::MOUSE_DOWN, outside);
     _ownerLeaves = _owner->addEventListener(Event::REMOVED_FROM_STAGE, Callback([this](const Args&) {
         close();
         return Value();
@@ -39,6 +42,7 @@ bool StagePopUp::open(double below) {
 void StagePopUp::close() {
     if (!isOpen()) return;
     _stagePress.disconnect();
+    _stagePressOnStage.disconnect();
     _ownerLeaves.disconnect();
     _content->parent()->removeChild(_content);
     if (_onClosed) _onClosed();

@@ -32,6 +32,7 @@ private:
     std::function<void()> _onClosed;
     Ptr<Container> _content;
     ScopedConnection _stagePress;
+    ScopedConnection _stagePressOnStage;
     ScopedConnection _ownerLeaves;
 };
 
