@@ -50,6 +50,8 @@ public:
     /// top-left corner; what falls outside the page is cut. False before start or after send.
     bool addPage(const DisplayObject& sprite, const Rectangle* area = nullptr);
     [[nodiscard]] int pageCount() const { return static_cast<int>(_pages.size()); }
+    /// The pages' images, DPI pixels per inch of the printable area (opaque, white where nothing is drawn).
+    [[nodiscard]] const std::vector<Ptr<BitmapData>>& pages() const { return _pages; }
     /// Writes the pages and hands them on; a job without pages prints nothing. The job is over
     /// afterwards. Failures are traced.
     void send();

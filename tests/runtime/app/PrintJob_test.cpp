@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
 #include "runtime/app/LaunchOptions.hpp"
+#include "runtime/display/BitmapData.hpp"
 #include "runtime/display/Shape.hpp"
 #include "runtime/testing/Harness.hpp"
 
@@ -49,6 +51,37 @@ TEST_F(PrintJobTest, HeadlessPrintsGoIntoTheSaveFolderAsNewPdfFiles) {
         EXPECT_EQ(head, "%PDF-");
         EXPECT_FALSE(job.addPage(*art)) << "a sent job takes no pages";
     }
+}
+
+TEST_F(PrintJobTest, APageShowsTheSpriteThroughItsScaleCutToTheArea) {
+    auto sprite = rt::make<rt::Container>();
+    sprite->setX(300);   // its place on the stage does not move it on the page
+    sprite->setScaleX(0.5);
+    sprite->setScaleY(0.5);
+    auto art = rt::make<rt::Shape>();
+    art->graphics().beginFill(0xff0000);
+    art->graphics().drawRect(0, 0, 400, 400);
+    art->graphics().beginFill(0x0000ff);
+    art->graphics().drawRect(400, 0, 400, 400);   // beyond the area
+    sprite->addChild(art);
+    rt::PrintJob job;
+    ASSERT_TRUE(job.start());
+    const rt::Rectangle area{0, 0, 400, 200};
+    ASSERT_TRUE(job.addPage(*sprite, &area));
+    ASSERT_EQ(job.pageCount(), 1);
+    const auto& page = *job.pages()[0];
+    const double k = rt::PrintJob::DPI / 72;
+    EXPECT_EQ(page.width(), static_cast<int>(std::ceil(200 * k)));
+    EXPECT_EQ(page.height(), static_cast<int>(std::ceil(100 * k)));
+    EXPECT_EQ(page.getPixel(5, 5), 0xff0000u);
+    EXPECT_EQ(page.getPixel(page.width() - 2, page.height() - 2), 0xff0000u);
+
+    // A sprite larger than the printable area is cut to it.
+    rt::PrintJob big;
+    ASSERT_TRUE(big.start());
+    sprite->setScaleX(2);
+    ASSERT_TRUE(big.addPage(*sprite));
+    EXPECT_EQ(big.pages()[0]->width(), static_cast<int>(std::ceil(big.pageWidth() * k)));
 }
 
 TEST_F(PrintJobTest, WithoutASaveFolderAHeadlessJobDoesNotStart) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 #include <unistd.h>
 
 #include "runtime/app/LaunchOptions.hpp"
@@ -18,13 +19,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// Art that notes the scale of its parent (the module root) whenever it is drawn.
+class ScaleProbe : public rt::Shape {
+    RT_OBJECT(ScaleProbe, rt::Shape)
+
+public:
+    void drawContent(rt::DrawContext& context) const override {
+        if (auto p = parent()) drawnAtScale.push_back(p->scaleX());
+        rt::Shape::drawContent(context);
+    }
+    mutable std::vector<double> drawnAtScale;
+};
+
 class PrintButton : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("lorvane-printbtn-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         root = rt::make<lorvane::testing::ActivityRoot>();
-        auto art = rt::make<rt::Shape>();
+        art = rt::make<ScaleProbe>();
         art->graphics().beginFill(0xffcc00);
         art->graphics().drawRect(-100, 0, 1000, 600);   // wider than the stage
         root->addChild(art);
@@ -54,13 +67,17 @@ protected:
     fs::path dir;
     rt::Ptr<rt::Container> root;
     rt::Ptr<Print> button;
+    rt::Ptr<ScaleProbe> art;
 };
 
 TEST_F(PrintButton, PrintsOnePageAndHidesForGood) {
     headless(dir.string());
+    art->drawnAtScale.clear();
     h.click(20, 20);
     EXPECT_FALSE(button->visible());
     EXPECT_TRUE(fs::exists(dir / "print1.pdf"));
+    // Page width 523.28 over the root's full 1000 points.
+    EXPECT_EQ(art->drawnAtScale, std::vector<double>{0.52});
     EXPECT_EQ(root->scaleX(), 1);
     EXPECT_EQ(root->scaleY(), 1);
 }
@@ -71,6 +88,9 @@ TEST_F(PrintButton, ACancelledPrintLeavesTheButtonAndTheModule) {
     EXPECT_TRUE(button->visible());
     EXPECT_EQ(root->scaleX(), 1);
     EXPECT_FALSE(fs::exists(dir));
+    h.advanceFrames(1);
+    h.click(20, 20);
+    EXPECT_TRUE(button->visible()) << "it can be tried again";
 }
 
 TEST_F(PrintButton, TheScaleFollowsTheModulesFullWidthToTheHundredth) {
