@@ -10,26 +10,23 @@
 #include "runtime/app/LaunchOptions.hpp"
 #include "runtime/display/BitmapData.hpp"
 #include "runtime/display/Shape.hpp"
+#include "runtime/time/Loop.hpp"
 #include "runtime/testing/Harness.hpp"
+#include "tests/runtime/app/FakePrograms.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using rt::testing::FakePrograms;
+
 class PrintJobTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("lorvane-print-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        rt::LaunchOptions o;
-        o.headless = true;
-        o.saveDir = dir.string();
-        rt::LaunchOptions::setCurrent(o);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { FakePrograms::headless(dir.string()); }
 
     rt::testing::Harness h;
-    fs::path dir;
+    FakePrograms fakes{"print"};
+    const fs::path dir = fakes.dir / "prints";
 };
 
 TEST_F(PrintJobTest, HeadlessPrintsGoIntoTheSaveFolderAsNewPdfFiles) {
@@ -85,14 +82,54 @@ TEST_F(PrintJobTest, APageShowsTheSpriteThroughItsScaleCutToTheArea) {
 }
 
 TEST_F(PrintJobTest, WithoutASaveFolderAHeadlessJobDoesNotStart) {
-    rt::LaunchOptions o;
-    o.headless = true;
-    rt::LaunchOptions::setCurrent(o);
+    FakePrograms::headless("");
     rt::PrintJob job;
     EXPECT_FALSE(job.start());
     auto art = rt::make<rt::Shape>();
     EXPECT_FALSE(job.addPage(*art));
     EXPECT_TRUE(h.traced("Print: no --save-dir to print into"));
+}
+
+// In a window: the default printer from the queue, the user's yes, then lp with the page's PDF.
+class PrintQueueTest : public PrintJobTest {
+protected:
+    void SetUp() override {
+        for (const char* v : {"LPDEST", "PRINTER"}) ::unsetenv(v);
+        fakes.add("lpstat", "system default destination: Office;1\n");
+        fakes.add("lp", "request id is Office-1\n");
+    }
+};
+
+TEST_F(PrintQueueTest, TheUsersYesSendsThePdfToTheDefaultPrinter) {
+    fakes.add("zenity");
+    rt::PrintJob job;
+    ASSERT_TRUE(job.start());
+    EXPECT_NE(fakes.args("zenity").find("--text=Print this screen on Office;1?\n"), std::string::npos);
+    auto art = rt::make<rt::Shape>();
+    art->graphics().beginFill(0x3366cc);
+    art->graphics().drawRect(0, 0, 100, 100);
+    job.addPage(*art);
+    job.send();
+    // The job watches lp on later turns until it has ended.
+    FakePrograms::runUntil([] { return !rt::Loop::main().hasTasks(); }, [&] { h.advance(200); });
+    const std::string args = fakes.args("lp");
+    ASSERT_EQ(args.rfind("-d\nOffice;1\n-t\nlorvane\n", 0), 0u) << args;
+    const std::string spool = args.substr(args.rfind("-t\nlorvane\n") + 11);
+    EXPECT_EQ(spool.back(), '\n');
+    EXPECT_FALSE(fs::exists(spool.substr(0, spool.size() - 1))) << "the spooled copy is dropped once lp is done";
+}
+
+TEST_F(PrintQueueTest, NoTakesBackThePrintAndNoPrinterMeansNoStart) {
+    fakes.add("zenity", "", 1);
+    rt::PrintJob declined;
+    EXPECT_FALSE(declined.start());
+
+    fakes.add("lpstat", "no system default destination\n", 1);
+    fakes.add("zenity");
+    rt::PrintJob noPrinter;
+    EXPECT_FALSE(noPrinter.start());
+    EXPECT_TRUE(h.traced("Print: no default printer"));
+    EXPECT_TRUE(fakes.args("lp").empty());
 }
 
 }  // namespace
