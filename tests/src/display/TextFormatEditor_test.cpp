@@ -7,15 +7,17 @@
 #include "runtime/text/TextField.hpp"
 #include "runtime/ui/ColorPicker.hpp"
 #include "runtime/ui/ComboBox.hpp"
+#include "tests/src/text/NarrationFixture.hpp"
 
 using lorvane::display::TextFormatEditor;
 
 namespace {
 
 /// The editor-drawn panel: the two lists at (0, 0) and (0, 200), the picker at (300, 0).
-class FontPanel : public ::testing::Test {
+class FontPanel : public lorvane::testing::NarrationFixture {
 protected:
     void SetUp() override {
+        lorvane::testing::NarrationFixture::SetUp();
         panel = rt::make<rt::Container>();
         fontType = rt::make<rt::ComboBox>();
         fontType->setName("fontType");
@@ -37,7 +39,6 @@ protected:
         return e;
     }
 
-    rt::testing::Harness h;
     rt::Ptr<rt::Container> panel;
     rt::Ptr<rt::ComboBox> fontType, fontSize;
     rt::Ptr<rt::ColorPicker> fontColor;
@@ -129,6 +130,18 @@ TEST_F(FontPanel, APanelWithoutAllThreeControlsIsRefused) {
     panel->removeChild(fontColor);
     EXPECT_THROW(editor(), rt::Error);
     EXPECT_TRUE(panel->get("tfEditor").isUndefined());
+}
+
+TEST_F(FontPanel, LabelFieldsGetTheControlsTexts) {
+    texts("<item id=\"fontType\">Font</item><item id=\"fontColor\">Colour</item>");
+    for (const char* name : {"fontTypeLabel", "fontColorLabel"}) {
+        auto label = rt::make<rt::TextField>();
+        label->setName(name);
+        panel->addChild(label);
+    }
+    editor();
+    EXPECT_EQ(panel->get("fontTypeLabel").as<rt::TextField>()->text(), "Font");
+    EXPECT_EQ(panel->get("fontColorLabel").as<rt::TextField>()->text(), "Colour");
 }
 
 TEST_F(FontPanel, DeviceFontsAreSortedWithoutRegardToCase) {
