@@ -9,7 +9,9 @@
 #include "runtime/app/LaunchOptions.hpp"
 #include "runtime/display/Shape.hpp"
 #include "runtime/testing/Harness.hpp"
+#include "runtime/load/ClassRegistry.hpp"
 #include "src/Global.hpp"
+#include "src/display/LoadingScreen.hpp"
 #include "tests/src/HubFixture.hpp"
 
 using lorvane::Global;
@@ -107,6 +109,12 @@ TEST_F(PrintButton, WithoutAModuleRootNothingHappens) {
     h.click(20, 20);
     EXPECT_TRUE(button->visible());
     EXPECT_FALSE(fs::exists(dir));
+}
+
+TEST_F(PrintButton, EditorSymbolsFindTheClassByItsFullName) {
+    rt::ClassRegistry registry;
+    lorvane::display::LoadingScreen::registerClasses(registry);
+    EXPECT_TRUE(std::dynamic_pointer_cast<Print>(registry.create("com.lorvane.display.Print")));
 }
 
 }  // namespace
