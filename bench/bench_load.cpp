@@ -71,6 +71,8 @@ void BM_LoadAndInstantiatePackage(benchmark::State& state) {
         rt::Loop::main().advance(0);
         for (int i = 0; i < SYMBOLS; ++i)
             benchmark::DoNotOptimize(domain->instantiate("bench.S" + std::to_string(i)));
+        // The stage frame after: new clips run their frame 1 and are forgotten by the frame step.
+        rt::Clip::runEnteredFrameActions();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture().text.size()));
 }
@@ -91,8 +93,10 @@ void BM_InstantiateLoadedPackage(benchmark::State& state) {
     auto loader = rt::make<rt::PackageLoader>();
     loader->load("Bench.pkg", domain);
     rt::Loop::main().advance(0);
-    for (auto _ : state)
+    for (auto _ : state) {
         for (int i = 0; i < SYMBOLS; ++i) benchmark::DoNotOptimize(domain->instantiate("bench.S" + std::to_string(i)));
+        rt::Clip::runEnteredFrameActions();
+    }
 }
 BENCHMARK(BM_InstantiateLoadedPackage)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -5,8 +5,9 @@
 namespace rt {
 
 const Member* ClassInfo::find(std::string_view name) const {
+    const std::string key(name);
     for (const ClassInfo* c = this; c; c = c->_parent) {
-        auto it = c->_members.find(std::string(name));
+        auto it = c->_members.find(key);
         if (it != c->_members.end()) return &it->second;
     }
     return nullptr;

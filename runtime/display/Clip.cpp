@@ -53,6 +53,16 @@ TimelineKey placementAt(const std::vector<TimelineKey>& keys, int frame) {
     k.scaleY = mix(from.scaleY, next->scaleY);
     k.rotation = mix(from.rotation, next->rotation);
     k.alpha = mix(from.alpha, next->alpha);
+    if (from.hasColor || next->hasColor) {
+        // A key without a colour stands for no change of colour.
+        const ColorTransform& a = from.color;
+        const ColorTransform& b = next->color;
+        k.hasColor = true;
+        k.color = {mix(a.redMultiplier, b.redMultiplier),   mix(a.greenMultiplier, b.greenMultiplier),
+                   mix(a.blueMultiplier, b.blueMultiplier), mix(a.alphaMultiplier, b.alphaMultiplier),
+                   mix(a.redOffset, b.redOffset),           mix(a.greenOffset, b.greenOffset),
+                   mix(a.blueOffset, b.blueOffset),         mix(a.alphaOffset, b.alphaOffset)};
+    }
     return k;
 }
 
@@ -135,8 +145,8 @@ Ptr<Clip> Clip::fromTimeline(std::shared_ptr<const Timeline> timeline) {
 void Clip::setTimeline(std::shared_ptr<const Timeline> timeline) {
     if (!RT_ASSERT(!_timeline, "a clip's timeline is set once") || !timeline) return;
     _timeline = std::move(timeline);
-    for (const auto& [frame, action] : _timeline->actions) _actions.try_emplace(frame, action);
     _placed.assign(_timeline->children.size(), Placed{});
+    reserveChildren(_timeline->children.size());
     _playing = totalFrames() > 1;
     _fresh = true;
     _frame = 0;
@@ -234,10 +244,15 @@ void Clip::addFrameScript(int frame, const Callback& action) {
 
 void Clip::setFrameAction(int frame, std::function<void(Clip&)> action) {
     if (!RT_ASSERT(frame >= 1, "a frame number below 1")) return;
-    if (action)
-        _actions[frame] = std::move(action);
-    else
-        _actions.erase(frame);
+    // An empty entry hides the timeline's action of that frame.
+    _actions[frame] = std::move(action);
+}
+
+const std::function<void(Clip&)>* Clip::frameAction(int frame) const {
+    if (auto it = _actions.find(frame); it != _actions.end()) return it->second ? &it->second : nullptr;
+    if (!_timeline) return nullptr;
+    auto it = _timeline->actions.find(frame);
+    return it == _timeline->actions.end() ? nullptr : &it->second;
 }
 
 double Clip::timelineSoundVolume() const {
@@ -293,6 +308,8 @@ void Clip::enter(int frame) {
             if (!placed.placed || (!samePlace(k, placed.applied) && !o.transformSetByCode()))
                 o.setTimelineMatrix(Matrix::fromBox(k.scaleX, k.scaleY, k.rotation * DEG, k.x, k.y));
             if (!placed.placed || k.alpha != placed.applied.alpha) o.setAlpha(k.alpha);
+            if (k.hasColor && (!placed.placed || !placed.applied.hasColor || k.color != placed.applied.color))
+                o.setColorTransform(k.color);
             placed.applied = k;
             placed.placed = true;
         }
@@ -331,10 +348,10 @@ void Clip::advance() {
 }
 
 void Clip::runAction() {
-    auto it = _actions.find(_frame);
-    if (it == _actions.end()) return;
+    const auto* found = frameAction(_frame);
+    if (!found) return;
     // A copy: the action may replace itself.
-    auto action = it->second;
+    auto action = *found;
     action(*this);
 }
 

@@ -91,7 +91,7 @@ public:
     void addFrameScript(int frame, const Callback& action);
     /// The same with a function of the clip (the form the package loader gives).
     void setFrameAction(int frame, std::function<void(Clip&)> action);
-    [[nodiscard]] bool hasFrameAction(int frame) const { return _actions.count(frame) != 0; }
+    [[nodiscard]] bool hasFrameAction(int frame) const { return frameAction(frame) != nullptr; }
 
     // ---- sound
     /// This clip's own volume for the sounds its timeline plays (1 at first).
@@ -132,6 +132,8 @@ private:
     void advance();
     static void advanceTree(Container& c);
     void runAction();
+    /// The action of `frame`: code's own, else the timeline's; null when none.
+    [[nodiscard]] const std::function<void(Clip&)>* frameAction(int frame) const;
     void insertAtDepth(std::size_t entry, const Ptr<DisplayObject>& child);
 
     std::shared_ptr<const Timeline> _timeline;
@@ -143,6 +145,7 @@ private:
     bool _fresh = false;
     double _soundVolume = 1;
     ButtonState _buttonState = ButtonState::Up;
+    /// Actions code attached (an empty one removed the timeline's); the timeline's own are not copied.
     std::map<int, std::function<void(Clip&)>> _actions;
     std::vector<Placed> _placed;
 };

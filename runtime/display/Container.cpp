@@ -89,7 +89,8 @@ Ptr<DisplayObject> Container::addChildAt(const Ptr<DisplayObject>& child, int in
     child->_parent = std::static_pointer_cast<Container>(shared_from_this());
     invalidate();
     childAdded(child);
-    child->dispatchEvent(make<Event>(Event::ADDED, true));
+    // Children are added by the thousand as clips build their frames, mostly with nobody listening.
+    if (child->willTrigger(Event::ADDED)) child->dispatchEvent(make<Event>(Event::ADDED, true));
     if (child->parent().get() == this && stage()) broadcast(child, Event::ADDED_TO_STAGE);
     return child;
 }
@@ -104,7 +105,7 @@ Ptr<DisplayObject> Container::removeChildAt(int index) {
     if (index < 0 || index >= numChildren()) return nullptr;
     Ptr<DisplayObject> child = _children[index];
     childRemoving(child);
-    child->dispatchEvent(make<Event>(Event::REMOVED, true));
+    if (child->willTrigger(Event::REMOVED)) child->dispatchEvent(make<Event>(Event::REMOVED, true));
     if (stage()) broadcast(child, Event::REMOVED_FROM_STAGE);
     // A listener may have moved the child already.
     const int now = getChildIndex(child.get());

@@ -85,6 +85,8 @@ protected:
     /// Hooks for subclasses, after a child joined or before it leaves the list.
     virtual void childAdded(const Ptr<DisplayObject>& child) { (void)child; }
     virtual void childRemoving(const Ptr<DisplayObject>& child) { (void)child; }
+    /// Makes room for `count` children at once (a clip knows how many its timeline brings).
+    void reserveChildren(std::size_t count) { _children.reserve(count); }
 
 private:
     void detach(int index);

@@ -69,7 +69,15 @@ void DisplayObject::describe(ClassBuilder<DisplayObject>& b) {
                   });
 }
 
-DisplayObject::DisplayObject() : _name("instance" + std::to_string(++g_instanceCount)) {}
+DisplayObject::DisplayObject() : _unnamedSerial(++g_instanceCount) {}
+
+const std::string& DisplayObject::name() const {
+    if (_unnamedSerial != 0) {
+        _name = "instance" + std::to_string(_unnamedSerial);
+        _unnamedSerial = 0;
+    }
+    return _name;
+}
 
 DisplayObject::~DisplayObject() = default;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -90,8 +91,11 @@ public:
 
     // ---- identity and place in the tree
     /// The name; unnamed objects get "instanceN".
-    [[nodiscard]] const std::string& name() const { return _name; }
-    void setName(std::string n) { _name = std::move(n); }
+    [[nodiscard]] const std::string& name() const;
+    void setName(std::string n) {
+        _name = std::move(n);
+        _unnamedSerial = 0;
+    }
     [[nodiscard]] Ptr<Container> parent() const { return _parent.lock(); }
     /// The stage when this object is on it, else null.
     [[nodiscard]] Ptr<Stage> stage() const;
@@ -171,7 +175,9 @@ private:
     FilterList _filters;
     std::weak_ptr<DisplayObject> _mask;
     std::weak_ptr<DisplayObject> _maskedObject;
-    std::string _name;
+    /// "instanceN" is spelled out the first time the name is asked for: most objects are never asked.
+    mutable std::string _name;
+    mutable std::uint64_t _unnamedSerial = 0;
     std::weak_ptr<Container> _parent;
 };
 

@@ -197,7 +197,8 @@ private:
             cairo_set_line_cap(_cr, CAIRO_LINE_CAP_ROUND);
             cairo_set_line_join(_cr, CAIRO_LINE_JOIN_ROUND);
             if (_mode == Mode::Draw) {
-                setColor(_cr, r.line->color, r.line->alpha, _ct);
+                if (r.line->gradient.kind == GraphicsFill::Kind::Solid) setColor(_cr, r.line->color, r.line->alpha, _ct);
+                else setFill(_cr, r.line->gradient, _ct);
                 cairo_stroke(_cr);
             } else if (cairo_in_stroke(_cr, _hx, _hy)) {
                 _hit = true;
@@ -228,6 +229,14 @@ private:
 
 void Graphics::changed() {
     if (_owner) _owner->invalidate();
+}
+
+void Graphics::copyFrom(const Graphics& other) {
+    if (&other == this) return;
+    DisplayObject* owner = _owner;
+    *this = other;
+    _owner = owner;
+    changed();
 }
 
 void Graphics::clear() {
@@ -286,6 +295,15 @@ void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha) {
 
 void Graphics::lineStyle() {
     push(Op::NoLine, {});
+}
+
+void Graphics::lineGradientStyle(bool radial, std::vector<GradientStop> stops, const Matrix& matrix) {
+    const auto style = std::find_if(_commands.rbegin(), _commands.rend(),
+                                    [](const Command& c) { return c.op == Op::Line || c.op == Op::NoLine; });
+    if (style == _commands.rend() || style->op != Op::Line) return;
+    _lines[static_cast<std::size_t>(style->style)].gradient = {
+        radial ? GraphicsFill::Kind::Radial : GraphicsFill::Kind::Linear, 0, 1, std::move(stops), matrix};
+    changed();
 }
 
 void Graphics::include(const Point& p) {

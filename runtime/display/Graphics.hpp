@@ -35,6 +35,8 @@ struct GraphicsLine {
     double thickness = 0;
     std::uint32_t color = 0;
     double alpha = 1;
+    /// A gradient stroke when its kind is Linear or Radial; Solid strokes in `color`.
+    GraphicsFill gradient = {};
 };
 
 /// The vector drawing of a Shape or a container: a list of fill, line and path commands, replayed when
@@ -59,6 +61,10 @@ public:
     /// `owner` (may be null) is invalidated on every change; it owns this drawing.
     explicit Graphics(DisplayObject* owner = nullptr) : _owner(owner) {}
 
+    /// Replaces this drawing by a copy of `other` (the owner stays this one's): a drawing made once can
+    /// be handed to many shapes without replaying its commands.
+    void copyFrom(const Graphics& other);
+
     void clear();
     void beginFill(std::uint32_t color, double alpha = 1);
     /// A gradient of `stops` ("linear" or "radial" by `radial`), laid out by `matrix`.
@@ -73,6 +79,9 @@ public:
     void lineStyle(double thickness, std::uint32_t color = 0, double alpha = 1);
     /// No line from now on.
     void lineStyle();
+    /// Strokes with a gradient (laid out like a gradient fill) in place of the colour of the line style
+    /// set last; without a line style it does nothing.
+    void lineGradientStyle(bool radial, std::vector<GradientStop> stops, const Matrix& matrix = {});
     void moveTo(double x, double y);
     void lineTo(double x, double y);
     /// A quadratic curve through control point (cx, cy) to (x, y).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/core/Ptr.hpp"
+#include "runtime/geom/ColorTransform.hpp"
 
 namespace rt {
 
@@ -29,6 +30,9 @@ struct TimelineKey {
     /// Degrees clockwise.
     double rotation = 0;
     double alpha = 1;
+    /// The colour transform from this key on; a child none of whose keys has one keeps its own.
+    bool hasColor = false;
+    ColorTransform color = {};
     /// How the frames between the previous key and this one are filled in: None holds the previous
     /// key's placement until this frame, the others interpolate toward this key.
     KeyTween tween = KeyTween::None;

@@ -1,5 +1,10 @@
 #include "runtime/load/ClassDomain.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/display/Bitmap.hpp"
+#include "runtime/display/BitmapData.hpp"
 #include "runtime/load/ClassRegistry.hpp"
 
 namespace rt {
@@ -57,6 +62,20 @@ Ptr<Object> ClassDomain::instantiate(std::string_view name) const {
     origin->url = d->url;
     origin->info = d->info;
     return d->make(origin);
+}
+
+Ptr<BitmapData> ClassDomain::instantiateBitmapData(std::string_view name) const {
+    const Definition* d = getDefinition(name);
+    if (!d || d->kind != Definition::Kind::Bitmap) return nullptr;
+    auto picture = std::dynamic_pointer_cast<DisplayObject>(instantiate(name));
+    if (!picture) return nullptr;
+    // A bitmap class's instance holds pixels of its own already.
+    if (auto* bitmap = dynamic_cast<Bitmap*>(picture.get()); bitmap && bitmap->bitmapData()) return bitmap->bitmapData();
+    const Rectangle box = picture->getBounds(picture.get());
+    auto data = make<BitmapData>(std::max(1, static_cast<int>(std::ceil(box.right()))),
+                                 std::max(1, static_cast<int>(std::ceil(box.bottom()))), true, 0);
+    data->draw(*picture);
+    return data;
 }
 
 Ptr<ClassDomain> ClassDomain::domainOf(const Object& object) {

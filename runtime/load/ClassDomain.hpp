@@ -11,6 +11,7 @@
 
 namespace rt {
 
+class BitmapData;
 class ClassDomain;
 class LoadInfo;
 
@@ -73,6 +74,9 @@ public:
     [[nodiscard]] bool hasDefinition(std::string_view name) const { return getDefinition(name) != nullptr; }
     /// A new, fully constructed instance of `name`; null when the name is not defined or is a font.
     [[nodiscard]] Ptr<Object> instantiate(std::string_view name) const;
+    /// New pixels of the bitmap class `name` (a PNG as it is, an SVG drawn at its size), the bitmap's own
+    /// to draw into and read; null when `name` is no bitmap class.
+    [[nodiscard]] Ptr<BitmapData> instantiateBitmapData(std::string_view name) const;
     /// The names this domain defines itself, in the order they were defined.
     [[nodiscard]] const std::vector<std::string>& names() const { return _order; }
 

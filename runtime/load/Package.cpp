@@ -32,10 +32,25 @@ public:
         const char* end = begin + text.size();
         while (begin < end && *begin == ' ') ++begin;
         if (begin < end && *begin == '+') ++begin;
+        if (wholeNumber(begin, end, v)) return v;
         auto [ptr, ec] = std::from_chars(begin, end, v);
         if (ec != std::errc() || ptr != end || begin == end)
             fail(node, "\"" + std::string(text) + "\" is not a number (" + std::string(what) + ")");
         return v;
+    }
+
+    // Most numbers of a package are small whole numbers: read those directly (exactly as from_chars would).
+    static bool wholeNumber(const char* begin, const char* end, double& v) {
+        const bool negative = begin < end && *begin == '-';
+        const char* p = begin + negative;
+        if (p == end || end - p > 15) return false;
+        std::int64_t n = 0;
+        for (; p < end; ++p) {
+            if (*p < '0' || *p > '9') return false;
+            n = n * 10 + (*p - '0');
+        }
+        v = negative ? -static_cast<double>(n) : static_cast<double>(n);
+        return true;
     }
 
     std::optional<double> optionalNumber(const pugi::xml_node& node, const char* name) const {
@@ -131,6 +146,19 @@ public:
         s.buttonMode = yes(n, "buttonMode", false);
         s.hitArea = n.attribute("hitArea").value();
         s.offset = offset(n);
+        // Counted first, so that each list is allocated once.
+        std::size_t labels = 0, children = 0, actions = 0, fields = 0;
+        for (const pugi::xml_node& c : n.children()) {
+            const std::string_view kind = c.name();
+            labels += kind == "label";
+            children += kind == "child";
+            actions += kind == "action";
+            fields += kind == "field";
+        }
+        s.labels.reserve(labels);
+        s.children.reserve(children);
+        s.actions.reserve(actions);
+        s.fields.reserve(fields);
         for (const pugi::xml_node& c : n.children()) {
             if (c.type() != pugi::node_element) continue;
             const std::string_view kind = c.name();
@@ -517,8 +545,8 @@ std::string Package::where(std::size_t offset, std::string_view message) const {
 Package Package::parse(std::string_view xml, std::string url) {
     Package p;
     p.url = std::move(url);
-    for (std::size_t i = 0; i < xml.size(); ++i)
-        if (xml[i] == '\n') p.lineBreaks.push_back(i);
+    for (std::size_t at = xml.find('\n'); at != std::string_view::npos; at = xml.find('\n', at + 1))
+        p.lineBreaks.push_back(at);
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result)

@@ -113,6 +113,8 @@ void arcToCubics(double x0, double y0, double rx, double ry, double angleDeg, bo
 
 std::string parseSvgPath(std::string_view d, std::vector<PathCommand>& out) {
     Reader r(d);
+    // About one step for every few characters of the data.
+    out.reserve(out.size() + d.size() / 6 + 1);
     double x = 0, y = 0, startX = 0, startY = 0;
     // The last control point, for the smooth curves S and T.
     double lastCx = 0, lastCy = 0;

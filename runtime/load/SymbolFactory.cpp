@@ -59,9 +59,15 @@ GraphicsFill gradientFill(const Paint& p) {
 
 void drawShape(Graphics& g, const std::vector<ShapeItem>& items) {
     for (const ShapeItem& s : items) {
-        if (s.stroke.kind == Paint::Kind::Solid) g.lineStyle(s.strokeWidth, s.stroke.color, s.stroke.alpha);
-        else if (s.stroke.kind != Paint::Kind::None) g.lineStyle(s.strokeWidth, s.stroke.stops.front().color, s.stroke.stops.front().alpha);
-        else g.lineStyle();
+        if (s.stroke.kind == Paint::Kind::Solid) {
+            g.lineStyle(s.strokeWidth, s.stroke.color, s.stroke.alpha);
+        } else if (s.stroke.kind != Paint::Kind::None) {
+            g.lineStyle(s.strokeWidth, s.stroke.stops.front().color, s.stroke.stops.front().alpha);
+            GraphicsFill f = gradientFill(s.stroke);
+            g.lineGradientStyle(f.kind == GraphicsFill::Kind::Radial, std::move(f.stops), f.matrix);
+        } else {
+            g.lineStyle();
+        }
         const bool filled = s.fill.kind != Paint::Kind::None;
         if (s.fill.kind == Paint::Kind::Solid) {
             g.beginFill(s.fill.color, s.fill.alpha);
@@ -97,6 +103,7 @@ void drawShape(Graphics& g, const std::vector<ShapeItem>& items) {
 // The keys of a child with what each leaves out carried over from the key before.
 std::vector<TimelineKey> resolveKeys(const std::vector<KeyDef>& keys) {
     std::vector<TimelineKey> out;
+    out.reserve(keys.size());
     TimelineKey k;
     for (const KeyDef& def : keys) {
         k.frame = def.frame;
@@ -106,6 +113,10 @@ std::vector<TimelineKey> resolveKeys(const std::vector<KeyDef>& keys) {
         k.scaleY = def.scaleY.value_or(k.scaleY);
         k.rotation = def.rotation.value_or(k.rotation);
         k.alpha = def.alpha.value_or(k.alpha);
+        if (def.color) {
+            k.hasColor = true;
+            k.color = *def.color;
+        }
         k.tween = keyTweenFromName(def.tween);
         out.push_back(k);
     }
@@ -142,11 +153,12 @@ Ptr<DisplayObject> copyPicture(const DisplayObject& picture) {
     return std::make_shared<DisplayObject>();
 }
 
-Ptr<DisplayObject> makeLeaf(const Package& package, const ChildDef& def) {
+// `drawing`: a shape child's figures, drawn once for every instance of it.
+Ptr<DisplayObject> makeLeaf(const Package& package, const ChildDef& def, const Graphics* drawing) {
     switch (def.kind) {
         case ChildDef::Kind::Shape: {
             auto shape = std::make_shared<Shape>();
-            drawShape(shape->graphics(), def.shape);
+            if (drawing) shape->graphics().copyFrom(*drawing);
             return shape;
         }
         case ChildDef::Kind::Image:
@@ -218,14 +230,20 @@ void linkMasksOnJoining(const Ptr<DisplayObject>& object, const std::string& mas
 }
 
 std::function<Ptr<DisplayObject>()> childFactory(const Home& home, const ChildDef& def, std::vector<std::string> masks) {
-    return [home, def = &def, masks = std::move(masks)]() -> Ptr<DisplayObject> {
+    std::shared_ptr<const Graphics> drawing;
+    if (def.kind == ChildDef::Kind::Shape) {
+        auto g = std::make_shared<Graphics>();
+        drawShape(*g, def.shape);
+        drawing = std::move(g);
+    }
+    return [home, def = &def, masks = std::move(masks), drawing = std::move(drawing)]() -> Ptr<DisplayObject> {
         Ptr<DisplayObject> object;
         if (def->kind == ChildDef::Kind::Symbol) {
             auto domain = home.domain.lock();
             object = domain ? std::dynamic_pointer_cast<DisplayObject>(domain->instantiate(def->ref)) : nullptr;
             if (!object) return nullptr;
         } else {
-            object = makeLeaf(*home.package, *def);
+            object = makeLeaf(*home.package, *def, drawing.get());
             object->setOrigin(home.origin());
             object->onCreate();
         }
@@ -264,6 +282,9 @@ std::function<void(Clip&)> frameAction(const ActionDef& a) {
 std::shared_ptr<const Timeline> makeTimeline(const Home& home, const SymbolDef& symbol) {
     auto tl = std::make_shared<Timeline>();
     tl->totalFrames = symbol.frames;
+    tl->labels.reserve(symbol.labels.size());
+    tl->children.reserve(symbol.children.size());
+    tl->sounds.reserve(symbol.sounds.size());
     for (const auto& [name, frame] : symbol.labels) tl->labels.push_back({name, frame});
     for (const ChildDef& child : symbol.children) {
         std::vector<std::string> masks;
@@ -416,7 +437,11 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
         if (!image.className.empty())
             defineAs(Definition::Kind::Bitmap, image.className,
                      [picture = image.picture, name = image.className](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
-                         auto copy = copyPicture(*picture);
+                         // Each instance has pixels of its own: code draws into bitmaps of a package.
+                         auto* bitmap = dynamic_cast<const Bitmap*>(picture.get());
+                         Ptr<DisplayObject> copy = bitmap && bitmap->bitmapData()
+                                                       ? std::make_shared<Bitmap>(bitmap->bitmapData()->clone(), true)
+                                                       : copyPicture(*picture);
                          copy->setClassName(name);
                          copy->setOrigin(origin);
                          copy->onCreate();

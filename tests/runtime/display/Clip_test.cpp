@@ -108,6 +108,15 @@ TEST(Clip, TimelineRules) {
              c.gotoAndStop(2);
          },
          2, false, ""},
+        {"an empty action removes the frame's action, and another clip keeps its own",
+         [](rt::Clip& c, rt::Stage&) {
+             c.addFrameScript(2, rt::Callback());
+             c.gotoAndStop(2);
+             EXPECT_FALSE(c.hasFrameAction(2));
+             auto other = rt::Clip::fromTimeline(c.timeline());
+             EXPECT_TRUE(other->hasFrameAction(2));
+         },
+         2, false, ""},
     };
     for (const auto& tc : cases) {
         Fixture fx;

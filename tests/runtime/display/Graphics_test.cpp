@@ -54,6 +54,21 @@ TEST(Graphics, HitTestsTheRealShape) {
     EXPECT_FALSE(line.hit({50, 3}));
 }
 
+TEST(Graphics, ACopiedDrawingStaysTheCopysOwnersAndIndependent) {
+    rt::Graphics made;
+    made.beginFill(0xff0000);
+    made.drawCircle(0, 0, 10);
+    made.endFill();
+    auto s = rt::make<rt::Shape>();
+    s->graphics().copyFrom(made);
+    made.clear();
+    EXPECT_EQ(s->graphics().bounds(), (rt::Rectangle{-10, -10, 20, 20}));
+    EXPECT_TRUE(s->hitTestPoint(0, 0, true));
+    s->graphics().lineStyle(2, 0);
+    s->graphics().lineTo(50, 0);
+    EXPECT_TRUE(made.empty()) << "drawing on the copy leaves the original alone";
+}
+
 TEST(Graphics, ContainerDrawingIsMadeOnFirstUseAndCountsInItsBounds) {
     auto box = rt::make<rt::Container>();
     EXPECT_TRUE(box->getBounds(nullptr).isEmpty());

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "runtime/display/Bitmap.hpp"
+#include "runtime/display/BitmapData.hpp"
+#include "runtime/display/Shape.hpp"
 #include "runtime/display/GlowFilter.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/text/TextFormat.hpp"
@@ -324,8 +330,36 @@ TEST_F(LoadTest, SoundClassesAndBitmapClassesMakeInstancesOfTheDecodedFiles) {
     EXPECT_EQ(dot->width(), 20);
     EXPECT_NE(ClassDomain::main()->instantiate("art.Dot"), dot) << "a new image each time";
 
-    // Timeline sounds name the sound classes of the clip's domain.
+    // Bitmap classes as pixels that code reads and draws into: each instance has its own.
     testing::Harness harness;
+    auto red = make<Shape>();
+    red->graphics().beginFill(0xff0000);
+    red->graphics().drawRect(0, 0, 2000, 2000);
+    harness.stage().addChild(red);
+    ASSERT_TRUE(harness.writePng((Files::main().appFolder() / "art/red.png").string(), 4, 2));
+    harness.stage().removeChild(red);
+    app.write("art/Pics.pkg", R"(<package><image id="red" class="art.Red" file="red.png"/></package>)");
+    load(make<PackageLoader>(), "art/Pics.pkg", ClassDomain::main());
+    std::ifstream file(Files::main().appFolder() / "art/red.png", std::ios::binary);
+    const std::vector<std::uint8_t> png{std::istreambuf_iterator<char>(file), {}};
+    const auto written = BitmapData::decodePng(png);
+    ASSERT_TRUE(written);
+    auto pixels = ClassDomain::main()->instantiateBitmapData("art.Red");
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width(), 4);
+    EXPECT_EQ(pixels->getPixel32(3, 1), written->getPixel32(3, 1));
+    pixels->setPixel32(0, 0, 0xff00ff00);
+    EXPECT_EQ(ClassDomain::main()->instantiateBitmapData("art.Red")->getPixel32(0, 0), written->getPixel32(0, 0));
+    auto shown = std::dynamic_pointer_cast<Bitmap>(ClassDomain::main()->instantiate("art.Red"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->bitmapData()->getPixel32(0, 0), written->getPixel32(0, 0)) << "drawing into one leaves the others";
+    auto svgPixels = ClassDomain::main()->instantiateBitmapData("art.Dot");
+    ASSERT_TRUE(svgPixels);
+    EXPECT_EQ(svgPixels->width(), 20);
+    EXPECT_EQ(svgPixels->getPixel32(10, 5), 0xffff0000u);
+    EXPECT_FALSE(ClassDomain::main()->instantiateBitmapData("sfxClick")) << "a sound is no bitmap";
+
+    // Timeline sounds name the sound classes of the clip's domain.
     app.write("Audio/Jingle.pkg", R"(<package><symbol class="j.Jingle" frames="2">
   <sound frame="1" ref="sfxClick"/><sound frame="2" ref="sfxMissing"/></symbol></package>)");
     load(make<PackageLoader>(), "Audio/Jingle.pkg", ClassDomain::main());

@@ -11,6 +11,14 @@
 namespace rt {
 namespace {
 
+// A clip of symbol `className` from the package at `address`, loaded into the main domain.
+Ptr<Clip> loadClip(testing::Harness& harness, const char* address, const char* className) {
+    auto loader = make<PackageLoader>();
+    loader->load(address, ClassDomain::main());
+    harness.advance(0);
+    return std::dynamic_pointer_cast<Clip>(ClassDomain::main()->instantiate(className));
+}
+
 TEST(PackageTimeline, KeysLabelsAndActionsDriveTheClip) {
     testing::TempAppFolder app("timeline");
     testing::Harness harness;
@@ -26,10 +34,7 @@ TEST(PackageTimeline, KeysLabelsAndActionsDriveTheClip) {
     <action frame="7" to="mid">gotoAndStop</action>
   </symbol>
 </package>)");
-    auto loader = make<PackageLoader>();
-    loader->load("Anim.pkg", ClassDomain::main());
-    harness.advance(0);
-    auto clip = std::dynamic_pointer_cast<Clip>(ClassDomain::main()->instantiate("t.Anim"));
+    auto clip = loadClip(harness, "Anim.pkg", "t.Anim");
     ASSERT_TRUE(clip);
     int reached = 0;
     clip->addEventListener("reached3", listener<Event>([&](Event&) { ++reached; }));
@@ -56,6 +61,58 @@ TEST(PackageTimeline, KeysLabelsAndActionsDriveTheClip) {
     EXPECT_EQ(harness.colorAt(star->x() + 5, 12), 0xffcc00u);
 }
 
+TEST(PackageTimeline, ColoursOfLaterKeysTweenAndJump) {
+    testing::TempAppFolder app("colours");
+    testing::Harness harness;
+    app.write("Fade.pkg", R"(<package><symbol class="c.Fade" frames="9">
+  <child name="tweened" frames="1-9"><shape><rect w="10" h="10" fill="#ffffff"/></shape>
+    <key frame="5" tween="linear"><color redMultiplier="0" redOffset="200"/></key>
+    <key frame="9"><color tint="#0000ff"/></key>
+  </child>
+  <child name="plain" frames="1-9"><shape><rect w="10" h="10" fill="#ffffff"/></shape><key frame="5" x="3"/></child>
+</symbol></package>)");
+    auto clip = loadClip(harness, "Fade.pkg", "c.Fade");
+    ASSERT_TRUE(clip);
+    auto tweened = clip->getChildByName("tweened");
+    auto plain = clip->getChildByName("plain");
+    ColorTransform own;
+    own.blueOffset = 9;
+    plain->setColorTransform(own);
+
+    ColorTransform blue;
+    blue.setColor(0x0000ff);
+    const struct {
+        int frame;
+        double redMultiplier, redOffset;
+    } cases[] = {{1, 1, 0}, {3, 0.5, 100}, {5, 0, 200}, {8, 0, 200}};
+    for (const auto& c : cases) {
+        clip->gotoAndStop(c.frame);
+        EXPECT_DOUBLE_EQ(tweened->colorTransform().redMultiplier, c.redMultiplier) << "frame " << c.frame;
+        EXPECT_DOUBLE_EQ(tweened->colorTransform().redOffset, c.redOffset) << "frame " << c.frame;
+    }
+    clip->gotoAndStop(9);
+    EXPECT_EQ(tweened->colorTransform(), blue) << "a key without a tween jumps to its colour";
+    EXPECT_EQ(plain->colorTransform(), own) << "a child whose keys have no colour keeps its own";
+}
+
+TEST(PackageTimeline, GradientStrokesAreDrawnAsGradients) {
+    testing::TempAppFolder app("strokes");
+    testing::Harness harness;
+    app.write("Stroke.pkg", R"(<package><symbol class="s.Stroke">
+  <child><shape><path d="M10 20 H110" strokeWidth="10">
+    <linear for="stroke" x1="10" y1="0" x2="110" y2="0"><stop offset="0" color="#ff0000"/><stop offset="1" color="#0000ff"/></linear>
+  </path></shape></child>
+</symbol></package>)");
+    auto clip = loadClip(harness, "Stroke.pkg", "s.Stroke");
+    ASSERT_TRUE(clip);
+    harness.stage().addChild(clip);
+    const std::uint32_t left = harness.colorAt(12, 20), right = harness.colorAt(108, 20);
+    EXPECT_GT(left >> 16 & 0xff, 200u) << std::hex << left;
+    EXPECT_LT(left & 0xff, 50u) << std::hex << left;
+    EXPECT_GT(right & 0xff, 200u) << std::hex << right;
+    EXPECT_LT(right >> 16 & 0xff, 50u) << std::hex << right;
+}
+
 TEST(PackageTimeline, MasksFindEachOtherOnWhateverFrameTheyJoin) {
     testing::TempAppFolder app("masks");
     testing::Harness harness;
@@ -65,10 +122,7 @@ TEST(PackageTimeline, MasksFindEachOtherOnWhateverFrameTheyJoin) {
   <child name="late" frames="2-3" mask="m2"><shape><rect w="10" h="10" fill="#00ff00"/></shape></child>
   <child name="m2" frames="3"><shape><rect w="5" h="5" fill="#000000"/></shape></child>
 </symbol></package>)");
-    auto loader = make<PackageLoader>();
-    loader->load("Masks.pkg", ClassDomain::main());
-    harness.advance(0);
-    auto clip = std::dynamic_pointer_cast<Clip>(ClassDomain::main()->instantiate("m.Masks"));
+    auto clip = loadClip(harness, "Masks.pkg", "m.Masks");
     ASSERT_TRUE(clip);
     clip->gotoAndStop(2);
     EXPECT_EQ(clip->getChildByName("pic")->mask(), clip->getChildByName("m")) << "the mask was there first";
