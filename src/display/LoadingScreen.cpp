@@ -4,6 +4,7 @@
 #include "src/data/symbols/Loading.hpp"
 #include "src/display/CopyrightInfo.hpp"
 #include "src/display/PointProgressBar.hpp"
+#include "src/display/Print.hpp"
 #include "src/utils/Func.hpp"
 
 namespace lorvane::display {
@@ -12,6 +13,7 @@ void LoadingScreen::registerClasses(rt::ClassRegistry& registry) {
     registry.add<ProgressBar>("com.lorvane.display.ProgressBar");
     registry.add<PointProgressBar>("com.lorvane.display.PointProgressBar");
     registry.add<CopyrightInfo>("com.lorvane.display.CopyrightInfo");
+    registry.add<Print>("com.lorvane.display.Print");
     registry.add<data::symbols::Loading>("com.lorvane.data.symbols.Loading");
 }
 
