@@ -17,6 +17,7 @@
 #include "runtime/load/Files.hpp"
 #include "runtime/load/PackageLoader.hpp"
 #include "runtime/load/TopLevel.hpp"
+#include "src/AppSetup.hpp"
 
 namespace {
 
@@ -87,8 +88,9 @@ int main(int argc, char** argv) {
     });
 
     auto stage = rt::make<rt::Stage>();
-    // The top-level package's main object goes on the stage once its package is in; the app's classes
-    // must be registered before the run starts.
+    // The top-level package's main object goes on the stage once its package is in: the app's classes
+    // are known before that.
+    lorvane::installApp();
     const std::string address =
         rt::TopLevel::address(options.appDir, options.module, options.game, options.package, error);
     if (address.empty()) {

@@ -1,0 +1,36 @@
+#include "src/AppSetup.hpp"
+
+#include "runtime/load/ClassRegistry.hpp"
+#include "src/display/ButtonBase.hpp"
+#include "src/display/InputWidgets.hpp"
+#include "src/display/LoadingScreen.hpp"
+#include "src/display/MTextField.hpp"
+#include "src/display/MessageBox.hpp"
+#include "src/display/PopUpBoxMc.hpp"
+#include "src/display/SubTitle.hpp"
+#include "src/media/Audio.hpp"
+#include "src/text/FillText.hpp"
+#include "src/text/TextKaraoke.hpp"
+#include "src/utils/BlinkEyes.hpp"
+#include "src/utils/TalkingAvatar.hpp"
+
+namespace lorvane {
+
+void installApp() {
+    auto& registry = rt::ClassRegistry::main();
+    registry.add<display::ButtonBase>("com.lorvane.display.ButtonBase");
+    registry.add<utils::TalkingAvatar>("com.lorvane.utils.TalkingAvatar");
+    registry.add<utils::BlinkEyes>("com.lorvane.utils.BlinkEyes");
+    display::LoadingScreen::registerClasses(registry);
+    display::MTextField::registerClasses(registry);
+
+    media::Audio::install();
+    text::TextKaraoke::install();
+    text::FillText::install();
+    display::SubTitle::install();
+    display::MessageBox::install();
+    display::PopUpBoxMc::install();
+    display::InputWidgets::install();
+}
+
+}  // namespace lorvane
