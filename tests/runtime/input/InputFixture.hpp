@@ -1,9 +1,11 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "runtime/display/Container.hpp"
 #include "runtime/display/Shape.hpp"
+#include "runtime/display/Stage.hpp"
 #include "runtime/event/EventDispatcher.hpp"
 #include "runtime/event/MouseEvent.hpp"
 #include "runtime/event/TouchEvent.hpp"
@@ -49,6 +51,29 @@ private:
         _lines.push_back(line);
     });
     std::vector<std::string> _lines;
+};
+
+/// Makes `piece` follow the pointer while it is pressed, as a drag game does; `afterMove` runs after
+/// each move that moved it.
+struct DragFollow {
+    Point grab;
+    bool dragging = false;
+
+    DragFollow(Stage& stage, const Ptr<Container>& piece, std::function<void(MouseEvent&)> afterMove = {}) {
+        piece->addEventListener(MouseEvent::MOUSE_DOWN, listener<MouseEvent>([this](MouseEvent& e) {
+            dragging = true;
+            grab = {e.localX, e.localY};
+        }));
+        stage.addEventListener(MouseEvent::MOUSE_MOVE, listener<MouseEvent>([this, piece, afterMove](MouseEvent& e) {
+            if (!dragging) return;
+            piece->setX(e.stageX - grab.x);
+            piece->setY(e.stageY - grab.y);
+            if (afterMove) afterMove(e);
+        }));
+        stage.addEventListener(MouseEvent::MOUSE_UP, Callback::from([this] { dragging = false; }));
+    }
+    DragFollow(const DragFollow&) = delete;
+    DragFollow& operator=(const DragFollow&) = delete;
 };
 
 }  // namespace rt::test

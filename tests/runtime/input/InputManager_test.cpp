@@ -316,19 +316,7 @@ TEST(InputManager, DraggingFollowsThePointerAndUpdateAfterEventDrawsAtOnce) {
     h.stage().addChild(piece);
     int draws = 0;
     h.stage().setRenderHook([&] { ++draws; });
-    Point grab;
-    bool dragging = false;
-    piece->addEventListener(MouseEvent::MOUSE_DOWN, listener<MouseEvent>([&](MouseEvent& e) {
-        dragging = true;
-        grab = {e.localX, e.localY};
-    }));
-    h.stage().addEventListener(MouseEvent::MOUSE_MOVE, listener<MouseEvent>([&](MouseEvent& e) {
-        if (!dragging) return;
-        piece->setX(e.stageX - grab.x);
-        piece->setY(e.stageY - grab.y);
-        e.updateAfterEvent();
-    }));
-    h.stage().addEventListener(MouseEvent::MOUSE_UP, Callback::from([&] { dragging = false; }));
+    DragFollow follow(h.stage(), piece, [](MouseEvent& e) { e.updateAfterEvent(); });
     h.drag(110, 110, 410, 310, 3);
     EXPECT_DOUBLE_EQ(piece->x(), 400);
     EXPECT_DOUBLE_EQ(piece->y(), 300);

@@ -20,18 +20,7 @@ TEST(InputScript, PressDragAndReleaseMoveAShape) {
     piece->setX(100);
     piece->setY(100);
     h.stage().addChild(piece);
-    Point grab;
-    bool dragging = false;
-    piece->addEventListener(MouseEvent::MOUSE_DOWN, listener<MouseEvent>([&](MouseEvent& e) {
-        dragging = true;
-        grab = {e.localX, e.localY};
-    }));
-    h.stage().addEventListener(MouseEvent::MOUSE_MOVE, listener<MouseEvent>([&](MouseEvent& e) {
-        if (!dragging) return;
-        piece->setX(e.stageX - grab.x);
-        piece->setY(e.stageY - grab.y);
-    }));
-    h.stage().addEventListener(MouseEvent::MOUSE_UP, Callback::from([&] { dragging = false; }));
+    DragFollow follow(h.stage(), piece);
 
     const std::string shot = LORVANE_BINARY_DIR "/input_drag.png";
     std::string error;
