@@ -1,0 +1,106 @@
+#include "src/data/games/gameComponent/NumBag.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "src/data/games/gameComponent/FuncLib.hpp"
+#include "src/utils/Random.hpp"
+
+namespace lorvane::data::games::gameComponent {
+namespace {
+
+/// Feeds the draws from a fixed list, then restores the built-in generator.
+struct ScriptedRandom {
+    explicit ScriptedRandom(std::vector<double> draws) : _draws(std::move(draws)) {
+        utils::Random::setGenerator([this] { return _draws.at(_next++); });
+    }
+    ~ScriptedRandom() { utils::Random::setGenerator({}); }
+    std::vector<double> _draws;
+    std::size_t _next = 0;
+};
+
+TEST(NumBag, NineDrawsYieldEachNumberOnceThenMinusOne) {
+    utils::Random::seed(3);
+    NumBag bag;
+    bag.fillBag(1, 9);
+    std::vector<int> drawn;
+    for (int i = 0; i < 9; ++i) {
+        drawn.push_back(bag.getRandomItem());
+        EXPECT_EQ(bag.size(), static_cast<std::size_t>(8 - i));
+    }
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(bag.getRandomItem(), -1);
+    EXPECT_EQ(bag.getRandomItem(), -1);
+    EXPECT_EQ(bag.size(), 0u);
+}
+
+TEST(NumBag, DrawTakesTheItemAtTheDrawnPositionAndKeepsTheOrder) {
+    NumBag bag;
+    bag.fillBagArray({10, 20.7, -3.5, 40});
+    ScriptedRandom random({0.3, 0.5, 0.0, 0.99});
+    EXPECT_EQ(bag.getRandomItem(), 20);  // position 1 of 4
+    EXPECT_EQ(bag.getRandomItem(), -3);  // position 1 of 10, -3.5, 40: cut toward zero
+    EXPECT_EQ(bag.getRandomItem(), 10);
+    EXPECT_EQ(bag.getRandomItem(), 40);
+}
+
+TEST(NumBag, FillingAppendsBothEndsIncluded) {
+    NumBag bag;
+    bag.fillBag(3, 3);
+    EXPECT_EQ(bag.size(), 1u);
+    bag.fillBag(5, 4);
+    EXPECT_EQ(bag.size(), 1u);
+    bag.emptyBag();
+    bag.fillBag(1, 3);
+    bag.fillBag(1, 3);
+    ASSERT_EQ(bag.size(), 6u);
+    std::vector<int> drawn;
+    utils::Random::seed(11);
+    while (bag.size() > 0) drawn.push_back(bag.getRandomItem());
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<int>{1, 1, 2, 2, 3, 3}));
+}
+
+TEST(FuncLib, RangePickCoversEveryStepEvenly) {
+    {
+        ScriptedRandom random({0.0, 0.999, 0.5});
+        EXPECT_EQ(FuncLib::pickRangeValue(9, 1), 1);
+        EXPECT_EQ(FuncLib::pickRangeValue(9, 1), 9);
+        EXPECT_EQ(FuncLib::pickRangeValue(5, 5), 5);
+    }
+    {
+        ScriptedRandom random({0.0, 0.999, 0.5});
+        EXPECT_EQ(FuncLib::pickRangeValue(10, 0, 2.5), 0);
+        EXPECT_EQ(FuncLib::pickRangeValue(10, 0, 2.5), 10);
+        EXPECT_EQ(FuncLib::pickRangeValue(10, 0, 2.5), 5);
+    }
+    std::vector<double> draws;
+    for (int i = 0; i < 18; ++i) draws.push_back((i + 0.5) / 18);
+    ScriptedRandom random(draws);
+    int even = 0;
+    for (int i = 0; i < 18; ++i) even += static_cast<int>(FuncLib::pickRangeValue(18, 1)) % 2 == 0;
+    EXPECT_EQ(even, 9);
+}
+
+TEST(FuncLib, MoneyDistanceAndStrip) {
+    struct Money {
+        double amount;
+        const char* text;
+    };
+    for (const Money& m : {Money{0, "0.00"}, Money{0.5, "0.50"}, Money{5, "5.00"}, Money{250, "250.00"},
+                           Money{0.07, "0.07"}})
+        EXPECT_EQ(FuncLib::formatMoney(m.amount), m.text) << m.amount;
+
+    EXPECT_EQ(FuncLib::radius(0, 0, 3, 4), 5);
+    EXPECT_EQ(FuncLib::radius(0, 0, 1, 1), 1.41);
+
+    EXPECT_EQ(FuncLib::stripChar("", "1-2-3"), "1-2-3");
+    EXPECT_EQ(FuncLib::stripChar("-", "1-2-3"), "123");
+    EXPECT_EQ(FuncLib::stripChar("aB", "AabBc"), "Abc");
+}
+
+}  // namespace
+}  // namespace lorvane::data::games::gameComponent
