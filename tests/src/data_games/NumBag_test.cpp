@@ -7,19 +7,10 @@
 
 #include "src/data/games/gameComponent/FuncLib.hpp"
 #include "src/utils/Random.hpp"
+#include "tests/src/data_games/ScriptedRandom.hpp"
 
 namespace lorvane::data::games::gameComponent {
 namespace {
-
-/// Feeds the draws from a fixed list, then restores the built-in generator.
-struct ScriptedRandom {
-    explicit ScriptedRandom(std::vector<double> draws) : _draws(std::move(draws)) {
-        utils::Random::setGenerator([this] { return _draws.at(_next++); });
-    }
-    ~ScriptedRandom() { utils::Random::setGenerator({}); }
-    std::vector<double> _draws;
-    std::size_t _next = 0;
-};
 
 TEST(NumBag, NineDrawsYieldEachNumberOnceThenMinusOne) {
     utils::Random::seed(3);
