@@ -1,6 +1,7 @@
 #include "src/AppSetup.hpp"
 
 #include "runtime/load/ClassRegistry.hpp"
+#include "src/data/games/gameComponent/NumberLine.hpp"
 #include "src/display/ButtonBase.hpp"
 #include "src/display/InputWidgets.hpp"
 #include "src/display/LoadingScreen.hpp"
@@ -23,6 +24,7 @@ void installApp() {
     registry.add<utils::BlinkEyes>("com.lorvane.utils.BlinkEyes");
     display::LoadingScreen::registerClasses(registry);
     display::MTextField::registerClasses(registry);
+    data::games::gameComponent::NumberLine::registerClasses(registry);
 
     media::Audio::install();
     text::TextKaraoke::install();
