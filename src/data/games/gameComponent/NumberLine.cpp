@@ -152,9 +152,6 @@ void NumberLine::flashDown() {
     if (auto a = arrow("mcDown")) a->play();
 }
 
-double NumberLine::easeOut(double t, double b, double c, double d) {
-    const double u = t / d - 1;
-    return b + c * std::sqrt(1 - u * u);
-}
+double NumberLine::easeOut(double t, double b, double c, double d) { return utils::Tween::circularOut(t, b, c, d); }
 
 }  // namespace lorvane::data::games::gameComponent
