@@ -2,6 +2,7 @@
 
 #include "runtime/load/ClassRegistry.hpp"
 #include "src/data/games/gameComponent/GameComponents.hpp"
+#include "src/data/games/gameComponent/NumberLine.hpp"
 #include "src/display/ButtonBase.hpp"
 #include "src/display/InputWidgets.hpp"
 #include "src/display/LoadingScreen.hpp"
@@ -25,6 +26,7 @@ void installApp() {
     display::LoadingScreen::registerClasses(registry);
     display::MTextField::registerClasses(registry);
     data::games::gameComponent::registerClasses(registry);
+    data::games::gameComponent::NumberLine::registerClasses(registry);
 
     media::Audio::install();
     text::TextKaraoke::install();

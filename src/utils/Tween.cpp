@@ -158,6 +158,8 @@ const rt::Callback& Tween::easeNormal() {
     return ease;
 }
 
+double Tween::circularOut(double t, double b, double c, double d) { return circularOutEase(t, b, c, d); }
+
 const rt::Callback& Tween::easeOut_Circ() {
     static const rt::Callback ease = easeCallback(circularOutEase);
     return ease;

@@ -58,6 +58,8 @@ public:
     /// The named eases, as functions of (t, b, c, d) for the `ease` option: linear, circular ease-out.
     [[nodiscard]] static const rt::Callback& easeNormal();
     [[nodiscard]] static const rt::Callback& easeOut_Circ();
+    /// The circular ease-out itself: b + c x sqrt(1 - (t / d - 1)^2).
+    [[nodiscard]] static double circularOut(double t, double b, double c, double d);
 
     // ---- one tween
     Tween(Token, rt::Value target, double duration, rt::Value variables);
