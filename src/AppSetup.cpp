@@ -3,6 +3,7 @@
 #include "runtime/load/ClassRegistry.hpp"
 #include "src/data/games/gameComponent/GameComponents.hpp"
 #include "src/data/games/gameComponent/NumberLine.hpp"
+#include "src/data/symbols/SelfReflection.hpp"
 #include "src/display/ButtonBase.hpp"
 #include "src/display/InputWidgets.hpp"
 #include "src/display/LoadingScreen.hpp"
@@ -27,6 +28,7 @@ void installApp() {
     display::MTextField::registerClasses(registry);
     data::games::gameComponent::registerClasses(registry);
     data::games::gameComponent::NumberLine::registerClasses(registry);
+    data::symbols::SelfReflection::registerClasses(registry);
 
     media::Audio::install();
     text::TextKaraoke::install();
