@@ -196,10 +196,13 @@ void LoadManager::setTrackingData() {
     if (Global::loadPattern() == LoadType::ACT && (!Global::runStandalone || insideMenuApp)) {
         if (const auto& tracking = Global::moduleTracker()) {
             if (auto code = tracking->getTrackingItem(TrackingDataItem::LANGUAGE_CODE)) {
-                // A host sets the code, and it becomes part of file addresses.
+                // A host sets the code, and it becomes part of file addresses. An empty one (a host that
+                // set only the teacher mode) is no code: the config file's stays.
                 const std::string text = code->value.toString();
-                if (utils::Func::refuseUnsafeName("language code", text)) return;
-                Config::languageCode = text;
+                if (!text.empty()) {
+                    if (utils::Func::refuseUnsafeName("language code", text)) return;
+                    Config::languageCode = text;
+                }
             }
             if (auto teacher = tracking->getTrackingItem(TrackingDataItem::TEACHER_MODE)) Config::teacherMode = teacher->value.toBool();
         }

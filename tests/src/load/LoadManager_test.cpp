@@ -268,6 +268,17 @@ TEST_F(LoadChainTest, AHostsLanguageCodeThatIsNoPlainNameEndsOnTheErrorPath) {
     EXPECT_NE(Config::languageCode, "../../Secret");
 }
 
+TEST_F(LoadChainTest, AHostThatSetsOnlyTheTeacherModeKeepsTheConfigFilesLanguageCode) {
+    Global::runStandalone = false;
+    Global::initialize();
+    Global::moduleTracker()->setTrackingItem(TrackingDataItem::TEACHER_MODE, true);
+    start("M2");
+    EXPECT_NE(record().find("start"), std::string::npos) << record();
+    EXPECT_TRUE(Global::loadSuccess);
+    EXPECT_EQ(Config::languageCode, "US");
+    EXPECT_TRUE(Config::teacherMode);
+}
+
 TEST_F(LoadChainTest, GamePatternEndsAfterTheCommonAnimations) {
     start("M2", 60, "game");
     EXPECT_EQ(record(), "start");
