@@ -571,8 +571,15 @@ void LoadManager::loadAllComplete() {
         return;
     }
     auto bar = display::LoadingScreen::fromHub()->progressBar();
-    if (Global::loadPattern() == LoadType::GAME || !bar) utils::Func::runFunc(_callback);
-    else bar->tweenToComplete(_callback);
+    if (Global::loadPattern() == LoadType::GAME || !bar) {
+        utils::Func::runFunc(_callback);
+        return;
+    }
+    // The start waits for the bar's run to full: a clean-up in the meantime (leaving the module, or the
+    // next load) cancels it.
+    bar->tweenToComplete(rt::Value(guarded([this] {
+        if (current().get() == this) utils::Func::runFunc(_callback);
+    })));
 }
 
 }  // namespace lorvane::load

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -137,6 +138,19 @@ TEST_F(LoadChainTest, StartIsRequestedBeforeTheSecondSlideIsAnnounced) {
     };
     start("M5");
     EXPECT_TRUE(completeAtShow);
+}
+
+TEST_F(LoadChainTest, ACleanUpCancelsTheStartThatWaitsForTheBar) {
+    // The start condition holds at the second slide; the start then waits for the bar's run to full.
+    onFinish = [&](const std::string& e) {
+        if (e == "finish:show") LoadManager::gc();
+    };
+    start("M5", 200);
+    EXPECT_EQ(record(), "finish:intro,finish:show");
+    onFinish = nullptr;
+    // The next load, while the first one's bar still runs, starts once.
+    start("M5");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "start"), 1) << record();
 }
 
 TEST_F(LoadChainTest, LoadingScreenShowsTheSymbolAndItsBar) {
