@@ -156,7 +156,7 @@ void RecordPanel::endRecording(bool offerToSave) {
     _avatar->setVisible(false);
     _recorder->stop();
     showButton(*_btnStop1, false);
-    _btnRecord->setVisible(true);
+    showButton(*_btnRecord, true);  // back at "_up", whatever the pointer did while it was away
     // The encoder rewrites its one buffer at the next recording: the tracking data and the dialog
     // each keep a copy of this one.
     const auto& wav = _recorder->output();
