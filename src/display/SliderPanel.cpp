@@ -114,6 +114,12 @@ void SliderPanel::start() {
     showFrame(_knob, 1);
     _offset = _track->x();
 
+    // The work item plays the screen like any animation, which sends every clip inside it back to
+    // frame 1: the face is put back on the knob's position on the next frame.
+    _faceGuard = addEventListener(rt::Event::ENTER_FRAME, utils::ownerCallback(*this, [](SliderPanel& p, const rt::Ptr<rt::Event>&) {
+                                      auto face = std::dynamic_pointer_cast<rt::Clip>(p._face);
+                                      if (face && face->currentFrame() != p._index + 1) face->gotoAndStop(p._index + 1);
+                                  }));
     Func::addShade();
     setIndex(2);
     if (Global::bank) armHook();
@@ -255,6 +261,7 @@ void SliderPanel::gc() {
     if (_hook) Tween::killTweensOf(rt::Value(_hook));
     _stageListeners.clear();
     _learnerListeners.clear();
+    _faceGuard = rt::Connection();
     following(false);
     _pressed = false;
     if (_demonstrating) {

@@ -29,6 +29,9 @@ namespace lorvane::display {
 /// held) and "dot" (the template of the position markers, hidden; its five copies "dot0" ... "dot4"
 /// lie under the hand, 50 apart from the track's left end).
 ///
+/// The face always comes back to the knob's position within a frame, whatever sent it elsewhere (the
+/// work item playing every clip of the screen from frame 1).
+///
 /// The start runs once per panel: putting the screen on the stage again changes nothing. Taken off the
 /// stage, the panel cleans itself up (`gc`); a demonstration still running then ends without giving
 /// the direct exit, and its shade goes.
@@ -114,6 +117,7 @@ private:
     std::vector<rt::ScopedConnection> _stageListeners;
     std::vector<rt::ScopedConnection> _learnerListeners;
     rt::ScopedConnection _follow;
+    rt::ScopedConnection _faceGuard;
     rt::ScopedConnection _onStage;
     rt::ScopedConnection _offStage;
 };

@@ -104,6 +104,15 @@ TEST_F(SliderPanelTest, TheHandSweepsEveryFaceSilentlyBehindTheShadeForFiveAndAH
     EXPECT_EQ(tracked(TrackingDataItem::SELF_REFLECTION_TYPE).toString(), "neutral");
 }
 
+TEST_F(SliderPanelTest, PlayedLikeAnyAnimationTheScreenKeepsTheFaceOfTheKnobsPosition) {
+    showScreen();
+    utils::Func::playAnimation(screen);  // what the work item does at its turn
+    EXPECT_EQ(frameOf(child(*slider, "faceImg")), 1);
+    h.advanceFrames(1);
+    EXPECT_EQ(frameOf(child(*slider, "faceImg")), 3);
+    EXPECT_EQ(slider->Index(), 2);
+}
+
 TEST_F(SliderPanelTest, OneSecondInTheSubtitlesEndMovesTheFlowOnByOneItem) {
     auto subTitle = Global::subTitle();
     const rt::Value speechEnd = rt::Value(rt::Callback::from([] {}));
