@@ -1,6 +1,8 @@
 #include "src/AppSetup.hpp"
 
 #include "runtime/load/ClassRegistry.hpp"
+#include "src/WorkFlow.hpp"
+#include "src/data/LessonClasses.hpp"
 #include "src/data/games/gameComponent/GameComponents.hpp"
 #include "src/data/games/gameComponent/NumberLine.hpp"
 #include "src/display/ButtonBase.hpp"
@@ -14,6 +16,7 @@
 #include "src/text/FillText.hpp"
 #include "src/text/TextKaraoke.hpp"
 #include "src/utils/BlinkEyes.hpp"
+#include "src/utils/SlideControl.hpp"
 #include "src/utils/TalkingAvatar.hpp"
 
 namespace lorvane {
@@ -27,6 +30,7 @@ void installApp() {
     display::MTextField::registerClasses(registry);
     data::games::gameComponent::registerClasses(registry);
     data::games::gameComponent::NumberLine::registerClasses(registry);
+    data::registerLessonClasses(registry);
 
     media::Audio::install();
     text::TextKaraoke::install();
@@ -35,6 +39,8 @@ void installApp() {
     display::MessageBox::install();
     display::PopUpBoxMc::install();
     display::InputWidgets::install();
+    WorkFlow::install();
+    utils::SlideControl::install();
 }
 
 }  // namespace lorvane
