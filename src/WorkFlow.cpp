@@ -352,7 +352,7 @@ void WorkFlow::start() {
     }
     addEventListener(WORKFLOW_PART_FINISH, _partFinish);
     if (_queue.empty()) throw rt::Error("No runnable object added.");
-    if (_current >= 0 && _current < length()) _queue[static_cast<std::size_t>(_current)]->start();
+    runCurrent();
 }
 
 void WorkFlow::waitFrame() {
@@ -366,7 +366,15 @@ void WorkFlow::waitFrame() {
 
 void WorkFlow::onPartFinish() {
     ++_current;
-    if (_current >= 0 && _current < length()) _queue[static_cast<std::size_t>(_current)]->start();
+    runCurrent();
+}
+
+void WorkFlow::runCurrent() {
+    if (_current < 0 || _current >= length()) return;
+    auto item = _queue[static_cast<std::size_t>(_current)];
+    Debug::traceX("[WorkFlow] -- Run item " + std::to_string(_current + 1) + " of " + std::to_string(length()) + ": [" +
+                  item->type() + "] " + item->attribute("name"));
+    item->start();
 }
 
 void WorkFlow::next() { dispatchEvent(rt::make<events::WorkFlowEvent>(WORKFLOW_PART_FINISH)); }

@@ -122,6 +122,8 @@ private:
     void setUpAnimation(WorkObject& item, const rt::Ptr<rt::DisplayObject>& object);
     void setUpGame(WorkObject& item, const rt::Ptr<rt::DisplayObject>& game);
     void onPartFinish();
+    /// Starts the item at the current position, with a trace; nothing past the end.
+    void runCurrent();
     void waitFrame();
     [[nodiscard]] rt::Ptr<WorkObject> makeItem(const rt::Value& target, const std::string& type, const rt::Value& params);
 

@@ -5,7 +5,13 @@
 #include "src/data/ActivityLoaderBase.hpp"
 #include "src/data/ActivityRegister.hpp"
 #include "src/data/DataLoadBase.hpp"
+#include "src/Global.hpp"
+#include "src/data/BookRoot.hpp"
 #include "src/data/SpeechesRoot.hpp"
+#include "src/data/symbols/Intro.hpp"
+#include "src/data/symbols/ScreenSymbols.hpp"
+#include "src/data/symbols/Transitions.hpp"
+#include "src/display/Reward.hpp"
 
 namespace lorvane::data {
 
@@ -18,6 +24,15 @@ void registerLessonClasses(rt::ClassRegistry& registry) {
     registry.add<activities::ActivityRoot>("com.lorvane.activities.ActivityRoot");
     registry.add<SymbolRoot>("com.lorvane.data.SymbolRoot");
     registry.add<SpeechesRoot>("com.lorvane.data.SpeechesRoot");
+    registry.add<BookRoot>("com.lorvane.data.BookRoot");
+    registry.add<symbols::Transitions>("com.lorvane.data.symbols.Transitions");
+    registry.add<symbols::Intro>("com.lorvane.data.symbols.Intro");
+    registry.add<symbols::Summary>("com.lorvane.data.symbols.Summary");
+    registry.add<symbols::EndBackground>("com.lorvane.data.symbols.EndBackground");
+    registry.add<symbols::Reward>("com.lorvane.data.symbols.Reward");
+    registry.add<display::Reward>("com.lorvane.display.Reward");
+    symbols::Intro::install();
+    Global::cleanUps.reward = [] { display::Reward::gcAll(); };
 }
 
 }  // namespace lorvane::data
