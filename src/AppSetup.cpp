@@ -1,6 +1,7 @@
 #include "src/AppSetup.hpp"
 
 #include "runtime/load/ClassRegistry.hpp"
+#include "src/data/games/Games.hpp"
 #include "src/data/games/gameComponent/GameComponents.hpp"
 #include "src/data/games/gameComponent/NumberLine.hpp"
 #include "src/display/ButtonBase.hpp"
@@ -27,6 +28,7 @@ void installApp() {
     display::LoadingScreen::registerClasses(registry);
     display::ControlPanel::registerClasses(registry);
     display::MTextField::registerClasses(registry);
+    data::games::registerClasses(registry);
     data::games::gameComponent::registerClasses(registry);
     data::games::gameComponent::NumberLine::registerClasses(registry);
 
