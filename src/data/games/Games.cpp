@@ -2,6 +2,7 @@
 
 #include "runtime/load/ClassRegistry.hpp"
 #include "src/data/games/AbstractGameRoot.hpp"
+#include "src/data/games/GameDrag.hpp"
 #include "src/data/games/GameRoot.hpp"
 
 namespace lorvane::data::games {
@@ -9,6 +10,7 @@ namespace lorvane::data::games {
 void registerClasses(rt::ClassRegistry& registry) {
     registry.add<AbstractGameRoot>("com.lorvane.data.games.AbstractGameRoot");
     registry.add<GameRoot>("com.lorvane.data.games.GameRoot");
+    registry.add<GameDrag>("com.lorvane.data.games.GameDrag");
 }
 
 }  // namespace lorvane::data::games
