@@ -8,6 +8,7 @@
 #include "src/display/LoadingScreen.hpp"
 #include "src/display/MTextField.hpp"
 #include "src/display/MessageBox.hpp"
+#include "src/display/MobileLoaderScreenBase.hpp"
 #include "src/display/PopUpBoxMc.hpp"
 #include "src/display/SubTitle.hpp"
 #include "src/media/Audio.hpp"
@@ -25,6 +26,7 @@ void installApp() {
     registry.add<utils::BlinkEyes>("com.lorvane.utils.BlinkEyes");
     display::LoadingScreen::registerClasses(registry);
     display::MTextField::registerClasses(registry);
+    display::MobileLoaderScreenBase::registerClasses(registry);
     data::games::gameComponent::registerClasses(registry);
     data::games::gameComponent::NumberLine::registerClasses(registry);
 
