@@ -75,26 +75,31 @@ int StyledText::intern(const TextFormat& f) {
 }
 
 // Drops the formats that no character uses any more, once the table has grown well past what a text
-// of this length needs (runs before an edit, never while indices are being remapped).
-void StyledText::compact() {
+// of this length needs (runs before an edit, never while indices are being remapped). `pending` is the
+// index of a format about to be used, kept and remapped with the others.
+void StyledText::compact(std::uint32_t* pending) {
     if (_table.size() < 64 + _chars.size() / 4) return;
     std::vector<int> remap(_table.size(), -1);
     std::vector<TextFormat> kept;
-    for (auto& index : _formatOf) {
+    auto keep = [&](std::uint32_t& index) {
         if (remap[index] < 0) {
             remap[index] = static_cast<int>(kept.size());
-            kept.push_back(_table[index]);
+            kept.push_back(std::move(_table[index]));
         }
         index = static_cast<std::uint32_t>(remap[index]);
-    }
+    };
+    for (auto& index : _formatOf) keep(index);
+    if (pending) keep(*pending);
     _table = std::move(kept);
 }
 
 void StyledText::insert(int pos, std::u32string_view s, const TextFormat& format) {
     if (s.empty()) return;
     pos = std::clamp(pos, 0, size());
-    compact();
+    // `format` may be one of this text's own formats (formatAt): it is interned before the compaction
+    // replaces the table it lives in.
     auto index = static_cast<std::uint32_t>(intern(format));
+    compact(&index);
     _chars.insert(static_cast<std::size_t>(pos), s);
     _formatOf.insert(_formatOf.begin() + pos, s.size(), index);
 }
@@ -106,9 +111,11 @@ void StyledText::erase(int begin, int end) {
     _formatOf.erase(_formatOf.begin() + begin, _formatOf.begin() + end);
 }
 
-void StyledText::overlay(int begin, int end, const TextFormat& over) {
+void StyledText::overlay(int begin, int end, const TextFormat& overArg) {
     begin = std::clamp(begin, 0, size());
     end = std::clamp(end, begin, size());
+    // A copy: `overArg` may live in the table that the compaction and the interning below replace.
+    const TextFormat over = overArg;
     compact();
     // Characters sharing a format get the same new one: remember each old index's result.
     std::vector<int> done(_table.size(), -1);

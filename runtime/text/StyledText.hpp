@@ -29,7 +29,7 @@ public:
     [[nodiscard]] bool sameFormat(int a, int b) const { return _formatOf[a] == _formatOf[b]; }
 
     void clear();
-    /// Inserts `s` at `pos`, every new character in `format` (complete).
+    /// Inserts `s` at `pos`, every new character in `format` (complete; may be one of `formatAt`).
     void insert(int pos, std::u32string_view s, const TextFormat& format);
     void append(char32_t c, const TextFormat& format) { insert(size(), std::u32string_view(&c, 1), format); }
     void erase(int begin, int end);
@@ -44,7 +44,7 @@ public:
 
 private:
     int intern(const TextFormat& f);
-    void compact();
+    void compact(std::uint32_t* pending = nullptr);
 
     std::u32string _chars;
     std::vector<std::uint32_t> _formatOf;

@@ -32,30 +32,31 @@ void WavSoundChannel::describe(rt::ClassBuilder<WavSoundChannel>& b) {
 
 void WavSoundChannel::buffer(AudioSamples& mix) {
     if (_finished) return;
-    const auto& samples = _sound->samples();
-    const std::size_t frames = samples.length();
-    if (_startFrame >= frames) {
-        // Nothing to mix (an empty recording, or a start at the very end): it ends at once.
-        _loopsLeft = 0;
-        passEnded();
-        return;
-    }
-    // New bytes loaded into the sound may be shorter than where this channel stands.
-    if (_phase >= frames) {
-        passEnded();
-        if (_finished) return;
-    }
     const auto transform = _control->soundTransform();
     const double leftGain = transform.volume * (1 - transform.pan) / 2;
     const double rightGain = transform.volume * (1 + transform.pan) / 2;
-    const bool stereo = samples.stereo() && _sound->playbackSetting().channels() == 2;
-    const double* left = samples.left.data();
-    const double* right = stereo ? samples.right.data() : left;
     double* outLeft = mix.left.data();
     double* outRight = mix.right.data();
 
     std::size_t at = 0;
     while (at < mix.length() && !_finished) {
+        // Read afresh for every run: the call back at a pass end may load other bytes into the sound.
+        const auto& samples = _sound->samples();
+        const std::size_t frames = samples.length();
+        if (_startFrame >= frames) {
+            // Nothing to mix (an empty recording, or a start at the very end): it ends at once.
+            _loopsLeft = 0;
+            passEnded();
+            return;
+        }
+        // New bytes loaded into the sound may be shorter than where this channel stands.
+        if (_phase >= frames) {
+            passEnded();
+            continue;
+        }
+        const bool stereo = samples.stereo() && _sound->playbackSetting().channels() == 2;
+        const double* left = samples.left.data();
+        const double* right = stereo ? samples.right.data() : left;
         const std::size_t run = std::min(mix.length() - at, frames - _phase);
         for (std::size_t i = 0; i < run; ++i) {
             outLeft[at + i] += left[_phase + i] * leftGain;

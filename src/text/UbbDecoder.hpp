@@ -12,6 +12,9 @@ namespace lorvane::text {
 ///     UbbDecoder::decode("[b]Tap[/b] [color=#ff0000]ten[/color]\\n");
 ///     // "<b>Tap</b> <font color=\"#ff0000\">ten</font><br>"
 ///
+/// The passes are scanned by hand, in time linear in the text and without recursion, so a text of any
+/// length decodes; the patterns below describe the same rules for callers that search with them.
+///
 /// Callers escape the text first (`TextFieldCommon::filterSpecialChar`): the first pass removes
 /// anything between "<" and ">", so a plain "3 < 5 and 7 > 2" would lose its middle.
 class UbbDecoder {

@@ -159,3 +159,19 @@ TEST(HtmlText, PlainTextSetterUsesParagraphMarksForAnyLineBreak) {
     EXPECT_EQ(f->text(), "a\rb\rc\rd");
     EXPECT_EQ(f->length(), 7);
 }
+
+TEST(HtmlText, ManyStylesBeforeANewParagraphKeepTheLastStyleOnItsMark) {
+    // Enough distinct formats for the format table to be compacted while the paragraph mark takes the
+    // format of the character before it.
+    std::string html, text;
+    for (int i = 0; i < 300; ++i) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "#%06x", i);
+        html += std::string("<font color=\"") + colour + "\">x</font>";
+        text += "x";
+    }
+    auto f = fieldWith("<p>" + html + "</p><p>next</p>");
+    EXPECT_EQ(f->text(), text + "\rnext");
+    EXPECT_EQ(f->getTextFormat(300, 301).color, 299u);
+    EXPECT_EQ(f->getTextFormat(299, 300).color, 299u);
+}

@@ -127,6 +127,20 @@ TEST_F(WavSoundChannelTest, NewBytesShorterThanWherePlayingStandsEndThePass) {
     EXPECT_EQ(s->samples().length(), 100u);
 }
 
+TEST_F(WavSoundChannelTest, ACallBackThatLoadsOtherBytesIsHeardInTheNextPass) {
+    auto s = sound(ramp(100));
+    auto c = channel(s, 0, 1);
+    c->setCallBack(rt::Callback::from([&] {
+        if (++callBacks == 1) s->loadWav(wav(std::vector<double>(50, 1.0)));
+    }));
+    c->buffer(mix);
+    EXPECT_EQ(callBacks, 2);
+    EXPECT_DOUBLE_EQ(mix.left[99], 99.0 / 32767 / 2);
+    EXPECT_DOUBLE_EQ(mix.left[100], 0.5);
+    EXPECT_DOUBLE_EQ(mix.left[149], 0.5);
+    EXPECT_DOUBLE_EQ(mix.left[150], 0.0);
+}
+
 TEST_F(WavSoundChannelTest, StartTimesUpToTheLengthAreAccepted) {
     auto s = sound(std::vector<double>(1000, 1.0));  // 22.67 ms
     EXPECT_NO_THROW(channel(s, 22));

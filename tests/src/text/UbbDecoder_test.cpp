@@ -40,5 +40,29 @@ TEST(UbbDecoder, EscapedMathsKeepsItsComparisons) {
     EXPECT_EQ(UbbDecoder::decode(TextFieldCommon::filterSpecialChar("[b]2 << 3[/b]")), "<b>2 &lt; 3</b>");
 }
 
+TEST(UbbDecoder, LongTextsDecodeWhateverTheirShape) {
+    const std::string mb(1 << 20, 'a');
+    struct Case {
+        const char* what;
+        std::string markup;
+        std::string html;
+    };
+    const Case cases[] = {
+        {"bold span", "[b]" + mb + "[/b]", "<b>" + mb + "</b>"},
+        {"italic span", "[i]" + mb + "[/i]", "<i>" + mb + "</i>"},
+        {"colour span", "[color=#ff0000]" + mb + "[/color]", "<font color=\"#ff0000\">" + mb + "</font>"},
+        {"event span", "[event=" + mb + "]x[/event]", "<a href=\"event:" + mb + "\">x</a>"},
+        {"unclosed tag", "[u]" + mb, "[u]" + mb},
+        {"raw tag", "<" + mb + ">end", "end"},
+        {"unclosed raw tag", "<" + mb, "<" + mb},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(UbbDecoder::decode(c.markup) == c.html) << c.what;
+
+    // A line of many unpaired tags is read in one go, not once per tag.
+    std::string tags;
+    for (int i = 0; i < 100000; ++i) tags += "[b][i][event=k<";
+    EXPECT_EQ(UbbDecoder::decode(tags), tags);
+}
+
 }  // namespace
 }  // namespace lorvane::text
