@@ -26,15 +26,8 @@ protected:
         auto& registry = rt::ClassRegistry::main();
         registry.add<display::ButtonBase>("com.lorvane.display.ButtonBase");
         display::MobileLoaderScreenBase::registerClasses(registry);
-        rt::Files::main().setAppFolder(LORVANE_SOURCE_DIR "/tests/fixtures/menu");
-        rt::ClassDomain::resetMain();
-        auto loader = rt::make<rt::PackageLoader>();
-        bool loaded = false;
-        loader->loadInfo()->addEventListener(rt::Event::COMPLETE, rt::Callback::from([&loaded] { loaded = true; }));
-        loader->load("Menu.pkg", rt::ClassDomain::main());
-        for (int turn = 0; turn < 10 && !loaded; ++turn) h.advance(0);
-        ASSERT_TRUE(loaded) << "the menu package loads";
         texts("<item id=\"information\">About this app</item>");
+        loadPackage(LORVANE_SOURCE_DIR "/tests/fixtures/menu", "Menu.pkg");
         h.clearTraces();
     }
 
@@ -42,6 +35,18 @@ protected:
         utils::Delay::clearAllDelay();
         rt::ClassDomain::resetMain();
         NarrationFixture::TearDown();
+    }
+
+    /// Loads the package at `address` of the app folder `folder` into a fresh main domain.
+    void loadPackage(const std::string& folder, const std::string& address) {
+        rt::Files::main().setAppFolder(folder);
+        rt::ClassDomain::resetMain();
+        auto loader = rt::make<rt::PackageLoader>();
+        bool loaded = false;
+        loader->loadInfo()->addEventListener(rt::Event::COMPLETE, rt::Callback::from([&loaded] { loaded = true; }));
+        loader->load(address, rt::ClassDomain::main());
+        for (int turn = 0; turn < 10 && !loaded; ++turn) h.advance(0);
+        ASSERT_TRUE(loaded) << address << " loads";
     }
 
     /// A new screen of the package's class `className`, on the stage.

@@ -203,6 +203,30 @@ TEST_F(MenuScreens, ExitButtonIsHiddenOnIpadAndIphoneInAnyLetterCase) {
     }
 }
 
+TEST_F(MenuScreens, TheShippedMenuHasEveryPartAndLargeTapTargets) {
+    loadPackage(LORVANE_SOURCE_DIR "/content", "Data/MobileLoaderScreen.pkg");
+    auto menu = screen<MobileLoaderScreen_Demo>("com.lorvane.display.MobileLoaderScreen_Demo");
+    ASSERT_TRUE(menu);
+    auto container = menu->btnContainer();
+    ASSERT_TRUE(menu->desMc());
+    EXPECT_FALSE(menu->desMc()->visible());
+    std::vector<std::string> targets(MobileLoaderScreen_Demo::MODULES.begin(), MobileLoaderScreen_Demo::MODULES.end());
+    for (const char* part : {"btnSetUp", "setUpBox.btnSpell", "setUpBox.btnInfo", "controlPanel.btnExit",
+                             "btnExitShow.btnPlay", "btnExitShow.btnExit", "spelling_mc.mc0", "spelling_mc.mc1",
+                             "infoMc.btn", "desMc.btnPlay", "desMc.btnClose"})
+        targets.emplace_back(part);
+    for (const std::string& target : targets) {
+        auto clip = clipAt(container, target);
+        ASSERT_TRUE(clip) << target;
+        const rt::Rectangle box = clip->getBounds(nullptr);
+        EXPECT_GE(std::min(box.width, box.height), 60) << target << " is a large tap target";
+    }
+    for (const char* overlay : {"setUpBox", "spelling_mc", "infoMc", "btnExitShow"})
+        EXPECT_FALSE(clipAt(container, overlay)->visible()) << overlay;
+    const auto* marks = "spelling_mc.mc1";
+    EXPECT_EQ(clipAt(container, std::string(marks) + ".mc")->currentFrame(), 1) << "US spelling is chosen";
+}
+
 // ---- the full menu
 
 class FullMenu : public MenuFixture {
