@@ -1,9 +1,11 @@
 #include "src/AppSetup.hpp"
 
 #include "runtime/load/ClassRegistry.hpp"
+#include "src/data/games/Games.hpp"
 #include "src/data/games/gameComponent/GameComponents.hpp"
 #include "src/data/games/gameComponent/NumberLine.hpp"
 #include "src/display/ButtonBase.hpp"
+#include "src/display/ControlPanel.hpp"
 #include "src/display/InputWidgets.hpp"
 #include "src/display/LoadingScreen.hpp"
 #include "src/display/MTextField.hpp"
@@ -25,8 +27,10 @@ void installApp() {
     registry.add<utils::TalkingAvatar>("com.lorvane.utils.TalkingAvatar");
     registry.add<utils::BlinkEyes>("com.lorvane.utils.BlinkEyes");
     display::LoadingScreen::registerClasses(registry);
+    display::ControlPanel::registerClasses(registry);
     display::MTextField::registerClasses(registry);
     display::MobileLoaderScreenBase::registerClasses(registry);
+    data::games::registerClasses(registry);
     data::games::gameComponent::registerClasses(registry);
     data::games::gameComponent::NumberLine::registerClasses(registry);
 
@@ -34,6 +38,7 @@ void installApp() {
     text::TextKaraoke::install();
     text::FillText::install();
     display::SubTitle::install();
+    display::ControlPanel::install();
     display::MessageBox::install();
     display::PopUpBoxMc::install();
     display::InputWidgets::install();

@@ -15,26 +15,12 @@
 #include "src/Global.hpp"
 #include "src/display/InputWidgets.hpp"
 #include "src/text/TextFieldCommon.hpp"
+#include "tests/src/ModuleRootStandIn.hpp"
 
 namespace lorvane::testing::inputs {
 
-/// Stands in for the lesson player's module root: the hub takes objects of this name, and the box keeps
-/// its pages in this data store.
-class ActivityRoot : public rt::Clip {
-    RT_OBJECT(ActivityRoot, rt::Clip)
-
-public:
-    static void describe(rt::ClassBuilder<ActivityRoot>& b) {
-        b.method("setModuleData", [](ActivityRoot& o, const rt::Args& a) {
-             o.data[a.at(0).toString()] = a.at(1).toString();
-             return rt::Value();
-         }).method("getModuleData", [](ActivityRoot& o, const rt::Args& a) {
-            const auto kept = o.data.find(a.at(0).toString());
-            return rt::Value(kept == o.data.end() ? std::string() : kept->second);
-        });
-    }
-    std::map<std::string, std::string> data;
-};
+/// The module root: the box keeps its pages in its data store.
+using ActivityRoot = store::ActivityRoot;
 
 class InputsTest : public ::testing::Test {
 protected:

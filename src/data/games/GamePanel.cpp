@@ -1,0 +1,32 @@
+#include "src/data/games/GamePanel.hpp"
+
+#include "src/Global.hpp"
+
+namespace lorvane::data::games {
+
+rt::Ptr<rt::Object> GamePanel::panel() { return Global::controlPanelSlot().get(); }
+
+rt::Ptr<rt::Object> GamePanel::child(std::string_view name) {
+    auto p = panel();
+    return p ? p->get(name).as<rt::Object>() : nullptr;
+}
+
+void GamePanel::setInGame(bool inGame) {
+    if (auto p = panel()) p->set("inGame", inGame);
+}
+
+void GamePanel::increaseBottomCounter(const rt::Callback& onDone, bool won) {
+    auto p = panel();
+    if (!p) {
+        onDone();
+        return;
+    }
+    p->call("increaseBottomCounter", {rt::Value(onDone), rt::Value(won)});
+}
+
+bool GamePanel::onLastSlide() {
+    const auto& slides = Global::moduleSlide();
+    return !slides.empty() && Global::idSldObj() >= static_cast<int>(slides.size()) - 1;
+}
+
+}  // namespace lorvane::data::games
