@@ -1,7 +1,7 @@
 #pragma once
 // The narration fixture with the menu package of tests/fixtures/menu loaded into a fresh main domain:
 // both module menus, the description box and the menu's buttons, in plain boxes. Points pressed below
-// are the fixture's own (Menu.pkg): a clip button is 60 x 40 at the position its child gives.
+// are the fixture's own (Data/MobileLoaderScreen.pkg): a clip button is 60 x 40 at the position its child gives.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +27,7 @@ protected:
         registry.add<display::ButtonBase>("com.lorvane.display.ButtonBase");
         display::MobileLoaderScreenBase::registerClasses(registry);
         texts("<item id=\"information\">About this app</item>");
-        loadPackage(LORVANE_SOURCE_DIR "/tests/fixtures/menu", "Menu.pkg");
+        loadPackage(LORVANE_SOURCE_DIR "/tests/fixtures/menu", "Data/MobileLoaderScreen.pkg");
         h.clearTraces();
     }
 
