@@ -1,6 +1,8 @@
 #include "src/AppSetup.hpp"
 
 #include "runtime/load/ClassRegistry.hpp"
+#include "src/WorkFlow.hpp"
+#include "src/data/LessonClasses.hpp"
 #include "src/data/games/Games.hpp"
 #include "src/data/games/gameComponent/GameComponents.hpp"
 #include "src/data/games/gameComponent/NumberLine.hpp"
@@ -17,6 +19,7 @@
 #include "src/text/FillText.hpp"
 #include "src/text/TextKaraoke.hpp"
 #include "src/utils/BlinkEyes.hpp"
+#include "src/utils/SlideControl.hpp"
 #include "src/utils/TalkingAvatar.hpp"
 
 namespace lorvane {
@@ -33,6 +36,7 @@ void installApp() {
     data::games::registerClasses(registry);
     data::games::gameComponent::registerClasses(registry);
     data::games::gameComponent::NumberLine::registerClasses(registry);
+    data::registerLessonClasses(registry);
 
     media::Audio::install();
     text::TextKaraoke::install();
@@ -42,6 +46,8 @@ void installApp() {
     display::MessageBox::install();
     display::PopUpBoxMc::install();
     display::InputWidgets::install();
+    WorkFlow::install();
+    utils::SlideControl::install();
 }
 
 }  // namespace lorvane
