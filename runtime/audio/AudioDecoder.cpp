@@ -24,6 +24,13 @@ std::uint32_t le32(const std::uint8_t* p) {
 }
 std::uint16_t le16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 
+/// A chunk tag for a message: bytes outside printable ASCII as '?'.
+std::string printable(std::string tag) {
+    for (char& c : tag)
+        if (c < 0x20 || c > 0x7E) c = '?';
+    return tag;
+}
+
 DecodeResult failure(std::string text) {
     DecodeResult r;
     r.error = std::move(text);
@@ -95,6 +102,21 @@ std::vector<float> doubleRate(const std::vector<float>& in, int channels, int ou
     return out;
 }
 
+constexpr std::size_t MAX_MP3_SAMPLES_PER_BYTE = 24;
+
+/// Runs a decode; what it throws (memory running out on a huge file) becomes its error text, so a caller
+/// always gets a result.
+template <class Decode>
+DecodeResult guarded(Decode&& decode) {
+    try {
+        return decode();
+    } catch (const std::bad_alloc&) {
+        return failure("the sound is too large to decode");
+    } catch (const std::exception& e) {
+        return failure(e.what());
+    }
+}
+
 struct Mpg123Handle {
     mpg123_handle* h = nullptr;
     ~Mpg123Handle() {
@@ -102,20 +124,27 @@ struct Mpg123Handle {
     }
 };
 
-}  // namespace
-
-DecodeResult decodeWav(std::span<const std::uint8_t> bytes) {
+DecodeResult decodeWavUnguarded(std::span<const std::uint8_t> bytes) {
     if (!startsWith(bytes, 0, "RIFF") || !startsWith(bytes, 8, "WAVE")) return failure("not a WAV file");
     const std::uint8_t* fmt = nullptr;
     std::size_t fmtSize = 0;
     const std::uint8_t* data = nullptr;
     std::size_t dataSize = 0;
+    std::string cutChunk;
     // Only the chunk lengths count: the RIFF length of many writers is wrong, a chunk length is not.
     std::size_t at = 12;
     while (at + 8 <= bytes.size()) {
         const std::uint32_t size = le32(bytes.data() + at + 4);
         const std::size_t body = at + 8;
-        if (size > bytes.size() - body) return failure("the WAV data is truncated (a chunk runs past the end of the file)");
+        if (size > bytes.size() - body) {
+            // A cut chunk after complete format and data (a tag list a writer did not finish) leaves the
+            // sound whole; a cut data chunk does not.
+            if (fmt && data) {
+                cutChunk = std::string(reinterpret_cast<const char*>(bytes.data() + at), 4);
+                break;
+            }
+            return failure("the WAV data is truncated (a chunk runs past the end of the file)");
+        }
         if (startsWith(bytes, at, "fmt ")) {
             fmt = bytes.data() + body;
             fmtSize = size;
@@ -144,6 +173,8 @@ DecodeResult decodeWav(std::span<const std::uint8_t> bytes) {
     const std::size_t width = std::size_t(bits) / 8;
     const std::size_t frames = dataSize / (width * channels);
     DecodeResult r;
+    if (!cutChunk.empty())
+        r.note = "the WAV file ends in a cut \"" + printable(cutChunk) + "\" chunk after its data; the data plays";
     r.pcm.rate = int(rate);
     r.pcm.channels = channels;
     r.pcm.samples.resize(frames * channels);
@@ -173,7 +204,7 @@ DecodeResult decodeWav(std::span<const std::uint8_t> bytes) {
     return r;
 }
 
-DecodeResult decodeMp3(std::span<const std::uint8_t> bytes) {
+DecodeResult decodeMp3Unguarded(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return failure("the sound data is empty");
     Mpg123Handle mh;
     int err = MPG123_OK;
@@ -204,9 +235,13 @@ DecodeResult decodeMp3(std::span<const std::uint8_t> bytes) {
             const int previous = channels;
             mpg123_getformat(mh.h, &rate, &channels, &enc);
             if (previous != 0 && previous != channels) return failure("the MP3 stream changes its channel count");
-            // An estimate from the header (exact with a lame info tag) saves the vector's regrowth.
+            // An estimate from the header (exact with a lame info tag) saves the vector's regrowth. The
+            // header may lie: no more than the bytes can hold, at the densest standard frame (an
+            // 8 kbit/s frame at 24 kHz carries 24 samples a byte).
             const off_t expected = mpg123_length(mh.h);
-            if (expected > 0) r.pcm.samples.reserve(std::size_t(expected) * std::size_t(channels));
+            if (expected > 0 && channels > 0)
+                r.pcm.samples.reserve(std::min(std::size_t(expected), bytes.size() * MAX_MP3_SAMPLES_PER_BYTE) *
+                                      std::size_t(channels));
             continue;
         }
         if (ret == MPG123_OK) {
@@ -237,6 +272,8 @@ DecodeResult decodeMp3(std::span<const std::uint8_t> bytes) {
     }
     return r;
 }
+
+}  // namespace
 
 std::vector<float> resample(std::vector<float> samples, int channels, int fromRate, int toRate) {
     if (fromRate == toRate || samples.empty() || channels <= 0) return samples;
@@ -275,9 +312,11 @@ PcmData withChannels(PcmData pcm, int channels) {
     return pcm;
 }
 
-DecodeResult decodeToMixerFormat(std::span<const std::uint8_t> bytes) {
+namespace {
+
+DecodeResult decodeToMixerFormatUnguarded(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return failure("the sound data is empty");
-    DecodeResult r = startsWith(bytes, 0, "RIFF") ? decodeWav(bytes) : decodeMp3(bytes);
+    DecodeResult r = startsWith(bytes, 0, "RIFF") ? decodeWavUnguarded(bytes) : decodeMp3Unguarded(bytes);
     if (!r.ok()) return r;
     // Resampled before a mono sound is doubled to stereo: half the work.
     if (r.pcm.channels > MIXER_CHANNELS) r.pcm = withChannels(std::move(r.pcm), MIXER_CHANNELS);
@@ -292,6 +331,20 @@ DecodeResult decodeToMixerFormat(std::span<const std::uint8_t> bytes) {
     }
     r.pcm = withChannels(std::move(r.pcm), MIXER_CHANNELS);
     return r;
+}
+
+}  // namespace
+
+DecodeResult decodeWav(std::span<const std::uint8_t> bytes) {
+    return guarded([&] { return decodeWavUnguarded(bytes); });
+}
+
+DecodeResult decodeMp3(std::span<const std::uint8_t> bytes) {
+    return guarded([&] { return decodeMp3Unguarded(bytes); });
+}
+
+DecodeResult decodeToMixerFormat(std::span<const std::uint8_t> bytes) {
+    return guarded([&] { return decodeToMixerFormatUnguarded(bytes); });
 }
 
 }  // namespace rt::audio

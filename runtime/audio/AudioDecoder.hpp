@@ -20,6 +20,8 @@ struct PcmData {
 struct DecodeResult {
     PcmData pcm;
     std::string error;
+    /// A fault that did not stop the decode (a cut chunk after a WAV's data), for a trace; "" without.
+    std::string note;
 
     [[nodiscard]] bool ok() const { return error.empty(); }
 };
@@ -29,7 +31,8 @@ struct DecodeResult {
 [[nodiscard]] DecodeResult decodeToMixerFormat(std::span<const std::uint8_t> bytes);
 
 /// Decodes a PCM WAV file (8, 16, 24 or 32-bit integers, 32 or 64-bit floats) at its own rate and channel
-/// count. A missing chunk, an unknown format or a chunk that runs past the end of the bytes is an error.
+/// count. A missing chunk, an unknown format or a chunk that runs past the end of the bytes is an error,
+/// except a cut chunk after complete format and data chunks: the data decodes and `note` names the chunk.
 [[nodiscard]] DecodeResult decodeWav(std::span<const std::uint8_t> bytes);
 
 /// Decodes an MP3 stream at its own rate and channel count.

@@ -173,6 +173,11 @@ void Mixer::detachMicrophone(const Microphone* mic) {
     _mic.reset();
 }
 
+void Mixer::captureNow() {
+    followClock();
+    deliverMicrophone();
+}
+
 bool Mixer::hasWork() const {
     return !_channels.empty() || !_mic.expired() || (_device && _device->needsContinuousStream());
 }
@@ -274,8 +279,11 @@ void Mixer::render(float* out, std::size_t frames) {
         if (lead >= StreamFrame(frames)) continue;
         std::size_t i = std::size_t(std::max<StreamFrame>(0, lead));
         const double scale = c->_volumeSource ? std::max(0.0, c->_volumeSource()) : 1.0;
-        const float gl = float(c->_transform.leftGain() * scale);
-        const float gr = float(c->_transform.rightGain() * scale);
+        // A channel plays between silent and as recorded, whatever volume code gave it.
+        SoundTransform heard = c->_transform;
+        heard.volume = heard.volume > 0 ? std::min(heard.volume, 1.0) : 0.0;  // NaN too is silent
+        const float gl = float(heard.leftGain() * scale);
+        const float gr = float(heard.rightGain() * scale);
         float peakL = 0, peakR = 0;
         if (c->_pcm) {
             const float* pcm = c->_pcm->data();

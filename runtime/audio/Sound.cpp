@@ -3,6 +3,7 @@
 #include "runtime/audio/AudioDecoder.hpp"
 #include "runtime/audio/AudioFormat.hpp"
 #include "runtime/audio/Mixer.hpp"
+#include "runtime/core/Trace.hpp"
 #include "runtime/event/IOErrorEvent.hpp"
 #include "runtime/event/ProgressEvent.hpp"
 #include "runtime/time/Loop.hpp"
@@ -73,6 +74,7 @@ bool Sound::loadBytes(std::span<const std::uint8_t> bytes, std::string url) {
     _bytesTotal = double(bytes.size());
     _bytesLoaded = 0;
     audio::DecodeResult decoded = audio::decodeToMixerFormat(bytes);
+    if (!decoded.note.empty()) trace(nameForMessages() + ": " + decoded.note);
     if (decoded.ok()) {
         _frames = std::make_shared<const std::vector<float>>(std::move(decoded.pcm.samples));
         _bytesLoaded = _bytesTotal;
@@ -87,8 +89,7 @@ bool Sound::loadBytes(std::span<const std::uint8_t> bytes, std::string url) {
 
 void Sound::finishLoad(std::string error) {
     if (!error.empty()) {
-        failLoad("Sound " + (_url.empty() ? std::string("(from bytes)") : "\"" + _url + "\"") +
-                 " could not be decoded: " + error);
+        failLoad(nameForMessages() + " could not be decoded: " + error);
         return;
     }
     auto progress = make<ProgressEvent>(ProgressEvent::PROGRESS);
@@ -97,6 +98,8 @@ void Sound::finishLoad(std::string error) {
     dispatchEvent(progress);
     dispatchEvent(Event::COMPLETE);
 }
+
+std::string Sound::nameForMessages() const { return "Sound " + (_url.empty() ? std::string("(from bytes)") : "\"" + _url + "\""); }
 
 double Sound::length() const { return _frames ? audio::framesToMs(double(_frames->size() / 2)) : 0; }
 

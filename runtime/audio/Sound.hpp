@@ -73,6 +73,8 @@ public:
 private:
     void finishLoad(std::string error);
     void failLoad(const std::string& text);
+    /// "Sound \"url\"" for messages.
+    [[nodiscard]] std::string nameForMessages() const;
 
     std::shared_ptr<const std::vector<float>> _frames;
     double _bytesLoaded = 0;

@@ -35,7 +35,8 @@ public:
     /// once it has ended).
     [[nodiscard]] double position() const;
     [[nodiscard]] SoundTransform soundTransform() const { return _transform; }
-    /// Takes effect for the samples mixed from now on.
+    /// Takes effect for the samples mixed from now on. Kept as given; the mixer hears the volume within
+    /// 0 to 1.
     void setSoundTransform(const SoundTransform& transform);
     /// The highest level (0 to 1, after this channel's volume and pan) of each side in the latest mixed block.
     [[nodiscard]] double leftPeak() const { return _leftPeak; }

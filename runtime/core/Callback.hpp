@@ -21,7 +21,10 @@ public:
     using Fn = std::function<Value(const Args&)>;
 
     Callback() = default;
-    explicit Callback(Fn fn);
+    /// Wraps a function of Values; an empty function gives an empty callback. A template kept away from
+    /// Callback itself, so asking whether a Callback copies trivially needs no complete Value.
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::remove_cvref_t<F>, Callback>>>
+    explicit Callback(F&& fn) : _fn(adopt(Fn(std::forward<F>(fn)))) {}
 
     /// Adapts a function that takes no arguments, or all the arguments, and may return nothing.
     template <class F>
@@ -38,6 +41,8 @@ public:
     [[nodiscard]] const void* identity() const { return _fn.get(); }
 
 private:
+    static std::shared_ptr<Fn> adopt(Fn fn);
+
     std::shared_ptr<Fn> _fn;
 };
 

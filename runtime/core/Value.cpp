@@ -249,7 +249,7 @@ bool operator==(const Value& a, const Value& b) {
 
 // ---- Callback
 
-Callback::Callback(Fn fn) : _fn(fn ? std::make_shared<Fn>(std::move(fn)) : nullptr) {}
+std::shared_ptr<Callback::Fn> Callback::adopt(Fn fn) { return fn ? std::make_shared<Fn>(std::move(fn)) : nullptr; }
 
 Value Callback::operator()(const Args& args) const {
     if (!_fn) return Value();

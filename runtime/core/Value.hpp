@@ -30,16 +30,18 @@ public:
     /// The value under `key`, made undefined first when missing.
     Value& operator[](std::string_view key);
 
-    [[nodiscard]] std::size_t size() const { return _entries.size(); }
-    [[nodiscard]] bool empty() const { return _entries.empty(); }
-    [[nodiscard]] auto begin() const { return _entries.begin(); }
-    [[nodiscard]] auto end() const { return _entries.end(); }
-    [[nodiscard]] auto begin() { return _entries.begin(); }
-    [[nodiscard]] auto end() { return _entries.end(); }
-    void clear() { _entries.clear(); }
+    using Entries = std::vector<std::pair<std::string, Value>>;
+    // Defined below Value: their bodies need it complete.
+    [[nodiscard]] std::size_t size() const;
+    [[nodiscard]] bool empty() const;
+    [[nodiscard]] Entries::const_iterator begin() const;
+    [[nodiscard]] Entries::const_iterator end() const;
+    [[nodiscard]] Entries::iterator begin();
+    [[nodiscard]] Entries::iterator end();
+    void clear();
 
 private:
-    std::vector<std::pair<std::string, Value>> _entries;
+    Entries _entries;
 };
 
 /// A dynamic value: undefined, null, yes-no, number, text, list, object (a `Dict`), callback or a
@@ -136,6 +138,14 @@ private:
                                  std::shared_ptr<Dict>, Callback, std::shared_ptr<Object>>;
     Storage _v;
 };
+
+inline std::size_t Dict::size() const { return _entries.size(); }
+inline bool Dict::empty() const { return _entries.empty(); }
+inline Dict::Entries::const_iterator Dict::begin() const { return _entries.begin(); }
+inline Dict::Entries::const_iterator Dict::end() const { return _entries.end(); }
+inline Dict::Entries::iterator Dict::begin() { return _entries.begin(); }
+inline Dict::Entries::iterator Dict::end() { return _entries.end(); }
+inline void Dict::clear() { _entries.clear(); }
 
 /// Formats a number the way the app prints it: integers without a fraction, "NaN", "Infinity".
 [[nodiscard]] std::string numberToString(double n);

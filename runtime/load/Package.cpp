@@ -477,7 +477,7 @@ public:
             case T::Object:
                 for (const pugi::xml_node& item : n.children("item")) {
                     std::string key = v.type == T::Object ? required(item, "name") : std::string();
-                    v.items.emplace_back(std::move(key), fieldValue(item));
+                    v.items.push_back({std::move(key), fieldValue(item)});
                 }
                 break;
             case T::Format:
@@ -486,7 +486,7 @@ public:
                     if (name == "name" || name == "type") continue;
                     FieldValue s;
                     s.text = a.value();
-                    v.items.emplace_back(a.name(), std::move(s));
+                    v.items.push_back({a.name(), std::move(s)});
                 }
                 break;
             case T::Filters: v.filters = filters(n); break;

@@ -92,6 +92,8 @@ struct KeyDef {
     std::string tween;
 };
 
+struct FieldItem;
+
 /// An editor field value of any of the types the format knows.
 struct FieldValue {
     enum class Type { Number, Text, Bool, List, Object, Point, Color, Child, Format, Filters, Class, Op };
@@ -101,9 +103,15 @@ struct FieldValue {
     std::string text;
     bool yes = false;
     /// List (names empty) and Object (names set) items; Format settings as texts.
-    std::vector<std::pair<std::string, FieldValue>> items;
+    std::vector<FieldItem> items;
     double px = 0, py = 0;
     std::vector<FilterDef> filters;
+};
+
+/// An item of a list or object field ("" names a list's items).
+struct FieldItem {
+    std::string name;
+    FieldValue value;
 };
 
 struct FieldDef {

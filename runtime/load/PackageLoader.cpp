@@ -209,6 +209,7 @@ void PackageLoader::packageRead(std::vector<std::uint8_t> bytes) {
         readAsset(sound.file, sound.offset, "sound", [&sound](std::span<const std::uint8_t> data) {
             audio::DecodeResult result = audio::decodeToMixerFormat(data);
             if (!result.ok()) return result.error;
+            if (!result.note.empty()) trace("Sound \"" + sound.file + "\": " + result.note);
             sound.frames = std::make_shared<const std::vector<float>>(std::move(result.pcm.samples));
             return std::string();
         });

@@ -196,10 +196,13 @@ void LoadManager::setTrackingData() {
     if (Global::loadPattern() == LoadType::ACT && (!Global::runStandalone || insideMenuApp)) {
         if (const auto& tracking = Global::moduleTracker()) {
             if (auto code = tracking->getTrackingItem(TrackingDataItem::LANGUAGE_CODE)) {
-                // A host sets the code, and it becomes part of file addresses.
+                // A host sets the code, and it becomes part of file addresses. An empty one (a host that
+                // set only the teacher mode) is no code: the config file's stays.
                 const std::string text = code->value.toString();
-                if (utils::Func::refuseUnsafeName("language code", text)) return;
-                Config::languageCode = text;
+                if (!text.empty()) {
+                    if (utils::Func::refuseUnsafeName("language code", text)) return;
+                    Config::languageCode = text;
+                }
             }
             if (auto teacher = tracking->getTrackingItem(TrackingDataItem::TEACHER_MODE)) Config::teacherMode = teacher->value.toBool();
         }
@@ -568,8 +571,15 @@ void LoadManager::loadAllComplete() {
         return;
     }
     auto bar = display::LoadingScreen::fromHub()->progressBar();
-    if (Global::loadPattern() == LoadType::GAME || !bar) utils::Func::runFunc(_callback);
-    else bar->tweenToComplete(_callback);
+    if (Global::loadPattern() == LoadType::GAME || !bar) {
+        utils::Func::runFunc(_callback);
+        return;
+    }
+    // The start waits for the bar's run to full: a clean-up in the meantime (leaving the module, or the
+    // next load) cancels it.
+    bar->tweenToComplete(rt::Value(guarded([this] {
+        if (current().get() == this) utils::Func::runFunc(_callback);
+    })));
 }
 
 }  // namespace lorvane::load

@@ -196,7 +196,8 @@ void Audio::fadeStep(const std::string& key, double delay, bool useFrames, bool 
         return;
     }
     auto t = channel->soundTransform();
-    t.volume = level - 0.1;
+    // Not below 0: rounding would leave a strong entry at about -0.1, heard phase-inverted for good.
+    t.volume = std::max(0.0, level - 0.1);
     channel->setSoundTransform(t);
     std::weak_ptr<Audio> weak = std::static_pointer_cast<Audio>(shared_from_this());
     utils::Tween::delayedCall(delay, rt::Callback::from([weak, key, delay, useFrames, isAll] {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <iterator>
+#include <unordered_map>
 
 #include "runtime/app/Application.hpp"
 #include "runtime/core/Error.hpp"
@@ -291,17 +292,14 @@ load::XmlNode Func::putTogetherXML(const rt::Value& record, load::XmlNode target
 
 load::XmlNode Func::mergeXMLItem(const load::XmlNode& xmlFrom, load::XmlNode xmlTo, bool replaceSame) {
     if (!xmlFrom || !xmlTo) return xmlTo;
-    const auto existing = xmlTo.children();
+    // The first item of an id is the one that counts, also for an id the source brings twice: its second
+    // item is then known and replaces (or leaves) the text of the first.
+    std::unordered_map<std::string, load::XmlNode> byId;
+    for (const auto& item : xmlTo.children()) byId.emplace(item.attribute(XMLElement::ATTR_ID), item);
     for (const auto& item : xmlFrom.children()) {
         const std::string id = item.attribute(XMLElement::ATTR_ID);
-        load::XmlNode same;
-        for (const auto& candidate : existing)
-            if (candidate.attribute(XMLElement::ATTR_ID) == id) {
-                same = candidate;
-                break;
-            }
-        if (!same) xmlTo.appendCopy(item);
-        else if (replaceSame) same.setText(item.text());
+        if (auto same = byId.find(id); same == byId.end()) byId.emplace(id, xmlTo.appendCopy(item));
+        else if (replaceSame) same->second.setText(item.text());
     }
     return xmlTo;
 }

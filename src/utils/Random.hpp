@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/Error.hpp"
 #include "runtime/core/Value.hpp"
 
 namespace lorvane::utils {
@@ -47,9 +48,10 @@ public:
     [[nodiscard]] static int integer(int n) { return static_cast<int>(std::trunc(uniform() * n)); }
     /// A real in [0, n) for a positive n.
     [[nodiscard]] static double number(int n) { return uniform() * n; }
-    /// One of the values (the app's `char`).
+    /// One of the values (the app's `char`); throws an rt::Error when there are none.
     template <class T>
     [[nodiscard]] static T character(std::initializer_list<T> values) {
+        if (values.size() == 0) throw rt::Error("Random.char needs at least one value");
         return values.begin()[static_cast<std::size_t>(uniform() * static_cast<double>(values.size()))];
     }
     /// round(u * (b - a)) + a with halves rounded up: every integer from a to b, each end half as likely

@@ -58,7 +58,7 @@ ScrollBar::ScrollBar(rt::Ptr<rt::TextField> field, rt::Ptr<rt::Container> bar, i
     _listeners.emplace_back(_field->addEventListener(rt::Event::SCROLL, rt::Callback::from([this] { update(); })));
     on(*_field, rt::MouseEvent::MOUSE_WHEEL, [this](rt::MouseEvent& e) { wheel(e); });
     for (auto [arrow, step] : {std::pair{_up, -1}, std::pair{_down, 1}}) {
-        on(*arrow, rt::MouseEvent::MOUSE_DOWN, [this, step](rt::MouseEvent&) { arrowPress(step); });
+        on(*arrow, rt::MouseEvent::MOUSE_DOWN, [this, step = step](rt::MouseEvent&) { arrowPress(step); });
         on(*arrow, rt::MouseEvent::MOUSE_UP, [this](rt::MouseEvent&) { stopRepeat(); });
         on(*arrow, rt::MouseEvent::MOUSE_OUT, [this](rt::MouseEvent&) { stopRepeat(); });
     }

@@ -142,6 +142,9 @@ void TalkingManager::analyse() {
     if (!mouth) return;
     float loudness = 0;
     if (!currentLoudness(_spectrum, loudness)) return;
+    // Talkers may change while the sound plays: each mouth moved is put back to rest at its end.
+    if (std::none_of(_moved.begin(), _moved.end(), [&](const auto& m) { return m.lock() == mouth; }))
+        _moved.push_back(mouth);
     mouth->gotoAndStop(mouthFrame(loudness));
 }
 
@@ -152,6 +155,8 @@ void TalkingManager::onSoundEnd() {
     detach();
     rest(attached);
     rest(_mouth.lock());
+    for (const auto& moved : _moved) rest(moved.lock());
+    _moved.clear();
     if (auto character = _character.lock()) rest(mouthOf(*character));
 }
 

@@ -12,8 +12,8 @@ namespace lorvane::utils {
 
 /// Lip sync for a character clip with a child clip "mouth": while a voice plays, the mouth shows "wide",
 /// "little" or "closed" every frame by the loudness of what is heard; at every sound end and stop request
-/// it rests on "default". An effect never moves a mouth. When `Global::currentMouthTarget` is set, that
-/// clip's "mouth" speaks instead. The character clip owns its controller; the list of registered clips
+/// every mouth it moved rests on "default". An effect never moves a mouth. When
+/// `Global::currentMouthTarget` is set, that clip's "mouth" speaks instead. The character clip owns its controller; the list of registered clips
 /// holds them weakly, so controllers of clips that are gone cost nothing.
 ///
 ///     TalkingManager::checkAndAddAvatarToList(character);   // once per character clip
@@ -53,6 +53,7 @@ private:
     std::weak_ptr<rt::Clip> _character;
     std::weak_ptr<rt::Clip> _mouth;       // the mouth it moves now
     std::weak_ptr<rt::Clip> _attachedTo;  // the mouth whose frames drive the analysis
+    std::vector<std::weak_ptr<rt::Clip>> _moved;  // the mouths moved since the sound started
     bool _setUp = false;
     bool _idleHold = false;
     rt::ScopedConnection _started;

@@ -41,6 +41,9 @@ TEST_F(AudioTest, VolumesAndPanShapeTheMixedOutput) {
         {"master volume", {1, 0}, {0.25, 0}, 0.1, 0.1},
         {"master muted", {1, 0}, {0, 0}, 0.0, 0.0},
         {"both", {0.5, -0.5}, {0.5, 0}, 0.1, 0.05},
+        // A channel's volume is heard within 0 to 1: never phase-inverted, never louder than recorded.
+        {"below silence", {-0.1, 0}, {1, 0}, 0.0, 0.0},
+        {"above full", {2.5, 0}, {1, 0}, 0.4, 0.4},
     };
     auto sound = Sound::fromFrames(testaudio::constantFrames(200, 0.4f, 0.4f));
     for (const Case& c : cases) {

@@ -60,6 +60,11 @@ TEST_F(AudioTest, MP3sDecodeToTheMixerFormat) {
 TEST_F(AudioTest, BrokenSoundFilesGiveAnIoErrorNamingTheFault) {
     auto mp3 = testaudio::readFile(testaudio::fixture("tone-440-stereo.mp3"));
     auto wav = testaudio::wavBytes(testaudio::constantFrames(100, 0.5f, 0.5f), 44100, 2);
+    // The first 1499 bytes of a file whose info tag claims 2^32 - 1 frames (hours of sound).
+    std::vector<std::uint8_t> lyingLength(mp3.begin(), mp3.begin() + 1499);
+    const std::size_t info = std::size_t(std::search(mp3.begin(), mp3.end(), std::begin("Info"), std::end("Info") - 1) - mp3.begin());
+    ASSERT_LT(info + 12, lyingLength.size());
+    std::fill_n(lyingLength.begin() + std::ptrdiff_t(info + 8), 4, 0xFF);
     std::vector<std::uint8_t> noise(5000);
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = std::uint8_t((i * 7919 + 13) ^ (i >> 3));
     struct Case {
@@ -71,6 +76,7 @@ TEST_F(AudioTest, BrokenSoundFilesGiveAnIoErrorNamingTheFault) {
         {"empty", {}, "empty"},
         {"mp3 cut in half", {mp3.begin(), mp3.begin() + std::ptrdiff_t(mp3.size() / 2)}, "truncated"},
         {"mp3 cut inside a frame", {mp3.begin(), mp3.end() - 100}, "truncated"},
+        {"mp3 whose header claims hours", lyingLength, "truncated"},
         {"not sound at all", noise, "not an MP3"},
         {"text", {'h', 'e', 'l', 'l', 'o'}, "not an MP3"},
         {"wav with a lying data length", {wav.begin(), wav.end() - 400}, "truncated"},
@@ -86,6 +92,24 @@ TEST_F(AudioTest, BrokenSoundFilesGiveAnIoErrorNamingTheFault) {
         // Playing it anyway ends at once instead of hanging a caller that waits for the end.
         EXPECT_TRUE(testaudio::playingEndsAtOnce(sound));
     }
+}
+
+TEST_F(AudioTest, AWavWhoseLastChunkIsCutPlaysItsWholeDataAndTracesTheCut) {
+    auto wav = testaudio::wavBytes(testaudio::constantFrames(100, 0.5f, 0.5f), 44100, 2);
+    const std::size_t whole = wav.size();
+    // A tag list that claims 100 bytes and got 6.
+    for (char b : {'L', 'I', 'S', 'T', char(100), '\0', '\0', '\0', 'I', 'N', 'F', 'O', 'I', 'S'}) wav.push_back(std::uint8_t(b));
+    auto sound = make<Sound>();
+    LoadOutcome out = load(sound, wav, "Audio/tagged.wav");
+    EXPECT_EQ(out.events, (std::vector<std::string>{"progress", "complete"}));
+    EXPECT_DOUBLE_EQ(sound->length(), 100);
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_NE(traces[0].find("Audio/tagged.wav"), std::string::npos) << traces[0];
+    EXPECT_NE(traces[0].find("\"LIST\""), std::string::npos) << traces[0];
+
+    // A cut data chunk is still a fault, cut chunk after it or not.
+    wav.erase(wav.begin() + std::ptrdiff_t(whole - 40), wav.begin() + std::ptrdiff_t(whole));
+    EXPECT_EQ(load(make<Sound>(), wav, "Audio/tagged.wav").events, (std::vector<std::string>{"ioError"}));
 }
 
 TEST_F(AudioTest, SoundsLoadByAddressThroughTheInstalledReader) {

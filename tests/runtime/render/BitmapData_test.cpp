@@ -24,8 +24,8 @@ TEST(BitmapData, PixelsFillAndCopy) {
     bmp->setPixel32(-1, 20, 0xffffffff);  // outside: ignored
     EXPECT_EQ(bmp->getPixel32(-1, 20), 0u);
 
-    EXPECT_THROW(make<BitmapData>(9000, 10), Error);
-    EXPECT_THROW(make<BitmapData>(5000, 5000), Error);
+    EXPECT_THROW((void)make<BitmapData>(9000, 10), Error);
+    EXPECT_THROW((void)make<BitmapData>(5000, 5000), Error);
 
     auto opaque = make<BitmapData>(4, 4, false, 0x00ffffff);
     EXPECT_EQ(opaque->getPixel32(1, 1), 0xffffffffu);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr unsigned BACKSPACE = rt::Keyboard::BACKSPACE, ENTER = rt::Keyboard::ENTER, END = rt::Keyboard::END,
                    HOME = rt::Keyboard::HOME, LEFT = rt::Keyboard::LEFT, UP = rt::Keyboard::UP,
-                   RIGHT = rt::Keyboard::RIGHT, DOWN = rt::Keyboard::DOWN, DEL = rt::Keyboard::DELETE;
+                   DOWN = rt::Keyboard::DOWN, DEL = rt::Keyboard::DELETE;
 
 // What the input layer does for a focused field: dispatch, then let the field edit.
 struct Keyboard {

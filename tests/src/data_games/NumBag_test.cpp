@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <vector>
 
+#include "runtime/core/Error.hpp"
 #include "src/data/games/gameComponent/FuncLib.hpp"
 #include "src/utils/Random.hpp"
 #include "tests/src/data_games/ScriptedRandom.hpp"
@@ -55,6 +58,39 @@ TEST(NumBag, FillingAppendsBothEndsIncluded) {
     EXPECT_EQ(drawn, (std::vector<int>{1, 1, 2, 2, 3, 3}));
 }
 
+TEST(NumBag, RangesAtTheEndsOfIntAndNumbersWithoutAnInt) {
+    NumBag bag;
+    bag.fillBag(INT_MAX - 2, INT_MAX);
+    bag.fillBag(INT_MIN, INT_MIN + 1);
+    EXPECT_EQ(bag.size(), 5u);
+
+    bag.emptyBag();
+    bag.fillBagArray({2147483647.9, -2147483648.9});
+    ScriptedRandom random({0.0, 0.0});
+    EXPECT_EQ(bag.getRandomItem(), INT_MAX);
+    EXPECT_EQ(bag.getRandomItem(), INT_MIN);
+
+    struct Case {
+        double number;
+        const char* message;
+    };
+    const Case refused[] = {
+        {5e9, "NumBag: the number 5000000000 is outside the bag's integers"},
+        {-2147483649.0, "NumBag: the number -2147483649 is outside the bag's integers"},
+        {NAN, "NumBag: the number NaN is outside the bag's integers"},
+        {INFINITY, "NumBag: the number Infinity is outside the bag's integers"},
+    };
+    for (const Case& c : refused) {
+        try {
+            bag.fillBagArray({1, c.number});
+            ADD_FAILURE() << c.message;
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+        EXPECT_EQ(bag.size(), 0u) << c.message;
+    }
+}
+
 TEST(FuncLib, RangePickCoversEveryStepEvenly) {
     {
         ScriptedRandom random({0.0, 0.999, 0.5});
@@ -82,8 +118,10 @@ TEST(FuncLib, MoneyDistanceAndStrip) {
         const char* text;
     };
     for (const Money& m : {Money{0, "0.00"}, Money{0.5, "0.50"}, Money{5, "5.00"}, Money{250, "250.00"},
-                           Money{0.07, "0.07"}})
+                           Money{0.07, "0.07"}, Money{-0.5, "-0.50"}, Money{1e20, "100000000000000000000.00"},
+                           Money{-9.3e18, "-9300000000000000000.00"}})
         EXPECT_EQ(FuncLib::formatMoney(m.amount), m.text) << m.amount;
+    for (double amount : {double(NAN), double(INFINITY), -double(INFINITY), 1e307}) EXPECT_THROW((void)FuncLib::formatMoney(amount), rt::Error) << amount;
 
     EXPECT_EQ(FuncLib::radius(0, 0, 3, 4), 5);
     EXPECT_EQ(FuncLib::radius(0, 0, 1, 1), 1.41);
@@ -91,6 +129,10 @@ TEST(FuncLib, MoneyDistanceAndStrip) {
     EXPECT_EQ(FuncLib::stripChar("", "1-2-3"), "1-2-3");
     EXPECT_EQ(FuncLib::stripChar("-", "1-2-3"), "123");
     EXPECT_EQ(FuncLib::stripChar("aB", "AabBc"), "Abc");
+    // Characters, not bytes: "è" and "é" share their first byte.
+    EXPECT_EQ(FuncLib::stripChar("é", "café crème"), "caf crème");
+    EXPECT_EQ(FuncLib::stripChar("e", "éte"), "ét");
+    EXPECT_EQ(FuncLib::stripChar("→€", "1→2€3"), "123");
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(NumberLineTest, StripsMarkEveryFifthTickFromTheFirstWhateverTheNumbers) {
         }
         EXPECT_EQ(major, c.major);
     }
-    EXPECT_THROW(rt::make<TickMark>(0, 10, 0), std::invalid_argument);
+    EXPECT_THROW((void)rt::make<TickMark>(0, 10, 0), std::invalid_argument);
 }
 
 TEST_F(NumberLineTest, ATickWritesItsNumberIntoItsField) {

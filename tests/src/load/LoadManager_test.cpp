@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -139,6 +140,19 @@ TEST_F(LoadChainTest, StartIsRequestedBeforeTheSecondSlideIsAnnounced) {
     EXPECT_TRUE(completeAtShow);
 }
 
+TEST_F(LoadChainTest, ACleanUpCancelsTheStartThatWaitsForTheBar) {
+    // The start condition holds at the second slide; the start then waits for the bar's run to full.
+    onFinish = [&](const std::string& e) {
+        if (e == "finish:show") LoadManager::gc();
+    };
+    start("M5", 200);
+    EXPECT_EQ(record(), "finish:intro,finish:show");
+    onFinish = nullptr;
+    // The next load, while the first one's bar still runs, starts once.
+    start("M5");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "start"), 1) << record();
+}
+
 TEST_F(LoadChainTest, LoadingScreenShowsTheSymbolAndItsBar) {
     Global::fillTextHook = [](const std::string& id) { return id == "M5000" ? "Five slides" : ""; };
     start("M5", 0);
@@ -266,6 +280,17 @@ TEST_F(LoadChainTest, AHostsLanguageCodeThatIsNoPlainNameEndsOnTheErrorPath) {
     EXPECT_FALSE(Global::loadSuccess);
     for (const auto& t : h.traces()) EXPECT_EQ(t.find("Secret."), std::string::npos) << t;
     EXPECT_NE(Config::languageCode, "../../Secret");
+}
+
+TEST_F(LoadChainTest, AHostThatSetsOnlyTheTeacherModeKeepsTheConfigFilesLanguageCode) {
+    Global::runStandalone = false;
+    Global::initialize();
+    Global::moduleTracker()->setTrackingItem(TrackingDataItem::TEACHER_MODE, true);
+    start("M2");
+    EXPECT_NE(record().find("start"), std::string::npos) << record();
+    EXPECT_TRUE(Global::loadSuccess);
+    EXPECT_EQ(Config::languageCode, "US");
+    EXPECT_TRUE(Config::teacherMode);
 }
 
 TEST_F(LoadChainTest, GamePatternEndsAfterTheCommonAnimations) {

@@ -158,6 +158,15 @@ TEST_F(AudioFixture, AGradualStopFadesByTenthsAndSkipsTheCallback) {
     EXPECT_EQ(events, (Events{"start@0"}));
 }
 
+TEST_F(AudioFixture, AGradualStopOfAStrongEntryEndsAtExactlyZero) {
+    addSound("music", 10000);
+    audio->playSound("music", {}, rt::Value::dict({{"isWeak", false}}));
+    audio->stopAudioGradually("music");
+    h.advance(2000);
+    ASSERT_EQ(audio->keys().size(), 1u);
+    EXPECT_EQ(audio->getVolumeByName("music"), 0.0);
+}
+
 TEST_F(AudioFixture, NothingPlaysAfterTheCleanUp) {
     addSound("q", 100);
     audio->repeatSound("q");

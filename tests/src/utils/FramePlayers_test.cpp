@@ -51,7 +51,7 @@ TEST_F(FramePlayersTest, ALoopReplaysFromTheStartLabelAndNeverCallsBackUntilClea
     player->cleanup();
     EXPECT_FALSE(clip->isPlaying());
 
-    EXPECT_NO_THROW(rt::make<PlayClipFrames>(nullptr, "a", "b"));
+    EXPECT_NO_THROW((void)rt::make<PlayClipFrames>(nullptr, "a", "b"));
 }
 
 TEST_F(FramePlayersTest, BalloonPauseHoldsStepsThenPlaysAndAnAbortLeavesTheClipOnItsStep) {

@@ -220,6 +220,15 @@ TEST_F(FuncTest, MergeXMLItemAddsNewItemsAndReplacesTextsKeepingAttributes) {
     Func::mergeXMLItem(xml(R"(<l><item id="b">common b</item></l>)"), to, false);
     EXPECT_EQ(to.children()[1].text(), "old b");  // the module's text wins
     EXPECT_EQ(Func::mergeXMLItem(load::XmlNode(), to), to);
+
+    // A new id that the source holds twice is added once; its second item replaces the first's text.
+    Func::mergeXMLItem(xml(R"(<l><item id="d" x="1">first d</item><item id="d" x="2">second d</item></l>)"), to);
+    ASSERT_EQ(to.children().size(), 4u);
+    EXPECT_EQ(to.children()[3].text(), "second d");
+    EXPECT_EQ(to.children()[3].attribute("x"), "1");
+    Func::mergeXMLItem(xml(R"(<l><item id="e">first e</item><item id="e">second e</item></l>)"), to, false);
+    ASSERT_EQ(to.children().size(), 5u);
+    EXPECT_EQ(to.children()[4].text(), "first e");
 }
 
 TEST_F(FuncTest, BankTextGivesNothingForAMissingChildAndFailsOnBrokenItems) {

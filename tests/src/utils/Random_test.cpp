@@ -56,6 +56,7 @@ TEST_F(RandomTest, SingleValuesFollowTheirFormulas) {
         EXPECT_EQ(Random::color(), c.color) << c.u;
         EXPECT_EQ(Random::character({'a', 'b', 'c', 'd'}), "abcd"[static_cast<int>(c.u * 4)]) << c.u;
     }
+    EXPECT_THROW((void)Random::character<char>({}), rt::Error);
 }
 
 TEST_F(RandomTest, GetIntGivesTheEndsHalfTheChanceOfInnerValues) {

@@ -113,6 +113,25 @@ TEST_F(Mouths, ATalkerSpeaksInsteadAndRestsWhenTheSoundEnds) {
     EXPECT_EQ(mouthOf(*talker), "default");
 }
 
+TEST_F(Mouths, EveryMouthThatMovedRestsWhenTheSoundEnds) {
+    auto c = character("bear");
+    auto owl = character("owl");
+    auto fox = character("fox");
+    for (const auto& clip : {c, owl, fox}) h.stage().addChild(clip);
+    TalkingManager::checkAndAddAvatarToList(c);
+    Global::currentMouthTarget = owl;
+    audio->playAudio("voice");
+    h.advance(650);
+    EXPECT_EQ(mouthOf(*owl), "wide");
+    Global::currentMouthTarget = fox;  // the talker changes while the sound plays
+    h.advance(100);
+    EXPECT_EQ(mouthOf(*fox), "wide");
+    h.advance(1000);
+    EXPECT_EQ(mouthOf(*owl), "default");
+    EXPECT_EQ(mouthOf(*fox), "default");
+    EXPECT_EQ(mouthOf(*c), "default");
+}
+
 TEST_F(Mouths, ControllersOfClipsThatAreGoneLeaveTheList) {
     for (int i = 0; i < 5; ++i) {
         auto c = character("c" + std::to_string(i));

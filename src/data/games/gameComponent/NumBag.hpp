@@ -19,7 +19,8 @@ public:
     [[nodiscard]] std::size_t size() const { return _items.size(); }
     /// Appends low, low + 1, ..., high; nothing when low > high.
     void fillBag(int low, int high);
-    /// Appends the numbers in their order.
+    /// Appends the numbers in their order. Throws an rt::Error naming the first number that is not finite
+    /// or whose whole part is no int, and adds nothing then.
     void fillBagArray(const std::vector<double>& numbers);
     /// -1 when the bag is empty; otherwise one item at a uniformly drawn position, taken out and cut
     /// toward zero.
