@@ -12,6 +12,7 @@
 #include "src/display/LoadingScreen.hpp"
 #include "src/display/MTextField.hpp"
 #include "src/display/MessageBox.hpp"
+#include "src/display/MobileLoaderScreenBase.hpp"
 #include "src/display/PopUpBoxMc.hpp"
 #include "src/display/SubTitle.hpp"
 #include "src/media/Audio.hpp"
@@ -31,6 +32,7 @@ void installApp() {
     display::LoadingScreen::registerClasses(registry);
     display::ControlPanel::registerClasses(registry);
     display::MTextField::registerClasses(registry);
+    display::MobileLoaderScreenBase::registerClasses(registry);
     data::games::registerClasses(registry);
     data::games::gameComponent::registerClasses(registry);
     data::games::gameComponent::NumberLine::registerClasses(registry);
