@@ -263,6 +263,26 @@ TEST_F(LoadTest, TopLevelMainObjectIsOnTheStageWhileConstructedAndTellsItsAddres
 namespace rt {
 namespace {
 
+TEST(TopLevel, AFailedLoadHandsItsErrorText) {
+    testing::TempAppFolder app("toplevel-failed");
+    app.write("Broken.pkg", "<package");
+    struct Case {
+        const char* address;
+        const char* error;
+    } cases[] = {
+        {"Missing.pkg", "Cannot load \"Missing.pkg\": no such file."},
+        {"Broken.pkg", "Broken.pkg:1: "},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> failures;
+        auto loader = TopLevel::start(make<Stage>(), app.root(), c.address,
+                                      [&](const std::string& text) { failures.push_back(text); });
+        Loop::main().advance(0);
+        ASSERT_EQ(failures.size(), 1u) << c.address;
+        EXPECT_TRUE(failures[0].starts_with(c.error)) << failures[0];
+    }
+}
+
 TEST(TopLevel, AddressOfEachHostingMode) {
     testing::TempAppFolder app("toplevel");
     app.write("Data/Games/G.pkg", "<package/>");
