@@ -222,6 +222,8 @@ TEST_F(LoadTest, BadPackagesGiveAnErrorNamingTheFileAndLine) {
          "Bad.pkg:2: glow has no setting blur"},
         {"<package><symbol class='a'><child>\n<shape><path d='M0 0 Q1'/></shape></child></symbol></package>",
          "Bad.pkg:2: bad numbers for path command 'Q' at 6"},
+        {"<package><symbol class='a'><child>\n<shape><path d='M0 0 A nan 1 0 0 1 5 5'/></shape></child></symbol></package>",
+         "Bad.pkg:2: \"nan\" is no number, for path command 'A' at 6"},
         {"<package>\n<image id='x' file='Bad.pkg'/></package>", "Bad.pkg:2: image Bad.pkg: not a PNG or SVG image"},
         {"", "Bad.pkg:1: "},
     };
