@@ -1,6 +1,8 @@
 #include "src/AppSetup.hpp"
 
 #include "runtime/load/ClassRegistry.hpp"
+#include "src/WorkFlow.hpp"
+#include "src/data/LessonClasses.hpp"
 #include "src/data/games/Games.hpp"
 #include "src/data/games/gameComponent/GameComponents.hpp"
 #include "src/data/games/gameComponent/NumberLine.hpp"
@@ -10,12 +12,14 @@
 #include "src/display/LoadingScreen.hpp"
 #include "src/display/MTextField.hpp"
 #include "src/display/MessageBox.hpp"
+#include "src/display/MobileLoaderScreenBase.hpp"
 #include "src/display/PopUpBoxMc.hpp"
 #include "src/display/SubTitle.hpp"
 #include "src/media/Audio.hpp"
 #include "src/text/FillText.hpp"
 #include "src/text/TextKaraoke.hpp"
 #include "src/utils/BlinkEyes.hpp"
+#include "src/utils/SlideControl.hpp"
 #include "src/utils/TalkingAvatar.hpp"
 
 namespace lorvane {
@@ -28,9 +32,11 @@ void installApp() {
     display::LoadingScreen::registerClasses(registry);
     display::ControlPanel::registerClasses(registry);
     display::MTextField::registerClasses(registry);
+    display::MobileLoaderScreenBase::registerClasses(registry);
     data::games::registerClasses(registry);
     data::games::gameComponent::registerClasses(registry);
     data::games::gameComponent::NumberLine::registerClasses(registry);
+    data::registerLessonClasses(registry);
 
     media::Audio::install();
     text::TextKaraoke::install();
@@ -40,6 +46,8 @@ void installApp() {
     display::MessageBox::install();
     display::PopUpBoxMc::install();
     display::InputWidgets::install();
+    WorkFlow::install();
+    utils::SlideControl::install();
 }
 
 }  // namespace lorvane

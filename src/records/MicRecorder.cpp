@@ -60,6 +60,8 @@ void MicRecorder::record() {
 
 void MicRecorder::stop() {
     if (!_microphone) throw rt::Error("MicRecorder: stop without a recording");
+    // Everything heard before the stop, also what does not fill a whole block yet.
+    _microphone->flush();
     _microphone->removeEventListener(rt::SampleDataEvent::SAMPLE_DATA, _onSamples);
     _output = _encoder->encode(_buffer, 1);
     dispatchEvent(_completeEvent);

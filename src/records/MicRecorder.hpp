@@ -13,7 +13,7 @@
 namespace lorvane::records {
 
 /// Records the microphone: `record` captures its 32-bit float blocks, sending "recording" for each;
-/// `stop` encodes them as one channel, 16 bits, 44100 Hz, keeps the file as `output` and sends
+/// `stop` encodes every sample heard until then as one channel, 16 bits, 44100 Hz, keeps the file as `output` and sends
 /// "complete" before it returns. Main thread only.
 ///
 ///     auto recorder = rt::make<MicRecorder>(std::make_shared<WaveEncoder>());

@@ -58,10 +58,9 @@ TEST_F(MicRecorderTest, RecordsTheMicrophoneAsSixteenBitMonoWav) {
 
     const auto& wav = recorder->output()->data;
     const std::size_t samples = (wav.size() - 44) / 2;
-    // Whole blocks of 2048 samples, one "recording" event each, nearly a second of them.
-    EXPECT_EQ(samples % 2048, 0u);
-    EXPECT_NEAR(double(samples), 44100, 2048);
-    EXPECT_EQ(times.size(), samples / 2048);
+    // Every sample of the second, in blocks of 2048 and a shorter last one, one "recording" event each.
+    EXPECT_EQ(samples, 44100u);
+    EXPECT_EQ(times.size(), 22u);
     EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
     EXPECT_LT(times.front(), 100);
     EXPECT_NEAR(times.back(), 1000, 100);
