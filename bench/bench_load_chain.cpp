@@ -3,14 +3,7 @@
 // bar's deliberate run to full. Goal: under 150 ms on one core.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-
-// The fixture kit names the source and build trees as the test suites get them.
-static const std::string benchSourceDir = std::filesystem::path(__FILE__).parent_path().parent_path().string();
-static const std::string benchBinaryDir = std::filesystem::temp_directory_path().string();
-#define LORVANE_SOURCE_DIR benchSourceDir
-#define LORVANE_BINARY_DIR benchBinaryDir
+#include "bench/FixtureDirs.hpp"
 
 #include "runtime/core/Trace.hpp"
 #include "runtime/time/Loop.hpp"

@@ -230,7 +230,8 @@ TEST_F(ShellTest, EveryOrderOfTheStartTriggersStartsTheLoadOnce) {
 
 TEST_F(ShellTest, DeactivationFreezesTheLessonAndCountsTheInactiveTime) {
     startTopLevel("LS_01_01.pkg");
-    harness.advance(2000);
+    harness.advance(4000);
+    ASSERT_GE(find("[WorkFlow] -- Run item 1"), 0) << "the first slide has started";
     int frames = 0;
     Global::enterFrameList.set("count", rt::Callback::from([&frames] { ++frames; }));
     bool paused = false;
