@@ -23,7 +23,8 @@ namespace {
 
 using namespace lorvane;
 
-/// The fixture module by itself, loaded and on its first slide.
+/// The fixture module by itself, loaded and on its first slide; one for the whole run (the engines keep
+/// their clocks across a loop reset).
 struct Lesson {
     rt::testing::Harness harness;
     rt::Ptr<rt::PackageLoader> loader;
@@ -35,7 +36,8 @@ struct Lesson {
         installApp();
         const auto folder = std::filesystem::path(benchSourceDir) / "tests/fixtures/lesson";
         loader = rt::TopLevel::start(harness.stagePtr(), folder, "LS_01_01.pkg");
-        harness.advance(2500);
+        for (int i = 0; i < 100 && !Global::module(); ++i) harness.advance(100);
+        harness.advance(1000);
     }
     ~Lesson() {
         if (auto flow = Global::workFlowSlot().made()) std::static_pointer_cast<WorkFlow>(flow)->clear();
@@ -44,6 +46,10 @@ struct Lesson {
         testkit::freshRun();
     }
     [[nodiscard]] bool ready() const { return Global::module() && Global::slideControl(); }
+    static Lesson& run() {
+        static Lesson lesson;
+        return lesson;
+    }
 };
 
 /// A character clip whose mouth the talking manager moves while speech plays.
@@ -66,8 +72,10 @@ rt::Ptr<rt::Clip> character(double x) {
 }
 
 void BM_BusyLessonFrame(benchmark::State& state) {
-    Lesson lesson;
+    Lesson& lesson = Lesson::run();
     if (!lesson.ready()) return state.SkipWithError("the module did not start");
+    Global::slideControl()->gotoCurSlide();
+    lesson.harness.advance(1500);
     const auto& root = Global::module();
     for (double x : {120.0, 680.0}) {
         auto face = character(x);
@@ -94,16 +102,17 @@ void BM_BusyLessonFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         lesson.harness.advanceFrames(1);
-        renderer.render(lesson.harness.stage());
+        if (state.range(0)) renderer.render(lesson.harness.stage());
     }
 }
-BENCHMARK(BM_BusyLessonFrame)->Unit(benchmark::kMillisecond);
+// render:0 is the per-frame loop alone.
+BENCHMARK(BM_BusyLessonFrame)->ArgName("render")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_SlideChange(benchmark::State& state) {
-    Lesson lesson;
+    Lesson& lesson = Lesson::run();
     if (!lesson.ready()) return state.SkipWithError("the module did not start");
     auto control = Global::slideControl();
-    lesson.harness.advance(12000);
+    lesson.harness.advance(2000);
     bool forward = true;
     for (auto _ : state) {
         if (forward) control->gotoNextSlide();
