@@ -27,8 +27,8 @@ TEST_F(ShellTest, ModuleByItselfPlaysFromItsFirstSlideToItsLast) {
     // The load sequence, then the set-up, in order.
     int at = find("-- Module is running standalone.");
     for (const char* step : {"-- Sets moduleName:LS_01_01", "-- Start loading processes:", "[ConfigScriptBank] -- Load completed.",
-                             "###[intro] -- Load completed", "Loading successful!", "[WorkFlow] -- Run item 1 of 4: [animation] LS_A1",
-                             "[WorkFlow] -- Run item 2 of 4: [func] readSubtitle"}) {
+                             "###[intro] -- Load completed", "Loading successful!", "[WorkFlow] -- Run item 1 of 5: [animation] LS_A1",
+                             "[WorkFlow] -- Run item 2 of 5: [func] readSubtitle"}) {
         const int next = find(step, at);
         ASSERT_GE(next, at) << step;
         at = next;
@@ -37,20 +37,20 @@ TEST_F(ShellTest, ModuleByItselfPlaysFromItsFirstSlideToItsLast) {
     ASSERT_TRUE(Global::module());
     EXPECT_EQ(Global::module()->className(), "com.lorvane.activities.LS_01_01");
     EXPECT_EQ(Global::module()->get("numCounter").toInt(), 2);
-    harness.advance(12000);
-    EXPECT_GE(find("[WorkFlow] -- Run item 4 of 4: [speech] clickBtnBelow"), 0);
-    ASSERT_TRUE(Global::transitions) << "made once the first slide has started";
-
-    // Next to every slide; each plays its transition and then its items.
-    for (const char* slide : {"show", "go", "act", "end"}) {
-        harness.clearTraces();
-        Global::slideControl()->gotoNextSlide();
-        EXPECT_EQ(slideName(), slide);
-        harness.advance(15000);
-        EXPECT_GE(find("[WorkFlow] -- Run item 1 of"), 0) << slide;
-        EXPECT_GE(find("clickBtnBelow"), 0) << slide;
-    }
+    // Each slide ends by moving on (its last item is goNextSlide); the transition plays between them.
+    harness.advance(30000);
     EXPECT_EQ(slideName(), "end");
+    ASSERT_TRUE(Global::transitions) << "made once the first slide has started";
+    at = 0;
+    for (const char* step : {"[speech] LS_01_01_001", "Add [object com.lorvane.data.symbols.Transitions]", "[staticSpeech] LS_01_01_002",
+                             "[animation] LS_A1", "[func] hideAnimation", "[game] LS_01_01_G001", "[func] hideSpeech",
+                             "[speech] LS_01_01_004", "[func] sNext", "Run item 1 of 2: [speech] LS_01_01_005",
+                             "Run item 2 of 2: [speech] clickBtnBelow"}) {
+        const int next = find(step, at);
+        ASSERT_GE(next, at) << step;
+        at = next;
+    }
+    EXPECT_EQ(find("Run item 1 of 5: [animation] LS_A1", find("Transitions")), -1) << "the first slide is not shown again";
     harness.clearTraces();
     Global::slideControl()->gotoNextSlide();  // past the last: nothing
     harness.advance(1000);
@@ -172,7 +172,7 @@ TEST_F(HostedTest, ModuleLoadedByAHostTakesTheHostsTrackingAndReportsBack) {
     EXPECT_TRUE(Config::teacherMode);
     EXPECT_EQ(Global::baseContainer(), host()->module);
     ASSERT_TRUE(Global::module());
-    EXPECT_GE(find("[WorkFlow] -- Run item 1 of 4: [animation] LS_A1"), 0);
+    EXPECT_GE(find("[WorkFlow] -- Run item 1 of 5: [animation] LS_A1"), 0);
 
     const int changes = host()->trackingChanged;
     utils::Func::incrementTrackingItem(TrackingDataItem::TEST_STAR_GET);
