@@ -21,6 +21,21 @@ class ActivityRoot : public rt::Clip {
     RT_OBJECT(ActivityRoot, rt::Clip)
 };
 
+/// Every singleton slot of the hub without factory and object, the static clean-ups and the exit hooks
+/// unset, the shared shade gone.
+inline void emptyHubSlots() {
+    for (auto* slot : {&Global::loadingScreenSlot(), &Global::introScreenSlot(), &Global::audioSlot(),
+                       &Global::subTitleSlot(), &Global::workFlowSlot(), &Global::slideControlSlot(),
+                       &Global::talkingManagerSlot(), &Global::blinkingManagerSlot(), &Global::speechKaraokeSlot(),
+                       &Global::controlPanelSlot(), &Global::slideInformationSlot(), &Global::softKeyboardSlot()}) {
+        slot->install(nullptr);
+        slot->forget();
+    }
+    Global::cleanUps = {};
+    utils::Func::exitHooks = {};
+    utils::Func::gc();
+}
+
 class HubTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,17 +49,7 @@ protected:
         Global::touchscreenType.clear();
         rt::Application::reset();
         Global::enterFrameList.clear();
-        for (auto* slot : {&Global::loadingScreenSlot(), &Global::introScreenSlot(), &Global::audioSlot(),
-                           &Global::subTitleSlot(), &Global::workFlowSlot(), &Global::slideControlSlot(),
-                           &Global::talkingManagerSlot(), &Global::blinkingManagerSlot(),
-                           &Global::speechKaraokeSlot(), &Global::controlPanelSlot(),
-                           &Global::slideInformationSlot(), &Global::softKeyboardSlot()}) {
-            slot->install(nullptr);
-            slot->forget();
-        }
-        Global::cleanUps = {};
-        utils::Func::exitHooks = {};
-        utils::Func::gc();
+        emptyHubSlots();
         utils::Func::addShadeFlag = false;
         traces.clear();
     }

@@ -1,0 +1,257 @@
+#include "src/data/LoadBase.hpp"
+
+#include <algorithm>
+
+#include "runtime/load/ClassRegistry.hpp"
+#include "src/data/ActivityLoaderBase.hpp"
+#include "src/load/LoadManager.hpp"
+#include "src/utils/Func.hpp"
+#include "src/utils/Tween.hpp"
+
+#include "runtime/app/Application.hpp"
+#include "runtime/text/TextField.hpp"
+#include "src/TrackingData.hpp"
+#include "src/TrackingDataItem.hpp"
+#include "src/events/ModuleEvent.hpp"
+#include "src/utils/Debug.hpp"
+#include "tests/src/data/ShellFixture.hpp"
+
+namespace lorvane {
+namespace {
+
+using testing::ShellTest;
+
+TEST_F(ShellTest, ModuleByItselfPlaysFromItsFirstSlideToItsLast) {
+    startTopLevel("LS_01_01.pkg");
+    harness.advance(3000);
+    // The load sequence, then the set-up, in order.
+    int at = find("-- Module is running standalone.");
+    for (const char* step : {"-- Sets moduleName:LS_01_01", "-- Start loading processes:", "[ConfigScriptBank] -- Load completed.",
+                             "###[intro] -- Load completed", "Loading successful!", "[WorkFlow] -- Run item 1 of 4: [animation] LS_A1",
+                             "[WorkFlow] -- Run item 2 of 4: [func] readSubtitle"}) {
+        const int next = find(step, at);
+        ASSERT_GE(next, at) << step;
+        at = next;
+    }
+    EXPECT_TRUE(Global::runStandalone);
+    ASSERT_TRUE(Global::module());
+    EXPECT_EQ(Global::module()->className(), "com.lorvane.activities.LS_01_01");
+    EXPECT_EQ(Global::module()->get("numCounter").toInt(), 2);
+    harness.advance(12000);
+    EXPECT_GE(find("[WorkFlow] -- Run item 4 of 4: [speech] clickBtnBelow"), 0);
+    ASSERT_TRUE(Global::transitions) << "made once the first slide has started";
+
+    // Next to every slide; each plays its transition and then its items.
+    for (const char* slide : {"show", "go", "act", "end"}) {
+        harness.clearTraces();
+        Global::slideControl()->gotoNextSlide();
+        EXPECT_EQ(slideName(), slide);
+        harness.advance(15000);
+        EXPECT_GE(find("[WorkFlow] -- Run item 1 of"), 0) << slide;
+        EXPECT_GE(find("clickBtnBelow"), 0) << slide;
+    }
+    EXPECT_EQ(slideName(), "end");
+    harness.clearTraces();
+    Global::slideControl()->gotoNextSlide();  // past the last: nothing
+    harness.advance(1000);
+    EXPECT_EQ(find("[WorkFlow] -- Run item 1"), -1);
+}
+
+TEST_F(ShellTest, GameByItselfStartsItsGame) {
+    startTopLevel("Data/Games/LS_01_01_G001.pkg");
+    harness.advance(3000);
+    EXPECT_TRUE(traced("Construct the game instance [LS_01_01_G001]."));
+    EXPECT_TRUE(traced("Found the instance [com.lorvane.activities.LS_01_01]."));
+    EXPECT_TRUE(traced("Found the instance [com.lorvane.data.games.LS_01_01_G001]."));
+    EXPECT_EQ(Global::loadPattern(), "game");
+    EXPECT_EQ(Global::relativePath(), "../../");
+    ASSERT_TRUE(Global::module());
+    EXPECT_TRUE(Global::module()->getChildByName("LS_01_01_G001"));
+    EXPECT_TRUE(Global::moduleSlide().empty());
+}
+
+TEST_F(ShellTest, MissingModuleRootClassShowsTheWarningAndOkLeaves) {
+    write("LS_01_01.pkg", R"(<package main="com.lorvane.data.ActivityLoaderBase"/>)");
+    startTopLevel("LS_01_01.pkg");
+    harness.advance(3000);
+    EXPECT_FALSE(Global::module());
+    EXPECT_FALSE(Global::loadSuccess);
+    auto box = Global::baseContainer()->getChildByName("messageBox");
+    ASSERT_TRUE(box) << "the warning box, drawn in code: no box art is loaded in the fixture";
+    EXPECT_FALSE(rt::Application::current().closeRequested());
+    auto ok = std::dynamic_pointer_cast<rt::Container>(box)->getChildByName("OK");
+    ASSERT_TRUE(ok);
+    const auto at = ok->localToGlobal({50, 18});
+    harness.click(at.x, at.y);
+    EXPECT_TRUE(rt::Application::current().closeRequested());
+}
+
+TEST_F(ShellTest, FailureBeforeAnyPackageShowsTheDrawnBox) {
+    write("Config.ssf", "<settings><config>");
+    startTopLevel("LS_01_01.pkg");
+    harness.advance(2000);
+    EXPECT_GE(find("is not well-formed XML"), 0);
+    auto box = Global::baseContainer()->getChildByName("messageBox");
+    ASSERT_TRUE(box);
+    bool says = false;
+    for (int i = 0; i < std::dynamic_pointer_cast<rt::Container>(box)->numChildren(); ++i)
+        if (auto field = std::dynamic_pointer_cast<rt::TextField>(std::dynamic_pointer_cast<rt::Container>(box)->getChildAt(i)))
+            says = says || field->text().starts_with("Cannot load the module [LS_01_01] or its components.");
+    EXPECT_TRUE(says);
+}
+
+}  // namespace
+}  // namespace lorvane
+
+namespace lorvane {
+namespace {
+
+using testing::ShellTest;
+
+/// A host movie, as one that embeds a module would be: it loads the module's package into a container
+/// of its own, fills the two tracking items, then sets the module name, and listens for the module's
+/// notices on its main object.
+class Host : public rt::Clip {
+    RT_OBJECT(Host, rt::Clip)
+
+public:
+    void onCreate() override {
+        rt::Clip::onCreate();
+        loader = rt::make<rt::PackageLoader>();
+        addChild(loader);
+        std::weak_ptr<Host> self = std::static_pointer_cast<Host>(shared_from_this());
+        loader->loadInfo()->addEventListener(rt::Event::COMPLETE, rt::Callback::from([self] {
+            if (auto host = self.lock()) host->loaded();
+        }));
+        loader->load(moduleAddress);
+    }
+    void loaded() {
+        module = loader->loadInfo()->content();
+        auto shell = std::dynamic_pointer_cast<data::ActivityLoaderBase>(module);
+        ASSERT_TRUE(shell);
+        shell->addEventListener(events::ModuleEvent::TRACKING_CHANGE, rt::Callback::from([this] { ++trackingChanged; }));
+        shell->addEventListener(events::ModuleEvent::EXIT, rt::Callback::from([this] { ++finishedExit; }));
+        if (fillTracking) {
+            shell->moduleTracker()->setTrackingItem(TrackingDataItem::LANGUAGE_CODE, languageCode);
+            shell->moduleTracker()->setTrackingItem(TrackingDataItem::TEACHER_MODE, true);
+        }
+        shell->set("moduleName", moduleName);
+    }
+
+    static inline std::string moduleAddress = "LS_01_01.pkg";
+    static inline std::string moduleName = "LS_01_01";
+    static inline std::string languageCode = "GB";
+    static inline bool fillTracking = true;
+    rt::Ptr<rt::PackageLoader> loader;
+    rt::Ptr<rt::DisplayObject> module;
+    int trackingChanged = 0;
+    int finishedExit = 0;
+};
+
+class HostedTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        rt::ClassRegistry::main().add<Host>("com.lorvane.testing.Host");
+        Host::moduleName = "LS_01_01";
+        Host::languageCode = "GB";
+        write("Lang/LS_01_01_GB.lang", "<lang/>");
+    }
+    rt::Ptr<Host> host() const {
+        return std::dynamic_pointer_cast<Host>(harness.stagePtr()->getChildAt(harness.stagePtr()->numChildren() - 1));
+    }
+};
+
+TEST_F(HostedTest, ModuleLoadedByAHostTakesTheHostsTrackingAndReportsBack) {
+    startTopLevel("Host.pkg");
+    harness.advance(3000);
+    ASSERT_TRUE(host());
+    EXPECT_TRUE(traced("[object com.lorvane.data.ActivityLoaderBase] -- Module is loaded by others."));
+    EXPECT_FALSE(Global::runStandalone);
+    EXPECT_EQ(Config::languageCode, "GB");
+    EXPECT_TRUE(Config::teacherMode);
+    EXPECT_EQ(Global::baseContainer(), host()->module);
+    ASSERT_TRUE(Global::module());
+    EXPECT_GE(find("[WorkFlow] -- Run item 1 of 4: [animation] LS_A1"), 0);
+
+    const int changes = host()->trackingChanged;
+    utils::Func::incrementTrackingItem(TrackingDataItem::TEST_STAR_GET);
+    EXPECT_EQ(host()->trackingChanged, changes + 1);
+    utils::Func::handleExit();
+    EXPECT_EQ(host()->finishedExit, 1);
+    EXPECT_FALSE(Global::moduleTracker()) << "the hub is reset after the notice";
+}
+
+TEST_F(HostedTest, UnsafeModuleNameFromAHostNeverReachesAnAddress) {
+    Host::moduleName = "../LS_01_01";
+    startTopLevel("Host.pkg");
+    harness.advance(2000);
+    EXPECT_TRUE(Global::moduleName().empty());
+    EXPECT_EQ(find("[GlobalScriptBank]"), -1);
+    EXPECT_TRUE(Global::baseContainer()->getChildByName("messageBox"));
+}
+
+TEST_F(HostedTest, UnsafeLanguageCodeFromAHostNeverReachesAnAddress) {
+    Host::languageCode = "../../etc";
+    startTopLevel("Host.pkg");
+    harness.advance(2000);
+    EXPECT_NE(Config::languageCode, "../../etc");
+    EXPECT_EQ(find("[GlobalScriptBank]"), -1);
+    EXPECT_TRUE(Global::baseContainer()->getChildByName("messageBox"));
+}
+
+/// The three start triggers of a hosted shell in every order start the load exactly once.
+TEST_F(ShellTest, EveryOrderOfTheStartTriggersStartsTheLoadOnce) {
+    std::vector<int> order{0, 1, 2};
+    do {
+        SCOPED_TRACE(std::to_string(order[0]) + std::to_string(order[1]) + std::to_string(order[2]));
+        testkit::freshRun();
+        Global::clearLoadPattern();
+        harness.clearTraces();
+        auto holder = rt::make<rt::Container>();
+        harness.stage().addChild(holder);
+        auto shell = rt::make<data::ActivityLoaderBase>();
+        shell->moduleTracker()->setTrackingItem(TrackingDataItem::LANGUAGE_CODE, "US");
+        holder->addChild(shell);
+        for (int trigger : order) {
+            if (trigger == 0) shell->onAddedToStage();
+            if (trigger == 1) shell->onComplete();
+            if (trigger == 2) shell->setModuleName("LS_01_01");
+        }
+        shell->setModuleName("LS_01_01");  // a repeated name changes nothing
+        harness.advance(4000);
+        EXPECT_EQ(count("[ConfigScriptBank] -- Load completed. Total: 1, Success: 1, Failed: 0."), 1);
+        EXPECT_EQ(count("\n----------------\nLoading successful!\n----------------\n"), 1);
+        load::LoadManager::gc();
+        if (auto flow = Global::workFlowSlot().made()) std::static_pointer_cast<WorkFlow>(flow)->clear();
+        harness.stage().removeChild(holder);
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST_F(ShellTest, DeactivationFreezesTheLessonAndCountsTheInactiveTime) {
+    startTopLevel("LS_01_01.pkg");
+    harness.advance(2000);
+    int frames = 0;
+    Global::enterFrameList.set("count", rt::Callback::from([&frames] { ++frames; }));
+    bool paused = false;
+    utils::Tween::delayedCall(0.5, rt::Callback::from([&paused] { paused = true; }));
+    auto& app = rt::Application::current();
+    app.activate();  // no deactivation before: nothing counted
+    EXPECT_EQ(Global::disableTime, 0);
+    const std::int64_t before = Global::getTimer();
+    app.deactivate();
+    harness.advance(3000);
+    EXPECT_EQ(frames, 0);
+    EXPECT_FALSE(paused);
+    app.activate();
+    app.activate();
+    EXPECT_NEAR(static_cast<double>(Global::disableTime), 3000, 1);
+    EXPECT_NEAR(static_cast<double>(Global::getTimer()), static_cast<double>(before), 1) << "the clock stood still";
+    harness.advance(1000);
+    EXPECT_GT(frames, 20);
+    EXPECT_TRUE(paused);
+    Global::enterFrameList.remove("count");
+}
+
+}  // namespace
+}  // namespace lorvane
