@@ -41,6 +41,7 @@
 #include "src/text/TextKaraoke.hpp"
 #include "src/utils/Debug.hpp"
 #include "src/utils/Delay.hpp"
+#include "src/utils/DraggableClip.hpp"
 #include "src/utils/Func.hpp"
 #include "src/utils/HitTest.hpp"
 #include "src/utils/MemberCallback.hpp"
@@ -384,6 +385,7 @@ void ControlPanel::changeSlideAfter() {
     clearForSlideChange();
     _counterMc->gap = COUNTER_GAP;
     if (auto subTitle = std::dynamic_pointer_cast<SubTitle>(Global::subTitleSlot().made())) subTitle->gc();
+    utils::DraggableClip::gc();
     text::TextKaraoke::gc();
     utils::TalkingManager::gc();
     _btnNext->gc();
