@@ -3,9 +3,11 @@
 #include "runtime/load/ClassRegistry.hpp"
 #include "src/WorkFlow.hpp"
 #include "src/data/LessonClasses.hpp"
+#include "src/data/MobileLoaderBase.hpp"
 #include "src/data/games/Games.hpp"
 #include "src/data/games/gameComponent/GameComponents.hpp"
 #include "src/data/games/gameComponent/NumberLine.hpp"
+#include "src/data/symbols/SelfReflection.hpp"
 #include "src/display/ButtonBase.hpp"
 #include "src/display/ControlPanel.hpp"
 #include "src/display/InputWidgets.hpp"
@@ -36,9 +38,12 @@ void installApp() {
     data::games::registerClasses(registry);
     data::games::gameComponent::registerClasses(registry);
     data::games::gameComponent::NumberLine::registerClasses(registry);
+    data::symbols::SelfReflection::registerClasses(registry);
     data::registerLessonClasses(registry);
+    data::MobileLoaderBase::registerClasses(registry);
 
     media::Audio::install();
+    data::MobileLoaderBase::install();
     text::TextKaraoke::install();
     text::FillText::install();
     display::SubTitle::install();

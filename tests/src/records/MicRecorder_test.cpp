@@ -114,6 +114,21 @@ TEST_F(MicRecorderTest, ANewRecordingStartsEmptyAndRewritesTheEncodersFile) {
     EXPECT_EQ(completes, 2);
 }
 
+TEST_F(MicRecorderTest, CancelClosesTheMicrophoneAndKeepsTheLastFile) {
+    recorder->record();
+    rt::Loop::main().advance(300);
+    recorder->stop();
+    const auto kept = recorder->output()->data;
+    recorder->record();
+    EXPECT_TRUE(recorder->recording());
+    rt::Loop::main().advance(300);
+    recorder->cancel();
+    EXPECT_FALSE(recorder->recording());
+    EXPECT_FALSE(rt::Microphone::getMicrophone()->hasEventListener(rt::SampleDataEvent::SAMPLE_DATA));
+    EXPECT_EQ(recorder->output()->data, kept);
+    EXPECT_EQ(completes, 1);
+}
+
 TEST_F(MicRecorderTest, RecordingTimeRestartsWhenTheMicrophoneStatusChanges) {
     recorder->record();
     rt::Loop::main().advance(500);
