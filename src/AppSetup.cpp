@@ -3,6 +3,7 @@
 #include "runtime/load/ClassRegistry.hpp"
 #include "src/WorkFlow.hpp"
 #include "src/data/LessonClasses.hpp"
+#include "src/data/MobileLoaderBase.hpp"
 #include "src/data/games/Games.hpp"
 #include "src/data/games/gameComponent/GameComponents.hpp"
 #include "src/data/games/gameComponent/NumberLine.hpp"
@@ -39,8 +40,10 @@ void installApp() {
     data::games::gameComponent::NumberLine::registerClasses(registry);
     data::symbols::SelfReflection::registerClasses(registry);
     data::registerLessonClasses(registry);
+    data::MobileLoaderBase::registerClasses(registry);
 
     media::Audio::install();
+    data::MobileLoaderBase::install();
     text::TextKaraoke::install();
     text::FillText::install();
     display::SubTitle::install();

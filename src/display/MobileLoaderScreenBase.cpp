@@ -52,6 +52,8 @@ void MobileLoaderScreenBase::describe(rt::ClassBuilder<MobileLoaderScreenBase>& 
 
 void MobileLoaderScreenBase::onCreate() {
     rt::Clip::onCreate();
+    // Kept: the menu app moves it into its own holder.
+    _btnContainer = std::dynamic_pointer_cast<rt::Container>(getChildByName("btnContainer"));
     _talkingManager = rt::make<utils::TalkingManager>();
     _blinkingManager = rt::make<utils::BlinkingManager>();
     _blocker = makeBlocker();
@@ -77,9 +79,6 @@ void MobileLoaderScreenBase::onCreate() {
     _onLeaveClick = onScreen([](MobileLoaderScreenBase& s, const rt::Value& e) { s.closeExitConfirmation(e, true); });
 }
 
-rt::Ptr<rt::Container> MobileLoaderScreenBase::btnContainer() const {
-    return std::dynamic_pointer_cast<rt::Container>(getChildByName("btnContainer"));
-}
 
 rt::Ptr<DescribeBox> MobileLoaderScreenBase::desMc() const {
     auto container = btnContainer();

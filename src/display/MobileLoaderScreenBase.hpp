@@ -42,7 +42,8 @@ public:
     void onCreate() override;
 
     // ---- the contract with the menu app
-    [[nodiscard]] rt::Ptr<rt::Container> btnContainer() const;
+    /// The editor child holding everything the menu shows, kept wherever the menu app puts it.
+    [[nodiscard]] const rt::Ptr<rt::Container>& btnContainer() const { return _btnContainer; }
     [[nodiscard]] rt::Ptr<DescribeBox> desMc() const;
     /// The module item or button pressed last, or none.
     [[nodiscard]] const rt::Ptr<rt::Clip>& clickItem() const { return _clickItem; }
@@ -102,6 +103,7 @@ protected:
 private:
     void closeExitConfirmation(const rt::Value& event, bool leave);
 
+    rt::Ptr<rt::Container> _btnContainer;
     rt::Ptr<rt::Clip> _clickItem;
     rt::Callback _clickFunc;
     rt::Callback _exitFunc;

@@ -223,8 +223,8 @@ TEST_F(MenuScreens, TheShippedMenuHasEveryPartAndLargeTapTargets) {
     }
     for (const char* overlay : {"setUpBox", "spelling_mc", "infoMc", "btnExitShow"})
         EXPECT_FALSE(clipAt(container, overlay)->visible()) << overlay;
-    const auto* marks = "spelling_mc.mc1";
-    EXPECT_EQ(clipAt(container, std::string(marks) + ".mc")->currentFrame(), 1) << "US spelling is chosen";
+    EXPECT_EQ(clipAt(container, "spelling_mc.mc1.mc")->currentFrame(), 1) << "US spelling is chosen";
+
 }
 
 // ---- the full menu
