@@ -280,8 +280,8 @@ void ControlPanel::onCreate() {
     _btnWrite = artChild<ButtonControlWrite>(student, "btnWrite");
     _btnBack = artChild<ButtonControlBack>(student, "btnBack");
     _btnExit = artChild<ButtonControlExit>(student, "btnExit");
-    _btnNextDisable = artChild<rt::Clip>(student, "btnNextDisable");
-    _btnBackDisable = artChild<rt::Clip>(student, "btnBackDisable");
+    _btnNextDisable = artPart(student, "btnNextDisable");
+    _btnBackDisable = artPart(student, "btnBackDisable");
 
     // The art shows each child as it places it, after the child's own set-up hid it.
     _mainTitle->setVisible(false);

@@ -2,6 +2,7 @@
 
 #include "runtime/audio/SoundMixer.hpp"
 #include "src/TrackingDataItem.hpp"
+#include "src/data/games/GameDrag.hpp"
 #include "src/display/AudioPanel.hpp"
 #include "src/display/ButtonControlAudioReplay.hpp"
 #include "src/display/ButtonControlBack.hpp"
@@ -205,6 +206,13 @@ TEST_F(PanelPartsTest, TheTeacherPanelSlidesInOnPointerOver) {
     h.advance(200);
     EXPECT_EQ(teacher->x(), -82);
     EXPECT_EQ(teacher->y(), 133);
+
+    data::games::GameDrag::teacherEvent = false;  // a drag item is held
+    h.moveTo(5, 200);
+    h.advance(200);
+    EXPECT_EQ(teacher->x(), -82);
+    control->go(1);
+    EXPECT_TRUE(data::games::GameDrag::teacherEvent) << "every slide starts with it set";
 }
 
 TEST_F(PanelPartsTest, SlideInformationNamesTheSlideAndItem) {
