@@ -34,8 +34,6 @@ public:
     [[nodiscard]] const rt::Ptr<rt::DisplayObject>& bg() const { return _bg; }
 
 private:
-    [[nodiscard]] rt::Ptr<rt::DisplayObject> colour() const;
-    [[nodiscard]] rt::Ptr<rt::DisplayObject> cover() const;
     void barPress();
     void thumbPress();
     void thumbMove();
@@ -46,6 +44,9 @@ private:
     rt::Ptr<rt::Clip> _slide;
     rt::Ptr<rt::Clip> _thumb;
     rt::Ptr<rt::DisplayObject> _bg;
+    /// The bar's colour and its cover.
+    rt::Ptr<rt::DisplayObject> _colour;
+    rt::Ptr<rt::DisplayObject> _cover;
     rt::Callback _onBarPress;
     rt::Callback _onThumbPress;
     rt::Callback _onMove;

@@ -5,6 +5,7 @@
 #include "src/Global.hpp"
 #include "src/TrackingDataItem.hpp"
 #include "src/XMLElement.hpp"
+#include "src/data/games/GameDrag.hpp"
 #include "src/display/ArtChild.hpp"
 #include "src/display/AudioPanel.hpp"
 #include "src/display/ButtonControlAudioReplay.hpp"
@@ -41,7 +42,9 @@
 #include "src/text/TextKaraoke.hpp"
 #include "src/utils/Debug.hpp"
 #include "src/utils/Delay.hpp"
+#include "src/utils/DraggableClip.hpp"
 #include "src/utils/Func.hpp"
+#include "src/utils/DraggableClip.hpp"
 #include "src/utils/HitTest.hpp"
 #include "src/utils/MemberCallback.hpp"
 #include "src/utils/TalkingManager.hpp"
@@ -277,8 +280,8 @@ void ControlPanel::onCreate() {
     _btnWrite = artChild<ButtonControlWrite>(student, "btnWrite");
     _btnBack = artChild<ButtonControlBack>(student, "btnBack");
     _btnExit = artChild<ButtonControlExit>(student, "btnExit");
-    _btnNextDisable = artChild<rt::Clip>(student, "btnNextDisable");
-    _btnBackDisable = artChild<rt::Clip>(student, "btnBackDisable");
+    _btnNextDisable = artPart(student, "btnNextDisable");
+    _btnBackDisable = artPart(student, "btnBackDisable");
 
     // The art shows each child as it places it, after the child's own set-up hid it.
     _mainTitle->setVisible(false);
@@ -384,6 +387,7 @@ void ControlPanel::changeSlideAfter() {
     clearForSlideChange();
     _counterMc->gap = COUNTER_GAP;
     if (auto subTitle = std::dynamic_pointer_cast<SubTitle>(Global::subTitleSlot().made())) subTitle->gc();
+    utils::DraggableClip::gc();
     text::TextKaraoke::gc();
     utils::TalkingManager::gc();
     _btnNext->gc();
@@ -399,6 +403,7 @@ void ControlPanel::changeSlideAfter() {
     _teacherPanel->btnTeacherRestart()->show();
     if (auto player = std::dynamic_pointer_cast<media::Audio>(Global::audioSlot().made())) player->repeatSoundStop();
     utils::Tween::killAll();
+    data::games::GameDrag::teacherEvent = true;
     Func::removeShade();
 }
 

@@ -19,6 +19,7 @@
 #include "src/TrackingData.hpp"
 #include "src/display/ControlPanel.hpp"
 #include "src/load/SlideObject.hpp"
+#include "src/text/TextKaraoke.hpp"
 #include "src/utils/Func.hpp"
 #include "src/utils/Tween.hpp"
 #include "tests/src/media/AudioFixture.hpp"
@@ -175,6 +176,9 @@ protected:
 
     void TearDown() override {
         utils::Tween::killAll();
+        text::TextKaraoke::gc();
+        Global::speechKaraokeSlot().install(nullptr);
+        Global::speechKaraokeSlot().forget();
         Global::controlPanelSlot().forget();
         Global::workFlowSlot().install(nullptr);
         Global::slideControlSlot().install(nullptr);
