@@ -122,6 +122,24 @@ TEST_F(ControlPanelTest, NextPulsesWhenAGameShowsItAndNotOnASeenSlide) {
     EXPECT_FALSE(panel->btnNext()->visible()) << "the restart forgot the seen slides";
 }
 
+TEST_F(ControlPanelTest, NextsPulseStopsUnderThePointerAndGoesOnAfter) {
+    start(lesson());
+    control->go(2);
+    auto next = panel->btnNext();
+    next->show();
+    h.advanceFrames(3);
+    ASSERT_TRUE(next->upMc()->isPlaying());
+    const rt::Rectangle b = next->getBounds(nullptr);
+    const rt::Point centre = next->localToGlobal({b.x + b.width / 2, b.y + b.height / 2});
+    h.moveTo(centre.x, centre.y);
+    EXPECT_FALSE(next->upMc()->isPlaying());
+    h.moveTo(400, 100);
+    EXPECT_TRUE(next->upMc()->isPlaying());
+    panel->btnGo()->gotoAndStop("_flash");
+    control->go(3);
+    EXPECT_EQ(panel->btnGo()->currentLabel(), "_up") << "the slide change ends Go's attention";
+}
+
 TEST_F(ControlPanelTest, TeacherModeShowsNextOnEveryButTheLastSlide) {
     Config::teacherMode = true;
     start(lesson());
