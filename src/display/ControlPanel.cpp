@@ -44,7 +44,6 @@
 #include "src/utils/Delay.hpp"
 #include "src/utils/DraggableClip.hpp"
 #include "src/utils/Func.hpp"
-#include "src/utils/DraggableClip.hpp"
 #include "src/utils/HitTest.hpp"
 #include "src/utils/MemberCallback.hpp"
 #include "src/utils/TalkingManager.hpp"
