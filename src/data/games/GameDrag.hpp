@@ -76,6 +76,7 @@ public:
     rt::Ptr<rt::DisplayObject> toObj;
     /// {hitNum, hitMode} for the judgement.
     rt::Value hitManageVars = rt::Value::dict();
+    /// Empty: `Judgment1`. By name: "Judgment1", "Judgment2" or a function (hit result, item).
     Judgement theResult;
     rt::Ptr<rt::Clip> mcHand;
 

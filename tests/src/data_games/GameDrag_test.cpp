@@ -178,6 +178,23 @@ TEST_F(DragGameTest, TheMostCoveredOfTwoSpotsWinsAndATakenSpotIsAnError) {
     EXPECT_EQ(lastVerdict(), "wrong item2") << "taken, though it accepts the card";
 }
 
+TEST_F(DragGameTest, TheOneRightItemJudgementKeepsNoSpots) {
+    makeGame();
+    game->isStart();
+    auto both = rt::Value::list({spot(1), spot(2)});
+    item(1)->setFinalObjectArray(both);
+    item(2)->setFinalObjectArray(both);
+    game->set("theResult", "Judgment2");
+    game->set("currentRA", game->get("item1"));
+    dragCard(2, 590, 130);
+    EXPECT_EQ(lastVerdict(), "wrong item2");
+    dragCard(1, 400, 520);
+    EXPECT_EQ(lastVerdict(), "missed item1");
+    dragCard(1, 590, 290);
+    EXPECT_EQ(lastVerdict(), "right item1");
+    EXPECT_TRUE(spot(2)->get("aAbove").isNil());
+}
+
 TEST_F(DragGameTest, InitRefillsTheItemListInPlace) {
     setNumCounter(2);
     game = std::dynamic_pointer_cast<FixtureDragGame>(domain->instantiate(FixtureDragGame::CLASS));
