@@ -13,7 +13,6 @@
 
 namespace lorvane::data::games {
 
-using utils::DraggableClip;
 using utils::Func;
 using utils::weakCallback;
 
@@ -145,7 +144,7 @@ void GameDrag::init() {
     GameRoot::init();
     setBoolAlpha = false;
     setBoolFilters = true;
-    hitManage = rt::make<utils::HitManage>(rt::Value(), rt::Value(), hitManageVars);
+    hitManage = rt::make<HitManage>(rt::Value(), rt::Value(), hitManageVars);
     DraggableClip::isBoolAlpha = setBoolAlpha;
     DraggableClip::isBoolFilters = setBoolFilters;
     initDrag();
@@ -185,7 +184,7 @@ void GameDrag::initDropBox(const rt::Value& items, bool pointerOver, bool rollOv
         if (pointerOver) clip->addEventListener(rt::MouseEvent::MOUSE_OVER, _onItemOver);
         if (rollOver) clip->addEventListener(rt::MouseEvent::ROLL_OVER, _onItemOver);
     }
-    if (!hitManage) hitManage = rt::make<utils::HitManage>();
+    if (!hitManage) hitManage = rt::make<HitManage>();
     hitManage->setDropArray(items);
     rt::List& list = items.asList();
     list.clear();

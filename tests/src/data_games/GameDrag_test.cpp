@@ -18,7 +18,7 @@ namespace {
 
 using testing::games::ControlPanel;
 using testing::games::FixtureDragGame;
-using utils::DraggableClip;
+using data::games::DraggableClip;
 
 /// The fixture drag game on the module root: card 1 at (120, 120) and card 2 at (120, 300), 80 x 80;
 /// spot 1 at (540, 80) and spot 2 (painted at alpha 0) at (540, 240), 100 x 100.
