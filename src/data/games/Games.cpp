@@ -9,6 +9,7 @@
 #include "src/display/Done_btn.hpp"
 #include "src/data/games/GameDrag.hpp"
 #include "src/data/games/GameRoot.hpp"
+#include "src/data/games/ModuleGames.hpp"
 
 namespace lorvane::data::games {
 
@@ -22,6 +23,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<display::BtnContinue>("com.lorvane.display.BtnContinue");
     registry.add<display::BtnDone1>("com.lorvane.display.BtnDone1");
     registry.add<display::BtnDone2>("com.lorvane.display.BtnDone2");
+    registerModuleGames(registry);
 }
 
 }  // namespace lorvane::data::games
