@@ -6,14 +6,7 @@
 // benchmark adds the decoding of what the first slide plays. Goal: under 150 ms on one core.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-
-// The fixture kit names the source and build trees as the test suites get them.
-static const std::string benchSourceDir = std::filesystem::path(__FILE__).parent_path().parent_path().string();
-static const std::string benchBinaryDir = std::filesystem::temp_directory_path().string();
-#define LORVANE_SOURCE_DIR benchSourceDir
-#define LORVANE_BINARY_DIR benchBinaryDir
+#include "bench/FixtureDirs.hpp"
 
 #include "runtime/audio/Sound.hpp"
 #include "runtime/core/Trace.hpp"

@@ -34,8 +34,10 @@ void addScaled(const float* src, float* dst, std::size_t frames, float gl, float
 }  // namespace
 
 Mixer& Mixer::instance() {
-    static Mixer mixer;
-    return mixer;
+    // Never destroyed: what static holders keep alive to the end of the run (the app's display tree,
+    // a recorder on the microphone) may still stop a sound or the microphone while the statics go.
+    static Mixer* const mixer = new Mixer;
+    return *mixer;
 }
 
 Mixer::Mixer()

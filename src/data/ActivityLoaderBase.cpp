@@ -6,9 +6,11 @@
 #include "src/LoadType.hpp"
 #include "src/TrackingData.hpp"
 #include "src/data/SpeechesRoot.hpp"
+#include "src/data/symbols/Transitions.hpp"
 #include "src/display/LoadingScreen.hpp"
 #include "src/events/LoadEvent.hpp"
 #include "src/load/BankType.hpp"
+#include "src/utils/Debug.hpp"
 #include "src/utils/Func.hpp"
 #include "src/utils/Member.hpp"
 #include "src/utils/SlideControl.hpp"
@@ -26,6 +28,8 @@ rt::Ptr<load::Bank> moduleBank(const char* type) {
 }
 
 rt::Ptr<rt::DisplayObject> loadingScreen() { return display::LoadingScreen::fromHub(); }
+
+constexpr const char* TRANSITIONS = "com.lorvane.data.symbols.Transitions";
 
 }  // namespace
 
@@ -98,8 +102,15 @@ void ActivityLoaderBase::loadComplete() {
     } else {
         control->gotoCurSlide();
     }
-    Global::transitions =
-        Func::getBankAnimation(moduleBank(load::BankType::ANIMATION), "Transitions", "com.lorvane.data.symbols.Transitions");
+    auto transition = Func::getBankAnimation(moduleBank(load::BankType::ANIMATION), "Transitions", TRANSITIONS);
+    // Only the transition's own class ends it and builds the slide: a symbol drawn without it would
+    // leave every later slide unbuilt.
+    if (transition && !std::dynamic_pointer_cast<symbols::Transitions>(transition)) {
+        utils::Debug::traceX(std::string("<Warning> - The module's transition is not bound to ") + TRANSITIONS +
+                             ": slides change without it.");
+        transition.reset();
+    }
+    Global::transitions = transition;
 }
 
 }  // namespace lorvane::data

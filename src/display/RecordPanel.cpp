@@ -37,10 +37,7 @@ void showButton(ButtonBase& button, bool on) {
 
 RecordPanel::RecordPanel() : _recorder(rt::make<records::MicRecorder>(std::make_shared<records::WaveEncoder>(1))) {}
 
-RecordPanel::~RecordPanel() {
-    // Whatever ends the panel, the microphone does not stay open.
-    if (_recorder->recording()) _recorder->cancel();
-}
+RecordPanel::~RecordPanel() = default;
 
 void RecordPanel::describe(rt::ClassBuilder<RecordPanel>& b) {
     b.property("message", [](RecordPanel& p) { return rt::Value(p.message()); })

@@ -150,6 +150,8 @@ void SlideControl::buildAndStart() {
             if (auto control = self.lock()) control->exeWorkFlow();
         });
     }
+    // Only the latest change of a frame starts a flow.
+    Tween::killTweensOf(_exeWorkFlow);
     Tween::delayedCall(1, _exeWorkFlow, {}, true);
     Member::call(Global::controlPanelSlot().get(), "changeSlide");
 }
@@ -163,7 +165,7 @@ void SlideControl::initWorkFlow() {
     auto flow = Global::workFlow();
     flow->clear();
     flow->addSSF(slide->node());
-    if (const auto& screen = Global::loadingScreenSlot().made()) Member::call(screen, "hide");
+    if (auto screen = std::dynamic_pointer_cast<display::LoadingScreen>(Global::loadingScreenSlot().made())) screen->hide();
 }
 
 void SlideControl::exeWorkFlow() {

@@ -9,6 +9,7 @@
 #include "src/data/games/Done_btn.hpp"
 #include "src/data/games/GameDrag.hpp"
 #include "src/data/games/GameRoot.hpp"
+#include "src/data/games/ModuleGames.hpp"
 
 namespace lorvane::data::games {
 
@@ -22,6 +23,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<BtnContinue>("com.lorvane.data.games.BtnContinue");
     registry.add<BtnDone1>("com.lorvane.data.games.BtnDone1");
     registry.add<BtnDone2>("com.lorvane.data.games.BtnDone2");
+    registerModuleGames(registry);
 }
 
 }  // namespace lorvane::data::games

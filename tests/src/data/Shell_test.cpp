@@ -3,13 +3,21 @@
 #include <algorithm>
 
 #include "runtime/load/ClassRegistry.hpp"
+#include "src/activities/ActivityRoot.hpp"
 #include "src/data/ActivityLoaderBase.hpp"
+#include "src/data/ActivityRegister.hpp"
 #include "src/load/LoadManager.hpp"
 #include "src/utils/Func.hpp"
 #include "src/utils/Tween.hpp"
 
 #include "runtime/app/Application.hpp"
+#include "runtime/display/Shape.hpp"
+#include "runtime/event/MouseEvent.hpp"
 #include "runtime/text/TextField.hpp"
+
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include "src/TrackingData.hpp"
 #include "src/TrackingDataItem.hpp"
 #include "src/events/ModuleEvent.hpp"
@@ -27,8 +35,8 @@ TEST_F(ShellTest, ModuleByItselfPlaysFromItsFirstSlideToItsLast) {
     // The load sequence, then the set-up, in order.
     int at = find("-- Module is running standalone.");
     for (const char* step : {"-- Sets moduleName:LS_01_01", "-- Start loading processes:", "[ConfigScriptBank] -- Load completed.",
-                             "###[intro] -- Load completed", "Loading successful!", "[WorkFlow] -- Run item 1 of 4: [animation] LS_A1",
-                             "[WorkFlow] -- Run item 2 of 4: [func] readSubtitle"}) {
+                             "###[intro] -- Load completed", "Loading successful!", "[WorkFlow] -- Run item 1 of 5: [animation] LS_A1",
+                             "[WorkFlow] -- Run item 2 of 5: [func] readSubtitle"}) {
         const int next = find(step, at);
         ASSERT_GE(next, at) << step;
         at = next;
@@ -37,20 +45,24 @@ TEST_F(ShellTest, ModuleByItselfPlaysFromItsFirstSlideToItsLast) {
     ASSERT_TRUE(Global::module());
     EXPECT_EQ(Global::module()->className(), "com.lorvane.activities.LS_01_01");
     EXPECT_EQ(Global::module()->get("numCounter").toInt(), 2);
-    harness.advance(12000);
-    EXPECT_GE(find("[WorkFlow] -- Run item 4 of 4: [speech] clickBtnBelow"), 0);
-    ASSERT_TRUE(Global::transitions) << "made once the first slide has started";
-
-    // Next to every slide; each plays its transition and then its items.
-    for (const char* slide : {"show", "go", "act", "end"}) {
-        harness.clearTraces();
-        Global::slideControl()->gotoNextSlide();
-        EXPECT_EQ(slideName(), slide);
-        harness.advance(15000);
-        EXPECT_GE(find("[WorkFlow] -- Run item 1 of"), 0) << slide;
-        EXPECT_GE(find("clickBtnBelow"), 0) << slide;
-    }
+    // Each slide ends by moving on (its last item is goNextSlide); the transition plays between them.
+    harness.advance(30000);
     EXPECT_EQ(slideName(), "end");
+    ASSERT_TRUE(Global::transitions) << "made once the first slide has started";
+    at = 0;
+    for (const char* step : {"[speech] LS_01_01_001", "Add [object com.lorvane.data.symbols.Transitions]", "[staticSpeech] LS_01_01_002",
+                             "[animation] LS_A1", "[func] hideAnimation", "[game] LS_01_01_G001", "[func] hideSpeech",
+                             "[speech] LS_01_01_004", "[func] sNext", "Run item 1 of 2: [speech] LS_01_01_005",
+                             "Run item 2 of 2: [speech] clickBtnBelow"}) {
+        const int next = find(step, at);
+        ASSERT_GE(next, at) << step;
+        at = next;
+    }
+    EXPECT_EQ(find("Run item 1 of 5: [animation] LS_A1", find("Transitions")), -1) << "the first slide is not shown again";
+    int hubs = 0;
+    for (const auto& t : harness.traces()) hubs += t.starts_with("[Global] -- Initialize global data.");
+    EXPECT_EQ(hubs, 1) << "the game's package in the lesson starts nothing";
+    EXPECT_EQ(find("Construct the game instance"), -1);
     harness.clearTraces();
     Global::slideControl()->gotoNextSlide();  // past the last: nothing
     harness.advance(1000);
@@ -84,6 +96,61 @@ TEST_F(ShellTest, MissingModuleRootClassShowsTheWarningAndOkLeaves) {
     const auto at = ok->localToGlobal({50, 18});
     harness.click(at.x, at.y);
     EXPECT_TRUE(rt::Application::current().closeRequested());
+}
+
+/// Faults in the module's files end in their trace or the warning box, and the app still takes input.
+TEST_F(ShellTest, FaultyModuleFilesEndInTheirTraceOrTheWarningBox) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* trace;
+        bool box;
+    };
+    const Case cases[] = {
+        {"malformed script", [this] { write("Script/LS_01_01.xml", "<module><slide>"); }, "is not well-formed XML", true},
+        {"missing sound", [this] { std::filesystem::remove(_root / "Audio/LS_01_01/LS_01_01_001.mp3"); },
+         "The bank failed to load: Audio/LS_01_01/LS_01_01_001.mp3", true},
+        {"missing slide clip",
+         [this] {
+             std::ifstream in(_root / "Script/LS_01_01.xml");
+             std::string script((std::istreambuf_iterator<char>(in)), {});
+             const std::string from = "name=\"LS_01_01_001\"";
+             script.replace(script.find(from), from.size(), "name=\"LS_01_01_404\"");
+             write("Script/LS_01_01.xml", script);
+         },
+         "Error! The speech item [LS_01_01_404] of the slide [intro] has no speech clip on this slide", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.spoil();
+        startTopLevel("LS_01_01.pkg");
+        harness.advance(5000);
+        EXPECT_GE(find(c.trace), 0);
+        EXPECT_EQ(Global::baseContainer()->getChildByName("messageBox") != nullptr, c.box);
+        if (!c.box) EXPECT_EQ(find("[WorkFlow] -- Run item"), -1) << "the slide is not built";
+        int clicks = 0;
+        auto probe = rt::make<rt::Clip>();
+        auto face = rt::make<rt::Shape>();
+        face->graphics().beginFill(0);
+        face->graphics().drawRect(0, 0, 20, 20);
+        face->graphics().endFill();
+        probe->addChild(face);
+        harness.stage().addChild(probe);
+        probe->addEventListener(rt::MouseEvent::CLICK, rt::Callback::from([&clicks] { ++clicks; }));
+        harness.click(10, 10);
+        EXPECT_EQ(clicks, 1) << "the app still takes input";
+    }
+}
+
+TEST_F(ShellTest, ActivityRegisterMakesTheModuleRootsKnownInItsDomain) {
+    auto registerPackage = rt::make<data::ActivityRegister>();
+    registerPackage->call("register");  // again: harmless
+    for (const char* id : data::ActivityRegister::MODULES) {
+        auto root = rt::ClassDomain::main()->instantiate(std::string("com.lorvane.activities.") + id);
+        EXPECT_TRUE(std::dynamic_pointer_cast<activities::ActivityRoot>(root)) << id;
+    }
 }
 
 TEST_F(ShellTest, FailureBeforeAnyPackageShowsTheDrawnBox) {
@@ -172,7 +239,7 @@ TEST_F(HostedTest, ModuleLoadedByAHostTakesTheHostsTrackingAndReportsBack) {
     EXPECT_TRUE(Config::teacherMode);
     EXPECT_EQ(Global::baseContainer(), host()->module);
     ASSERT_TRUE(Global::module());
-    EXPECT_GE(find("[WorkFlow] -- Run item 1 of 4: [animation] LS_A1"), 0);
+    EXPECT_GE(find("[WorkFlow] -- Run item 1 of 5: [animation] LS_A1"), 0);
 
     const int changes = host()->trackingChanged;
     utils::Func::incrementTrackingItem(TrackingDataItem::TEST_STAR_GET);
@@ -230,7 +297,8 @@ TEST_F(ShellTest, EveryOrderOfTheStartTriggersStartsTheLoadOnce) {
 
 TEST_F(ShellTest, DeactivationFreezesTheLessonAndCountsTheInactiveTime) {
     startTopLevel("LS_01_01.pkg");
-    harness.advance(2000);
+    harness.advance(4000);
+    ASSERT_GE(find("[WorkFlow] -- Run item 1"), 0) << "the first slide has started";
     int frames = 0;
     Global::enterFrameList.set("count", rt::Callback::from([&frames] { ++frames; }));
     bool paused = false;

@@ -13,12 +13,14 @@
 #include "runtime/load/ClassDomain.hpp"
 #include "runtime/load/ClassRegistry.hpp"
 #include "runtime/load/Files.hpp"
+#include "runtime/input/Multitouch.hpp"
 #include "runtime/load/PackageLoader.hpp"
 #include "src/Config.hpp"
 #include "src/Global.hpp"
 #include "src/TrackingData.hpp"
 #include "src/display/ControlPanel.hpp"
 #include "src/load/SlideObject.hpp"
+#include "src/text/TextKaraoke.hpp"
 #include "src/utils/Func.hpp"
 #include "src/utils/Tween.hpp"
 #include "tests/src/media/AudioFixture.hpp"
@@ -175,12 +177,17 @@ protected:
 
     void TearDown() override {
         utils::Tween::killAll();
+        text::TextKaraoke::gc();
+        Global::speechKaraokeSlot().install(nullptr);
+        Global::speechKaraokeSlot().forget();
         Global::controlPanelSlot().forget();
         Global::workFlowSlot().install(nullptr);
         Global::slideControlSlot().install(nullptr);
         Global::moduleSlide().clear();
         Config::teacherMode = false;
         Config::defaultBottomCounter.clear();
+        Global::touchscreenType.clear();
+        rt::Multitouch::reset();
         utils::Func::gc();
         utils::Func::exitHooks = {};
         AudioFixture::TearDown();

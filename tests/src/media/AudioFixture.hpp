@@ -17,6 +17,14 @@
 
 namespace lorvane::testing {
 
+/// A sound of `ms` milliseconds: a 440 Hz tone, or silence with `level` 0.
+inline rt::Ptr<rt::Sound> toneSound(double ms, double level = 0.5) {
+    std::vector<float> f(static_cast<std::size_t>(std::llround(ms * 44.1)) * 2);
+    for (std::size_t i = 0; i < f.size() / 2; ++i)
+        f[2 * i] = f[2 * i + 1] = static_cast<float>(level * std::sin(2 * std::numbers::pi * 440 * double(i) / 44100.0));
+    return rt::Sound::fromFrames(std::move(f));
+}
+
 /// A headless stage with a fresh audio player, the tween engine on every frame and a module audio bank
 /// that sounds of known length can be put into.
 class AudioFixture : public ::testing::Test {
@@ -42,12 +50,7 @@ protected:
     }
 
     /// A sound of `ms` milliseconds under `name`: a 440 Hz tone, or silence with `level` 0.
-    void addSound(const std::string& name, double ms, double level = 0.5) {
-        std::vector<float> f(static_cast<std::size_t>(std::llround(ms * 44.1)) * 2);
-        for (std::size_t i = 0; i < f.size() / 2; ++i)
-            f[2 * i] = f[2 * i + 1] = static_cast<float>(level * std::sin(2 * std::numbers::pi * 440 * double(i) / 44100.0));
-        _bank->setItem(name, rt::Value(rt::Sound::fromFrames(std::move(f))));
-    }
+    void addSound(const std::string& name, double ms, double level = 0.5) { _bank->setItem(name, rt::Value(toneSound(ms, level))); }
 
     /// A callback that notes its name and the time it ran.
     rt::Value note(const std::string& name) {
