@@ -159,7 +159,9 @@ Files::Resolution Files::resolve(std::string_view address) const {
 }
 
 std::string Files::errorText(std::string_view address, const Resolution& r) {
-    const std::string quoted = "\"" + std::string(address) + "\"";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) on "\"" + std::string(...).
+    std::string quoted(1, '"');
+    quoted.append(address).push_back('"');
     if (r.status == Resolution::Status::Outside) return "Cannot load " + quoted + ": the address leaves the app folder.";
     return "Cannot load " + quoted + ": no such file.";
 }

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "runtime/core/Ptr.hpp"
-#include "runtime/display/Container.hpp"
+#include "runtime/display/Clip.hpp"
 
 namespace lorvane::display {
 
@@ -14,6 +14,13 @@ template <class T>
 [[nodiscard]] rt::Ptr<T> artChild(const rt::Container& holder, std::string_view name) {
     if (auto child = std::dynamic_pointer_cast<T>(holder.getChildByName(name))) return child;
     return rt::make<T>();
+}
+
+/// The art's display object `name` of any kind (a shape, a clip...), or a new empty clip that is never
+/// put on screen.
+[[nodiscard]] inline rt::Ptr<rt::DisplayObject> artPart(const rt::Container& holder, std::string_view name) {
+    if (auto child = holder.getChildByName(name)) return child;
+    return rt::make<rt::Clip>();
 }
 
 }  // namespace lorvane::display

@@ -21,13 +21,16 @@ void AudioPanel::describe(rt::ClassBuilder<AudioPanel>& b) {
 
 void AudioPanel::onCreate() {
     Clip::onCreate();
-    _slide = artChild<rt::Clip>(*this, "overallSlide");
-    _thumb = artChild<rt::Clip>(*this, "overallThumb");
-    _bg = artChild<rt::Clip>(*this, "bg");
+    _slide = artChild<rt::Container>(*this, "overallSlide");
+    _thumb = artPart(*this, "overallThumb");
+    _bg = artPart(*this, "bg");
+    _colour = artPart(*_slide, "color");
+    _cover = artPart(*_slide, "bg");
     _thumb->setY(_slide->y());
-    cover()->setVisible(false);
-    _thumb->gotoAndStop(1);
-    for (const auto& part : {_slide, _thumb}) {
+    _cover->setVisible(false);
+    if (auto clip = std::dynamic_pointer_cast<rt::Clip>(_thumb)) clip->gotoAndStop(1);
+    for (const auto& part : {_slide, std::dynamic_pointer_cast<rt::Container>(_thumb)}) {
+        if (!part) continue;
         part->setMouseChildren(false);
         part->setButtonMode(true);
         part->setUseHandCursor(true);
@@ -42,35 +45,26 @@ void AudioPanel::onCreate() {
     currentOverallThumbX = static_cast<int>(_thumb->y());
 }
 
-rt::Ptr<rt::DisplayObject> AudioPanel::colour() const {
-    auto part = _slide->getChildByName("color");
-    return part ? part : rt::make<rt::Clip>();
-}
-
-rt::Ptr<rt::DisplayObject> AudioPanel::cover() const {
-    auto part = _slide->getChildByName("bg");
-    return part ? part : rt::make<rt::Clip>();
-}
 
 void AudioPanel::setVisible(bool visible) {
     Clip::setVisible(visible);
     if (!visible) return;
-    auto c = cover();
+    const auto& c = _cover;
     c->setVisible(true);
     _thumb->setY(currentOverallThumbX);
     auto player = Global::audio();
     if (player && player->volume() == 0) {
-        colour()->setVisible(false);
-        c->setWidth(colour()->width());
+        _colour->setVisible(false);
+        c->setWidth(_colour->width());
     } else {
-        colour()->setVisible(true);
+        _colour->setVisible(true);
         c->setHeight(currentOverallSlideBgHeight);
     }
 }
 
 void AudioPanel::barPress() {
-    auto c = cover();
-    auto level = colour();
+    const auto& c = _cover;
+    const auto& level = _colour;
     c->setVisible(true);
     level->setVisible(true);
     const double s = _slide->mouseY();
@@ -101,8 +95,8 @@ void AudioPanel::thumbRelease() {
 }
 
 void AudioPanel::thumbMove() {
-    auto c = cover();
-    auto level = colour();
+    const auto& c = _cover;
+    const auto& level = _colour;
     _thumb->setY(mouseY());
     const double s = std::trunc(_slide->mouseY());
     currentOverallThumbX = static_cast<int>(std::trunc(_bg->mouseY()));
@@ -126,7 +120,7 @@ void AudioPanel::thumbMove() {
 }
 
 void AudioPanel::applyVolume() {
-    currentVolume = (colour()->height() - cover()->height()) * scare;
+    currentVolume = (_colour->height() - _cover->height()) * scare;
     if (auto panel = Global::controlPanel<ControlPanel>()) panel->btnVolumn()->showMuted(currentVolume <= 0);
     if (auto player = Global::audio()) {
         player->setVolume(currentVolume);

@@ -15,7 +15,7 @@ void ButtonControlVolumn::describe(rt::ClassBuilder<ButtonControlVolumn>& b) {
 
 void ButtonControlVolumn::onCreate() {
     ControlPanelButton::onCreate();
-    _vol = artChild<rt::Clip>(*this, "vol");
+    _vol = artChild<rt::Container>(*this, "vol");
     _onStageClick = utils::memberCallback(*this, &ButtonControlVolumn::stageClicked);
 }
 
@@ -46,7 +46,8 @@ void ButtonControlVolumn::setWatching(bool on) {
 
 void ButtonControlVolumn::stageClicked(const rt::Ptr<rt::Event>& event) {
     auto target = event ? std::dynamic_pointer_cast<rt::DisplayObject>(event->target()) : nullptr;
-    if (target && target->name() == "btnVolume") return;
+    // A drawn part of the panel (a shape) leaves the panel itself as the target.
+    if (target && (target->name() == "btnVolume" || target->name() == "audioPanel")) return;
     if (target)
         if (auto holder = target->parent(); holder && holder->name() == "audioPanel") return;
     if (auto p = panel()) p->audioPanel()->setVisible(false);

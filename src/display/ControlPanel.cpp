@@ -44,7 +44,6 @@
 #include "src/utils/Delay.hpp"
 #include "src/utils/DraggableClip.hpp"
 #include "src/utils/Func.hpp"
-#include "src/utils/DraggableClip.hpp"
 #include "src/utils/HitTest.hpp"
 #include "src/utils/MemberCallback.hpp"
 #include "src/utils/TalkingManager.hpp"
@@ -243,8 +242,8 @@ void ControlPanel::onCreate() {
     _counterMc = artChild<Counter>(*this, "mcCounter");
     _audioPanel = artChild<AudioPanel>(*this, "audioPanel");
     _btnVolumn = artChild<ButtonControlVolumn>(*this, "btnVolume");
-    _studentPanel = artChild<rt::Clip>(*this, "mcStudentPanel");
-    _gameDebugPanel = artChild<rt::Clip>(*this, "gameDebugPanel");
+    _studentPanel = artChild<rt::Container>(*this, "mcStudentPanel");
+    _gameDebugPanel = artChild<rt::Container>(*this, "gameDebugPanel");
     _teacherPanel = artChild<TeacherPanel2>(*this, "mcTeacherPanel");
     _btnExitShow = artChild<ExitShow>(*this, "btnExitShow");
     _mcArrows = artChild<rt::Clip>(*this, "mcArrows");
@@ -263,7 +262,7 @@ void ControlPanel::onCreate() {
 
     const auto& student = *_studentPanel;
     _btnRepeat = artChild<ButtonControlRepeat>(student, "btnRepeat");
-    _progressBar = artChild<rt::Clip>(student, "progressBar");
+    _progressBar = artChild<rt::Container>(student, "progressBar");
     if (!_progressBar->getChildByName("bar")) {
         auto bar = rt::make<rt::Clip>();
         bar->setName("bar");
@@ -280,8 +279,8 @@ void ControlPanel::onCreate() {
     _btnWrite = artChild<ButtonControlWrite>(student, "btnWrite");
     _btnBack = artChild<ButtonControlBack>(student, "btnBack");
     _btnExit = artChild<ButtonControlExit>(student, "btnExit");
-    _btnNextDisable = artChild<rt::Clip>(student, "btnNextDisable");
-    _btnBackDisable = artChild<rt::Clip>(student, "btnBackDisable");
+    _btnNextDisable = artPart(student, "btnNextDisable");
+    _btnBackDisable = artPart(student, "btnBackDisable");
 
     // The art shows each child as it places it, after the child's own set-up hid it.
     _mainTitle->setVisible(false);
@@ -544,7 +543,7 @@ bool ControlPanel::slideGameReplay() {
 // ---- state
 
 void ControlPanel::freeze(bool frozen) {
-    for (const rt::Ptr<rt::Container>& part : {rt::Ptr<rt::Container>(_studentPanel), rt::Ptr<rt::Container>(_teacherPanel)}) {
+    for (const rt::Ptr<rt::Container>& part : {_studentPanel, rt::Ptr<rt::Container>(_teacherPanel)}) {
         part->setMouseEnabled(!frozen);
         part->setMouseChildren(!frozen);
     }

@@ -22,7 +22,7 @@ void ExitShow::onCreate() {
     setVisible(false);
     _btnPlay = artChild<ExitShowPlay>(*this, "btnPlay");
     _btnExit = artChild<ExitShowExit>(*this, "btnExit");
-    _bg = artChild<rt::Clip>(*this, "BG");
+    _bg = artPart(*this, "BG");
 }
 
 void ExitShow::show() {

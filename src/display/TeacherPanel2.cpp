@@ -7,6 +7,7 @@
 #include "runtime/event/TouchEvent.hpp"
 #include "runtime/input/Multitouch.hpp"
 #include "src/Global.hpp"
+#include "src/data/games/GameDrag.hpp"
 #include "src/display/ArtChild.hpp"
 #include "src/utils/MemberCallback.hpp"
 #include "src/utils/Tween.hpp"
@@ -72,7 +73,11 @@ bool TeacherPanel2::onOwnChild(const rt::Ptr<rt::Event>& event) const {
     return holder && holder->name() == name();
 }
 
-void TeacherPanel2::teacherPanelOpen(const rt::Ptr<rt::Event>&) { slideTo(OPEN_X); }
+void TeacherPanel2::teacherPanelOpen(const rt::Ptr<rt::Event>& event) {
+    // Pointer over opens only while no drag item of a game is held; the touch drag opens always.
+    if (event && event->type() == rt::MouseEvent::ROLL_OVER && !data::games::GameDrag::teacherEvent) return;
+    slideTo(OPEN_X);
+}
 
 void TeacherPanel2::teacherPanelClose(const rt::Ptr<rt::Event>&) { slideTo(CLOSED_X); }
 

@@ -25,8 +25,9 @@ public:
     static void describe(rt::ClassBuilder<TeacherPanel2>& b);
     void onCreate() override;
 
-    /// The open and close handlers; each takes the triggering event, only `teacherPanelTouchClose`
-    /// reads it (a tap or press whose target is not one of the panel's own children closes the panel).
+    /// The open and close handlers, each taking the triggering event. A pointer-over opens only while
+    /// no drag item of a game is held (`GameDrag::teacherEvent`); a tap or press whose target is not
+    /// one of the panel's own children closes the panel (`teacherPanelTouchClose`).
     void teacherPanelOpen(const rt::Ptr<rt::Event>& event = nullptr);
     void teacherPanelClose(const rt::Ptr<rt::Event>& event = nullptr);
     void teacherPanelTouchClose(const rt::Ptr<rt::Event>& event);

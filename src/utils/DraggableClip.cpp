@@ -172,7 +172,7 @@ void DraggableClip::initiateDragAndDrop(const rt::Value& onPress, const rt::Valu
     _mainMc->setUseHandCursor(true);
     _mainMc->addEventListener(rt::MouseEvent::MOUSE_DOWN, _onPress);
     _listening = true;
-    if (!_releaseInstalled) installRelease(engineStage(this));
+    if (const auto stage = engineStage(this); !_releaseInstalled || _stage.lock() != stage) installRelease(stage);
 }
 
 void DraggableClip::removeThisDragListener() {
@@ -190,6 +190,14 @@ rt::Ptr<rt::Stage> DraggableClip::engineStage(const DraggableClip* item) {
 
 void DraggableClip::installRelease(const rt::Ptr<rt::Stage>& stage) {
     if (!stage) return;
+    // The listeners follow the stage the module is on now; a stage that is gone took its own along.
+    if (auto old = _stage.lock(); old != stage) {
+        if (old) {
+            old->removeEventListener(rt::MouseEvent::MOUSE_UP, stageCallback(&DraggableClip::onStageRelease));
+            removeStageListeners();
+        }
+        _moveInstalled = false;
+    }
     _stage = stage;
     stage->addEventListener(rt::MouseEvent::MOUSE_UP, stageCallback(&DraggableClip::onStageRelease));
     _releaseInstalled = true;
@@ -229,7 +237,7 @@ void DraggableClip::press(const rt::Ptr<rt::MouseEvent>& event) {
     if (alwaysBringToFront) bringToFront();
     _offset = useOffset ? rt::Point{grab.x * _mainMc->scaleX(), grab.y * _mainMc->scaleY()} : rt::Point{0, 0};
     auto stage = engineStage(this);
-    if (stage && !_releaseInstalled) installRelease(stage);
+    if (stage && (!_releaseInstalled || _stage.lock() != stage)) installRelease(stage);
     if (stage && !_moveInstalled) {
         _stage = stage;
         stage->addEventListener(rt::MouseEvent::MOUSE_MOVE, stageCallback(&DraggableClip::onStageMove));
@@ -331,9 +339,11 @@ void DraggableClip::release(const rt::Ptr<rt::MouseEvent>& event) {
     if (active) {
         const rt::Point registration = _mainMc->localToGlobal({0, 0});
         const rt::Point drop{registration.x + _offset.x, registration.y + _offset.y};
-        if (_originObject && autoSnap && _originObject->hitTestPoint(drop.x, drop.y, true)) {
+        const auto origin = originObject();
+        const auto final = finalObject();
+        if (origin && autoSnap && origin->hitTestPoint(drop.x, drop.y, true)) {
             snapToTarget("origin");
-        } else if (_finalObject && _finalObject->hitTestPoint(drop.x, drop.y, true)) {
+        } else if (final && final->hitTestPoint(drop.x, drop.y, true)) {
             if (autoSnap) snapToTarget("final");
             else isNowInCorrectPosition(true);
         }
@@ -357,6 +367,7 @@ void DraggableClip::snapToTarget(const rt::Value& target) {
     clearSnapFlags();
     _isSnappedTo.reset();
     const auto ontoObject = [this](const rt::Ptr<rt::DisplayObject>& object) {
+        if (!object) return;
         placeAtStagePoint(object->localToGlobal({0, 0}));
         _isSnappedTo = object;
     };
@@ -366,17 +377,17 @@ void DraggableClip::snapToTarget(const rt::Value& target) {
     };
     if (auto object = target.as<rt::DisplayObject>()) {
         ontoObject(object);
-        if (object == _originObject) {
+        if (object == originObject()) {
             _isSnappedToOrigin = true;
-        } else if (object == (useSameSnap ? _finalObject : _finalSnapObject)) {
+        } else if (object == (useSameSnap ? finalObject() : finalSnapObject())) {
             _isSnappedToFinal = _isInCorrectPosition = true;
         }
     } else if (target.isString() && target.asString() == "origin") {
-        if (_originObject) ontoObject(_originObject);
+        if (auto origin = originObject()) ontoObject(origin);
         else placeAtStagePoint(_origin);
         _isSnappedToOrigin = true;
     } else if (target.isString() && target.asString() == "final") {
-        const auto& object = useSameSnap ? _finalObject : _finalSnapObject;
+        const auto object = useSameSnap ? finalObject() : finalSnapObject();
         if (object) ontoObject(object);
         else atPoint(useSameSnap ? _final : _finalSnap);
         _isSnappedToFinal = _isInCorrectPosition = true;

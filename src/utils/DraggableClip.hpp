@@ -80,29 +80,30 @@ public:
     [[nodiscard]] bool isSnappedToFinal() const { return _isSnappedToFinal; }
     [[nodiscard]] bool isInCorrectPosition() const { return _isInCorrectPosition; }
     void isNowInCorrectPosition(bool flag = true) { _isInCorrectPosition = flag; }
-    [[nodiscard]] const rt::Ptr<rt::DisplayObject>& isSnappedTo() const { return _isSnappedTo; }
+    [[nodiscard]] rt::Ptr<rt::DisplayObject> isSnappedTo() const { return _isSnappedTo.lock(); }
     /// The last pointer event of the item (press, move or release; demonstrations put a made-up one).
     [[nodiscard]] const rt::Ptr<rt::MouseEvent>& evt() const { return _evt; }
     void setEvt(const rt::Ptr<rt::MouseEvent>& e) { _evt = e; }
 
-    // ---- origin and targets (origin in stage coordinates; final points in the parent's)
+    // ---- origin and targets (origin in stage coordinates; final points in the parent's). The target
+    // objects are held weakly: the display list owns them, and a spot keeps its item in `aAbove`.
     [[nodiscard]] rt::Point originPoint() const { return _origin; }
     void setOriginPoint(const rt::Point& p) { _origin = p; }
-    [[nodiscard]] const rt::Ptr<rt::DisplayObject>& originObject() const { return _originObject; }
+    [[nodiscard]] rt::Ptr<rt::DisplayObject> originObject() const { return _originObject.lock(); }
     void setOriginObject(const rt::Ptr<rt::DisplayObject>& o) { _originObject = o; }
     [[nodiscard]] rt::Point finalPoint() const { return _final; }
     void setFinalPoint(const rt::Point& p) { _final = p; }
-    [[nodiscard]] const rt::Ptr<rt::DisplayObject>& finalObject() const { return _finalObject; }
+    [[nodiscard]] rt::Ptr<rt::DisplayObject> finalObject() const { return _finalObject.lock(); }
     void setFinalObject(const rt::Ptr<rt::DisplayObject>& o) { _finalObject = o; }
     [[nodiscard]] rt::Point finalSnapPoint() const { return _finalSnap; }
     void setFinalSnapPoint(const rt::Point& p) { _finalSnap = p; }
-    [[nodiscard]] const rt::Ptr<rt::DisplayObject>& finalSnapObject() const { return _finalSnapObject; }
+    [[nodiscard]] rt::Ptr<rt::DisplayObject> finalSnapObject() const { return _finalSnapObject.lock(); }
     void setFinalSnapObject(const rt::Ptr<rt::DisplayObject>& o) { _finalSnapObject = o; }
     /// The spots that accept this item (a shared list, set by the game); null when none was set.
     [[nodiscard]] const rt::Value& finalObjectArray() const { return _finalObjectArray; }
     void setFinalObjectArray(const rt::Value& list) { _finalObjectArray = list; }
     /// The spot the last drop judgement chose.
-    [[nodiscard]] const rt::Ptr<rt::DisplayObject>& maxHitObj() const { return _maxHitObj; }
+    [[nodiscard]] rt::Ptr<rt::DisplayObject> maxHitObj() const { return _maxHitObj.lock(); }
     void setMaxHitObj(const rt::Ptr<rt::DisplayObject>& o) { _maxHitObj = o; }
 
     // ---- rules
@@ -169,18 +170,18 @@ private:
     std::optional<rt::FilterList> _oldFilters;
     rt::Value _finalObjectArray;
     rt::Ptr<rt::MouseEvent> _evt;
-    rt::Ptr<rt::DisplayObject> _maxHitObj;
+    std::weak_ptr<rt::DisplayObject> _maxHitObj;
     rt::Point _origin;
-    rt::Ptr<rt::DisplayObject> _originObject;
+    std::weak_ptr<rt::DisplayObject> _originObject;
     rt::Point _final{0, 0};
-    rt::Ptr<rt::DisplayObject> _finalObject;
+    std::weak_ptr<rt::DisplayObject> _finalObject;
     rt::Point _finalSnap{-1, -1};
-    rt::Ptr<rt::DisplayObject> _finalSnapObject;
+    std::weak_ptr<rt::DisplayObject> _finalSnapObject;
     bool _isBeingDragged = false;
     bool _isSnappedToOrigin = true;
     bool _isSnappedToFinal = false;
     bool _isInCorrectPosition = false;
-    rt::Ptr<rt::DisplayObject> _isSnappedTo;
+    std::weak_ptr<rt::DisplayObject> _isSnappedTo;
     rt::Value _onPressCallback;
     rt::Value _onReleaseCallback;
     rt::Value _onMoveCallback;

@@ -32,6 +32,7 @@ TEST(ContentChecker, ReportsEachFaultByFileAndLine) {
     };
     const std::vector<Case> cases{
         {"Config.ssf", 0, "no setting \"dataPath\""},
+        {"Config.ssf", 29, "no package /Gone.pkg"},
         {"Lang/Common_FR.lang", 0, "no text for \"bye\""},
         {"Lang/Common_GB.lang", 2, "\"helo\" is not in Lang/Common.lang"},
         {"Lang/Common.lang", 3, "\"bye\" is not in the <audio> list"},
@@ -45,6 +46,7 @@ TEST(ContentChecker, ReportsEachFaultByFileAndLine) {
         {"Script/M1.xml", 8, "no class com.lorvane.data.symbols.M1_A1"},
         {"Script/M1.xml", 4, "no class com.lorvane.activities.M1"},
         {"Data/Speeches/M1_Speeches.pkg", 5, "speech clip M1_777: text id \"M1_777\" has no text"},
+        {"Waiting.pkg", 1, "unknown main class com.lorvane.data.Waiting"},
     };
     const auto& findings = faultyFolderFindings();
     for (const Case& c : cases) {
@@ -53,6 +55,21 @@ TEST(ContentChecker, ReportsEachFaultByFileAndLine) {
         });
         EXPECT_TRUE(found) << "missing: " << c.file << ":" << c.line << ": ..." << c.part << "...";
     }
+}
+
+TEST(ContentChecker, APackageWaitingForAClassBeingBuiltIsANote) {
+    faultyFolderFindings();
+    const std::string fixture = LORVANE_SOURCE_DIR "/tests/fixtures/content-check";
+    ContentChecker checker(fixture, fixture + "/pending-classes.txt");
+    const auto findings = checker.run();
+    const auto waiting = std::find_if(findings.begin(), findings.end(), [](const Finding& f) { return f.file == "Waiting.pkg"; });
+    ASSERT_NE(waiting, findings.end());
+    EXPECT_FALSE(waiting->error);
+    EXPECT_NE(waiting->message.find("being built"), std::string::npos);
+    // A listed class that the app registers by now is to be taken off the list.
+    EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [](const Finding& f) {
+        return !f.error && f.message == "com.lorvane.display.MessageBox is registered now: take it off the list";
+    }));
 }
 
 TEST(ContentChecker, FindingsReadLikeCompilerMessages) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/core/Trace.hpp"
 #include "runtime/display/Clip.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/display/StageRenderer.hpp"
@@ -117,7 +118,8 @@ const std::vector<std::string>& ContentChecker::codeSoundIds() {
     return ids;
 }
 
-ContentChecker::ContentChecker(fs::path app) : _app(fs::absolute(std::move(app)).lexically_normal()) {}
+ContentChecker::ContentChecker(fs::path app, fs::path pendingClasses)
+    : _app(fs::absolute(std::move(app)).lexically_normal()), _pendingFile(std::move(pendingClasses)) {}
 
 ContentChecker::~ContentChecker() = default;
 
@@ -129,10 +131,29 @@ std::string ContentChecker::relative(const fs::path& path) const {
     return path.lexically_relative(_app).generic_string();
 }
 
+namespace {
+
+/// Drops the app's traces while it lives (the checker reports what matters itself).
+struct QuietTraces {
+    rt::TraceSink previous = rt::setTraceSink([](std::string_view) {});
+    ~QuietTraces() { rt::setTraceSink(std::move(previous)); }
+};
+
+}  // namespace
+
 std::vector<Finding> ContentChecker::run() {
+    QuietTraces quiet;
     _findings.clear();
+    _packages.clear();
+    _languageFiles.clear();
+    _commonSounds.clear();
+    _commonSoundLines.clear();
+    _commonVariants.clear();
+    _commonLanguage.clear();
+    _commonSoundFolder.clear();
     rt::Files::main().setAppFolder(_app);
     _domain = std::make_shared<rt::ClassDomain>(rt::ClassDomain::main());
+    readPendingClasses();
     readConfig();
     readLanguages();
     loadPackages();
@@ -140,6 +161,21 @@ std::vector<Finding> ContentChecker::run() {
     checkCommonTexts();
     checkScripts();
     return _findings;
+}
+
+// ---- classes still being built
+
+void ContentChecker::readPendingClasses() {
+    _pending.clear();
+    std::istringstream lines(readFile(_pendingFile));
+    std::string line;
+    while (std::getline(lines, line)) {
+        line = trimmed(line.substr(0, line.find('#')));
+        if (!line.empty()) _pending.insert(line);
+    }
+    for (const std::string& name : _pending)
+        if (rt::ClassRegistry::main().has(name))
+            note(_pendingFile.generic_string(), 0, name + " is registered now: take it off the list");
 }
 
 // ---- the config file
@@ -153,11 +189,25 @@ void ContentChecker::readConfig() {
     if (auto result = doc.load_string(source.c_str()); !result)
         return error(file, 0, std::string("not well-formed XML: ") + result.description());
     const pugi::xml_node root = doc.document_element();
-    std::set<std::string> given;
+    std::map<std::string, std::string> given;
     for (const char* part : {"config", "debug"})
-        for (const auto& setting : root.child(part).children()) given.insert(setting.attribute("id").value());
+        for (const auto& setting : root.child(part).children())
+            given[setting.attribute("id").value()] = trimmed(setting.text().get());
     for (const auto& name : requiredSettings())
         if (!given.count(name)) error(file, 0, "no setting \"" + name + "\"");
+    // The packages the load sequence asks for by these settings.
+    const std::string data = given["dataPath"] + "/", extension = "." + given["dataExtension"];
+    const auto needPackage = [&](const std::string& name, int line) {
+        if (!fs::exists(_app / (data + name + extension)))
+            error(file, line, "no package " + data + name + extension);
+    };
+    needPackage("FontLibrary", 0);
+    needPackage("Config", 0);
+    if (!given["loadingFileName"].empty()) needPackage(given["loadingFileName"], 0);
+    for (const auto& item : root.child("data").children()) {
+        const std::string src = item.attribute("src").value();
+        needPackage((src.empty() ? "" : src + "/") + trimmed(item.text().get()), lineOf(source, item));
+    }
     for (const char* part : {"lang", "audio", "data"}) {
         const auto count = std::distance(root.children(part).begin(), root.children(part).end());
         if (count != 1) error(file, 0, std::string("needs exactly one <") + part + "> element");
@@ -253,7 +303,11 @@ void ContentChecker::loadPackages() {
             const auto lineAt = where.rfind(':');
             int line = 0;
             if (lineAt != std::string::npos) line = std::atoi(where.c_str() + lineAt + 1);
-            error(address, line, colon == std::string::npos ? failure : failure.substr(colon + 2));
+            const std::string message = colon == std::string::npos ? failure : failure.substr(colon + 2);
+            const bool waits = std::any_of(_pending.begin(), _pending.end(), [&](const std::string& name) {
+                return message == "unknown main class " + name || message == "unknown code class " + name;
+            });
+            add(address, line, waits ? message + " (being built: the package loads once it is registered)" : message, !waits);
             continue;
         }
         if (auto package = loader->loadInfo()->package()) _packages.emplace_back(address, package);
@@ -271,12 +325,19 @@ void ContentChecker::makeSymbols() {
             else if (symbol.code.empty() && symbol.className.starts_with("com.lorvane.") &&
                      !symbol.className.starts_with("com.lorvane.display.CounterIcon_"))
                 note(address, line, "symbol " + symbol.className + " is a plain clip until its class is registered");
+            // The app traces what its classes miss in the art ("<Warning> - ..."); those traces are notes.
+            std::vector<std::string> traces;
+            auto previous = rt::setTraceSink([&](std::string_view text) { traces.emplace_back(text); });
             try {
                 if (!_domain->instantiate(symbol.className))
                     error(address, line, "symbol " + symbol.className + " can not be made");
             } catch (const std::exception& e) {
                 error(address, line, "making " + symbol.className + " fails: " + e.what());
             }
+            rt::setTraceSink(std::move(previous));
+            for (const std::string& trace : traces)
+                if (trace.find("Warning") != std::string::npos || trace.find("rror") != std::string::npos)
+                    note(address, line, "making " + symbol.className + ": " + trace);
         }
     }
 }
@@ -450,6 +511,7 @@ std::vector<std::pair<int, std::string>> framesToShow(const rt::SymbolDef& symbo
 }  // namespace
 
 std::vector<fs::path> ContentChecker::writeSheets(const fs::path& dir) {
+    QuietTraces quiet;  // run() reported what making the symbols traced
     std::vector<fs::path> written;
     fs::create_directories(dir);
     for (const auto& [address, package] : _packages) {

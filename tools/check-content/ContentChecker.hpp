@@ -48,10 +48,13 @@ public:
     /// Effects the app's code plays; each needs a common sound.
     static const std::vector<std::string>& codeSoundIds();
 
-    explicit ContentChecker(std::filesystem::path app);
+    /// `pendingClasses`: a file of class names (one a line, "#" comments) that are being built; a
+    /// package that fails only for one of them is noted, not failed. None: every class must exist.
+    explicit ContentChecker(std::filesystem::path app, std::filesystem::path pendingClasses = {});
     ~ContentChecker();
 
-    /// Runs every check; the findings in the order found.
+    /// Runs every check (again from the start when called again); the findings in the order found.
+    /// Points the runtime's files (rt::Files::main()) at the app folder.
     std::vector<Finding> run();
     /// Renders the symbols of the shared packages (Data/*.pkg) into DIR/PACKAGE.png; the paths written.
     std::vector<std::filesystem::path> writeSheets(const std::filesystem::path& dir);
@@ -66,6 +69,7 @@ private:
     void note(const std::string& file, int line, const std::string& message) { add(file, line, message, false); }
     void add(const std::string& file, int line, const std::string& message, bool error);
 
+    void readPendingClasses();
     void readConfig();
     void readLanguages();
     void loadPackages();
@@ -81,6 +85,8 @@ private:
     [[nodiscard]] std::string relative(const std::filesystem::path& path) const;
 
     std::filesystem::path _app;
+    std::filesystem::path _pendingFile;
+    std::set<std::string> _pending;
     std::vector<Finding> _findings;
     std::shared_ptr<rt::ClassDomain> _domain;
     /// Loaded packages by address, in load order.

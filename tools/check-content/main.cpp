@@ -1,9 +1,10 @@
 // check-content: checks an app folder and draws its shared symbols into contact sheets.
 //
-//   check-content [--app DIR] [--sheets DIR]
+//   check-content [--app DIR] [--sheets DIR] [--pending FILE]
 //
 // Prints every finding as "file:line: error: message" (notes as "note:"), then a summary; exits 1 when
-// there is an error. --app defaults to content/ of the source tree; without --sheets no sheet is drawn.
+// there is an error. --app defaults to content/ of the source tree; without --sheets no sheet is drawn;
+// --pending names the classes being built (tools/check-content/pending-classes.txt by default).
 #include <iostream>
 #include <string>
 
@@ -13,16 +14,19 @@
 int main(int argc, char** argv) {
     std::string app = LORVANE_SOURCE_DIR "/content";
     std::string sheets;
+    std::string pending = LORVANE_SOURCE_DIR "/tools/check-content/pending-classes.txt";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--app" || arg == "--sheets") && i + 1 < argc) (arg == "--app" ? app : sheets) = argv[++i];
+        if (arg == "--app" && i + 1 < argc) app = argv[++i];
+        else if (arg == "--sheets" && i + 1 < argc) sheets = argv[++i];
+        else if (arg == "--pending" && i + 1 < argc) pending = argv[++i];
         else {
-            std::cerr << "usage: check-content [--app DIR] [--sheets DIR]\n";
+            std::cerr << "usage: check-content [--app DIR] [--sheets DIR] [--pending FILE]\n";
             return 2;
         }
     }
     lorvane::installApp();
-    lorvane::tools::ContentChecker checker(app);
+    lorvane::tools::ContentChecker checker(app, pending);
     auto findings = checker.run();
     if (!sheets.empty())
         for (const auto& sheet : checker.writeSheets(sheets)) std::cout << "contact sheet " << sheet.string() << "\n";

@@ -261,6 +261,8 @@ rt::Ptr<rt::DisplayObject> GameDrag::addItem(const rt::Value& object) {
 void GameDrag::putBack(const Item& item) {
     const auto& clip = item->mainMc();
     auto parent = item->get("beforeParent").as<rt::Container>();
+    // Kept only from press to release: the parent (the game, mostly) holds the item's list.
+    item->fields().remove("beforeParent");
     if (!parent || clip->parent() == parent) return;
     const rt::Point at = clip->localToGlobal({0, 0});
     const int index = std::clamp(item->get("beforeChildIndex").toInt(), 0, parent->numChildren());

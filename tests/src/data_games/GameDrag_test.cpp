@@ -51,6 +51,7 @@ protected:
     }
     [[nodiscard]] rt::Ptr<DraggableClip> item(int k) const { return game->items().at(static_cast<std::size_t>(k - 1)); }
     [[nodiscard]] rt::Ptr<rt::DisplayObject> spot(int k) const { return game->get("spot" + std::to_string(k)).as<rt::DisplayObject>(); }
+    [[nodiscard]] std::string lastVerdict() const { return game->verdicts.empty() ? "" : game->verdicts.back(); }
     [[nodiscard]] rt::Point at(int k) const { return item(k)->mainMc()->localToGlobal({0, 0}); }
 
     /// Drags card `k` by its middle so that its middle lands on (x, y).
@@ -71,22 +72,22 @@ TEST_F(DragGameTest, APlayedGameFillsItsSpotsEarnsItsStarsAndFinishes) {
     EXPECT_EQ(game->items().size(), 2u);
 
     dragCard(1, 590, 290);  // onto spot 2, which does not take card 1
-    EXPECT_EQ(game->verdicts.back(), "wrong item1");
+    EXPECT_EQ(lastVerdict(), "wrong item1");
     EXPECT_EQ(at(1), (rt::Point{120, 120})) << "home again";
     dragCard(1, 400, 520);
-    EXPECT_EQ(game->verdicts.back(), "missed item1");
+    EXPECT_EQ(lastVerdict(), "missed item1");
     EXPECT_EQ(at(1), (rt::Point{120, 120}));
     EXPECT_TRUE(panel->bouts.empty());
 
     dragCard(1, 590, 130);
-    EXPECT_EQ(game->verdicts.back(), "right item1");
+    EXPECT_EQ(lastVerdict(), "right item1");
     EXPECT_EQ(at(1), (rt::Point{540, 80}));
     EXPECT_EQ(spot(1)->get("aAbove").as<DraggableClip>(), item(1));
     EXPECT_EQ(item(1)->finalObject(), spot(1));
     h.advance(ControlPanel::COUNTER_SECONDS * 1000 + 50);
 
     dragCard(2, 590, 290);  // spot 2 is painted at alpha 0: still a target
-    EXPECT_EQ(game->verdicts.back(), "right item2");
+    EXPECT_EQ(lastVerdict(), "right item2");
     h.advance(ControlPanel::COUNTER_SECONDS * 1000 + 50);
     EXPECT_EQ(panel->bouts, (std::vector<bool>{true, true}));
     EXPECT_EQ(finished, 1);
@@ -119,7 +120,7 @@ TEST_F(DragGameTest, ATapSendsThePlacedCardHomeAndFreesItsSpot) {
     item(1)->setIsLocked(false);
     item(1)->setOriginPoint(at(1));  // a tap: released where it was pressed
     h.click(580, 120);
-    EXPECT_EQ(game->verdicts.back(), "missed item1");
+    EXPECT_EQ(lastVerdict(), "missed item1");
     EXPECT_FALSE(utils::Func::addShadeFlag);
     EXPECT_TRUE(spot(1)->get("aAbove").isNil());
     EXPECT_FALSE(item(1)->finalObject());
@@ -137,11 +138,11 @@ TEST_F(DragGameTest, AFreedSpotIsATargetAgainAndAMovedCardFreesItsOldSpot) {
     spot(1)->set("aAbove", rt::Value::null);
     item(1)->setIsLocked(false);
     dragCard(1, 590, 290);
-    EXPECT_EQ(game->verdicts.back(), "right item1");
+    EXPECT_EQ(lastVerdict(), "right item1");
     EXPECT_EQ(spot(2)->get("aAbove").as<DraggableClip>(), item(1));
     h.advance(ControlPanel::COUNTER_SECONDS * 1000 + 50);
     dragCard(2, 590, 130);
-    EXPECT_EQ(game->verdicts.back(), "right item2") << "spot 1 came back";
+    EXPECT_EQ(lastVerdict(), "right item2") << "spot 1 came back";
 
     // A placed card dropped right on another free spot frees the one it held.
     auto extra = rt::make<rt::Clip>();
@@ -169,12 +170,12 @@ TEST_F(DragGameTest, TheMostCoveredOfTwoSpotsWinsAndATakenSpotIsAnError) {
     item(2)->setFinalObjectArray(both);
     game->rightSpotDisable = false;
     dragCard(1, 590, 215);  // 5 rows on spot 1, 15 on spot 2
-    EXPECT_EQ(game->verdicts.back(), "right item1");
+    EXPECT_EQ(lastVerdict(), "right item1");
     EXPECT_EQ(item(1)->finalObject(), spot(2));
     EXPECT_EQ(game->hitManage->spots().size(), 2u) << "without rightSpotDisable the spot stays a target";
     h.advance(ControlPanel::COUNTER_SECONDS * 1000 + 50);
     dragCard(2, 590, 290);
-    EXPECT_EQ(game->verdicts.back(), "wrong item2") << "taken, though it accepts the card";
+    EXPECT_EQ(lastVerdict(), "wrong item2") << "taken, though it accepts the card";
 }
 
 TEST_F(DragGameTest, InitRefillsTheItemListInPlace) {

@@ -84,6 +84,9 @@ protected:
         utils::Tween::killAll();
         utils::Tween::updateAll();  // the engine samples the fresh clock, as the shell's first frame does
         utils::Func::gc();
+        // No audio player: the feedback panel's messages have no sound to wait for.
+        Global::audioSlot().install(nullptr);
+        Global::audioSlot().forget();
         panel = rt::make<ControlPanel>();
         Global::controlPanelSlot().install([p = panel] { return rt::Ptr<rt::Object>(p); });
         Global::controlPanelSlot().forget();
