@@ -6,13 +6,11 @@
 #include "runtime/core/Trace.hpp"
 #include "runtime/text/TextField.hpp"
 #include "src/Global.hpp"
+#include "src/data/games/ModuleGame.hpp"
 #include "src/data/games/gameComponent/FuncLib.hpp"
 #include "src/media/Audio.hpp"
-#include "src/text/FillText.hpp"
-#include "src/text/TextKaraoke.hpp"
 #include "src/utils/Delay.hpp"
 #include "src/utils/Func.hpp"
-#include "src/utils/Member.hpp"
 #include "src/utils/Random.hpp"
 #include "src/utils/Tween.hpp"
 #include "src/utils/WeakCallback.hpp"
@@ -22,7 +20,6 @@ namespace lorvane::data::games {
 using gameComponent::FuncLib;
 using utils::Delay;
 using utils::Func;
-using utils::Member;
 using utils::weakCallback;
 
 namespace {
@@ -43,43 +40,6 @@ void setText(const rt::Ptr<rt::DisplayObject>& clip, const std::string& text) {
 
 void setShown(const rt::Ptr<rt::DisplayObject>& object, bool shown) {
     if (object) object->setVisible(shown);
-}
-
-void storeText(const std::string& key, const std::string& value) {
-    if (const auto& root = Global::module(); root && root->has("setModuleData"))
-        root->call("setModuleData", {rt::Value(key), rt::Value(value)});
-}
-
-std::string storedText(const std::string& key) {
-    const auto& root = Global::module();
-    return root && root->has("getModuleData") ? root->call("getModuleData", {rt::Value(key)}).toString() : "";
-}
-
-void replayButton(const std::string& ids) {
-    if (const auto& root = Global::module(); root && root->has("sAudioReplay")) root->call("sAudioReplay", {rt::Value(ids)});
-}
-
-void hideReplayButton() {
-    if (const auto& root = Global::module(); root && root->has("hAudioReplay")) root->call("hAudioReplay");
-}
-
-void clearKaraoke() {
-    if (auto karaoke = Global::speechKaraoke<text::TextKaraoke>()) karaoke->clear();
-}
-
-/// The shared karaoke on a speech clip: read now with `then` at its end, or only set up (`start` false).
-void karaoke(const rt::Ptr<rt::Container>& speech, const rt::Callback& then, bool start, const std::vector<std::string>& ids = {}) {
-    rt::Value value = rt::Value::dict();
-    rt::Dict& settings = value.asDict();
-    settings.set("speech", rt::Value(speech));
-    settings.set("func", then ? rt::Value(then) : rt::Value());
-    settings.set("isReplay", start);
-    if (!ids.empty()) {
-        rt::List list;
-        for (const auto& id : ids) list.emplace_back(id);
-        settings.set("arr", rt::Value::list(std::move(list)));
-    }
-    Global::speechKaraObj(value);
 }
 
 rt::Point centreOf(const rt::DisplayObject& object, const rt::Container& space) {
@@ -152,7 +112,7 @@ void NO_02_01_G001::init() {
     for (const auto& id : speeches) {
         auto speech = childBox(id);
         if (!speech) continue;
-        text::FillText::fill(rt::Value(id), txtOf(speech));
+        ModuleGame::fillClip(speech);
         speech->setVisible(false);
         if (auto done = speech->getChildByName("btnDone"))
             done->set("clickFunc", rt::Value(weakCallback(*this, [](NO_02_01_G001& g, const rt::Args&) { g.doneClick(); })));
@@ -190,11 +150,7 @@ void NO_02_01_G001::init() {
 }
 
 void NO_02_01_G001::setDrag(const Item& item, int index) {
-    const rt::Value entry = topicOptions.isDict() ? topicOptions.asDict().get(item->name()) : rt::Value();
-    const rt::Value spots = entry.isDict() ? entry.asDict().get("mySpot") : rt::Value();
-    if (spots.isList()) item->setFinalObjectArray(spots);
-    else if (spots.as<rt::DisplayObject>()) item->setFinalObjectArray(rt::Value::list({spots}));
-    else throw rt::Error("setDrag Err");
+    item->setFinalObjectArray(ModuleGame::acceptedSpots(topicOptions, item->name()));
     GameDrag::setDrag(item, index);
 }
 
@@ -277,10 +233,10 @@ void NO_02_01_G001::arrived() {
 
 void NO_02_01_G001::showDoneSpeech(const rt::Ptr<rt::Container>& speech) {
     if (!speech) return;
-    replayButton(speech->name() + "$clickBtnDone");
+    ModuleGame::showReplay({speech->name(), "clickBtnDone"});
     setShown(speech->getChildByName("btnDone"), true);
     speech->setVisible(true);
-    karaoke(speech, {}, true, {speech->name(), "clickBtnDone"});
+    ModuleGame::showClip(speech, {}, true, {speech->name(), "clickBtnDone"});
     Func::removeShade();
 }
 
@@ -288,7 +244,7 @@ void NO_02_01_G001::onDragPress(const Item& item) {
     for (auto& held : _slots)
         if (held == item) held = nullptr;
     GameDrag::onDragPress(item);
-    clearKaraoke();
+    ModuleGame::clearKaraoke();
 }
 
 void NO_02_01_G001::onDragRelease(const Item& item) {
@@ -330,7 +286,7 @@ void NO_02_01_G001::clearSlots(bool hideCards) {
 }
 
 void NO_02_01_G001::doneClick() {
-    hideReplayButton();
+    ModuleGame::hideReplay();
     int shown[3] = {0, 0, 0};
     bool full = true;
     for (int k = 0; k < 3; ++k) {
@@ -361,8 +317,7 @@ void NO_02_01_G001::feedback(int frame) {
         }
         if (g.avatar()) g.avatar()->setVisible(true);
     });
-    if (auto animation = childClip(holder, "m")) Delay::handleClip(animation, {}, {}, false, done);
-    else done();
+    ModuleGame::playToEnd(childClip(holder, "m"), done);
 }
 
 void NO_02_01_G001::right() {
@@ -403,7 +358,7 @@ void NO_02_01_G001::playRightAudio() {
         return;
     }
     praise->setVisible(true);
-    karaoke(praise, after, true);
+    ModuleGame::showClip(praise, after);
 }
 
 void NO_02_01_G001::wrong() {
@@ -413,7 +368,7 @@ void NO_02_01_G001::wrong() {
     setShown(speech, true);
     feedback(2);
     auto after = weakCallback(*this, [](NO_02_01_G001& g, const rt::Args&) { g.afterWrong(); });
-    if (speech) karaoke(speech, after, true);
+    if (speech) ModuleGame::showClip(speech, after);
     else after();
 }
 
@@ -425,22 +380,22 @@ void NO_02_01_G001::afterWrong() {
     if (!speech) return;
     setShown(speech->getChildByName("btnDone"), true);
     speech->setVisible(true);
-    karaoke(speech, {}, false);
-    replayButton(speech->name());
+    ModuleGame::showClip(speech, {}, false);
+    ModuleGame::showReplay({speech->name()});
 }
 
 void NO_02_01_G001::show() {
     bool stored = true;
-    for (const auto& card : _order) stored = stored && !storedText(card->name()).empty();
+    for (const auto& card : _order) stored = stored && !ModuleGame::storedText(card->name()).empty();
     if (!stored) return fillTopic(0);
     for (const auto& card : _order) {
-        const std::string r = storedText(card->name() + "attr");
+        const std::string r = ModuleGame::storedText(card->name() + "attr");
         _roles[card.get()] = r;
-        const int n = std::atoi(storedText(card->name()).c_str());
+        const int n = std::atoi(ModuleGame::storedText(card->name()).c_str());
         if (r == "add0") _add0 = n;
         if (r == "add1") _add1 = n;
     }
-    _addtion = storedText(name() + "addtion") == "1" ? 1 : 0;
+    _addtion = ModuleGame::storedText(name() + "addtion") == "1" ? 1 : 0;
     fillTopic(1);
 }
 
@@ -482,10 +437,10 @@ void NO_02_01_G001::saveGameData() {
     for (const auto& card : _order) {
         auto txt = txtOf(card->mainMc());
         if (!txt || txt->text().empty()) return;
-        storeText(card->name(), txt->text());
-        storeText(card->name() + "attr", role(card));
+        ModuleGame::storeText(card->name(), txt->text());
+        ModuleGame::storeText(card->name() + "attr", role(card));
     }
-    storeText(name() + "addtion", std::to_string(_addtion));
+    ModuleGame::storeText(name() + "addtion", std::to_string(_addtion));
 }
 
 }  // namespace lorvane::data::games

@@ -100,7 +100,7 @@ private:
     /// The cards in their dealt order (shuffled at each new deal).
     std::vector<Item> _order;
     /// Each card's role, dealt once per screen.
-    std::map<const utils::DraggableClip*, std::string> _roles;
+    std::map<const Item::element_type*, std::string> _roles;
     std::array<Item, 3> _slots{};
     std::vector<std::string> _praises;
     int _rightNum = 0;

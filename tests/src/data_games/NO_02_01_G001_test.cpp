@@ -21,7 +21,7 @@ namespace {
 
 using gameComponent::drawFor;
 using gameComponent::ScriptedRandom;
-using utils::DraggableClip;
+
 
 /// The game of NO_02_01 on its fixture clip: cards a, b, c at (215|355|495, 420), 90 x 90; the slots
 /// A, B, C of the sentence at (160|340|520, 200), 100 x 100.
