@@ -2,10 +2,11 @@
 """Plays a module headless from an input file and checks the run: the work items in the order a
 learner meets them, the stars won, the sound heard and the menu's mark of the module as done.
 
-    play.py LORVANE APP_DIR INPUT_FILE MODULE [--module] [--stars N] [--feedback CLIP]
+    play.py LORVANE APP_DIR INPUT_FILE MODULE [--module] [--stars N] [--feedback CLIP] [--mark X Y]
 
 --stars: the stars the go screen wins (3). --feedback: the one animation clip that plays both the
-right and the wrong answer (by default the clips "right" and "wrong").
+right and the wrong answer (by default the clips "right" and "wrong"). --mark: the point of menu.png
+where the module's card shows its gold star (622 118, the second card's corner).
 
 With --module the run starts the module by itself; otherwise it starts from the menu, and the last
 screenshot (menu.png) must show the module's card marked done.
@@ -73,6 +74,7 @@ def main():
     by_itself = "--module" in options
     wanted = int(options[options.index("--stars") + 1]) if "--stars" in options else 3
     feedback = options[options.index("--feedback") + 1] if "--feedback" in options else None
+    mark = tuple(int(v) for v in options[options.index("--mark") + 1:][:2]) if "--mark" in options else (622, 118)
     failures = []
     with tempfile.TemporaryDirectory() as work:
         command = [lorvane, "--app", app, "--headless", "--input", str(Path(script).resolve()),
@@ -111,7 +113,7 @@ def main():
             failures.append(f"only {heard} s of sound: the narration is missing")
         if not by_itself:
             # The mark of a module with every star won: a gold star on its card's corner.
-            r, g, b = png_pixel(Path(work) / "menu.png", 622, 118)
+            r, g, b = png_pixel(Path(work) / "menu.png", *mark)
             if not (r > 200 and g > 150 and b < 120):
                 failures.append(f"the menu does not mark {module} done (pixel {r, g, b})")
         if "Sanitizer" in run.stderr or "runtime error" in run.stderr:
