@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "src/data/games/SpeechBox.hpp"
+
 #include "runtime/core/Error.hpp"
 #include "runtime/text/TextField.hpp"
 #include "src/Global.hpp"
@@ -40,30 +42,6 @@ constexpr std::array<IntroStep, 8> INTRO{{{0, "GE_02_07_001"},
                                           {0, "GE_02_07_008"}}};
 /// The demonstration's speeches; the empty step carries the two shapes.
 constexpr std::array<const char*, 6> SHOW{"GE_02_07_009", "GE_02_07_010", "GE_02_07_011", "", "GE_02_07_012", "nowYourTurn"};
-
-std::vector<std::string> splitIds(const std::string& ids) {
-    std::vector<std::string> out;
-    std::size_t from = 0;
-    for (std::size_t at; (at = ids.find('$', from)) != std::string::npos; from = at + 1) out.push_back(ids.substr(from, at - from));
-    out.push_back(ids.substr(from));
-    return out;
-}
-
-rt::Value idValues(const std::vector<std::string>& ids) {
-    rt::Value list = rt::Value::list();
-    for (const auto& id : ids) list.asList().push_back(id);
-    return list;
-}
-
-/// The control panel's audio-replay button, or null.
-rt::Ptr<rt::Object> replayButton() {
-    auto panel = Global::controlPanel<rt::Object>();
-    return panel ? panel->get("btnAudioReplay").as<rt::Object>() : nullptr;
-}
-
-void stopAudio() {
-    if (auto audio = Global::audio<media::Audio>()) audio->stopAllAudio();
-}
 
 void playEffect(const char* name) {
     if (auto audio = Global::audio<media::Audio>()) audio->playEffect(rt::Value(name));
@@ -208,10 +186,7 @@ void GE_02_07_G001::fillTopic() {
 }
 
 void GE_02_07_G001::initUI() {
-    if (auto button = replayButton()) {
-        button->set("audioName", idValues({INSTRUCTION}));
-        button->call("show");
-    }
+    SpeechBox::replayButton({INSTRUCTION});
     const int frame = _bag.getRandomItem();
     doFrameArr.push_back(frame);
     resetDragMc(frame, weakCallback(*this, [](G_& g, const rt::Args&) {
@@ -414,13 +389,7 @@ void GE_02_07_G001::readGameData() {
     }
 }
 
-void GE_02_07_G001::hideSpeech() {
-    auto b = box();
-    if (!b) return;
-    for (std::size_t i = 0; i < b->numChildren(); ++i) b->getChildAt(i)->setVisible(false);
-    if (auto button = replayButton()) button->call("hide");
-    stopAudio();
-}
+void GE_02_07_G001::hideSpeech() { SpeechBox::hide(box()); }
 
 void GE_02_07_G001::showSpeech(const std::string& ids, bool sound, const rt::Callback& then, bool replay,
                                const rt::Value& options) {
@@ -430,43 +399,7 @@ void GE_02_07_G001::showSpeech(const std::string& ids, bool sound, const rt::Cal
 
 void GE_02_07_G001::showSpeech2(const std::string& ids, bool sound, const rt::Callback& then, bool replay,
                                 const rt::Value& options) {
-    auto b = box();
-    if (!b) return;
-    auto speech = std::dynamic_pointer_cast<rt::Container>(b->getChildByName(ids));
-    if (!speech) return;
-    speech->setVisible(true);
-    const rt::Dict* o = options.isDict() ? &options.asDict() : nullptr;
-    const std::vector<std::string> textIds = splitIds(ids);
-    if (auto txt = speech->get("txt").as<rt::TextField>()) {
-        std::string text;
-        if (o && o->has("txt")) text = o->get("txt").toString();
-        else
-            for (const auto& id : textIds) text += (Global::fillTextHook ? Global::fillTextHook(id) : std::string()) + " ";
-        txt->setText(text);
-    }
-    const rt::Value audioIds = o && o->get("audio").isList() ? o->get("audio") : idValues(textIds);
-    const bool hideAfter = o && o->get("hideAfter").toBool();
-    rt::Value settings = rt::Value::dict({{"speech", rt::Value(speech)}, {"arr", audioIds}});
-    rt::Dict& karaoke = settings.asDict();
-    if (sound) {
-        karaoke.set("func", weakCallback(*this, [then, hideAfter](G_& g, const rt::Args&) {
-                        if (hideAfter)
-                            if (auto bx = g.box()) bx->setVisible(false);
-                        Func::runFunc(rt::Value(then));
-                    }));
-    } else {
-        Func::runFunc(rt::Value(then));
-        karaoke.set("isReplay", false);
-    }
-    Global::speechKaraObj(settings);
-    if (auto button = replayButton()) {
-        if (replay) {
-            button->set("audioName", audioIds);
-            button->call("show");
-        } else {
-            button->call("hide");
-        }
-    }
+    SpeechBox::show(box(), ids, sound, then, replay, SpeechBox::Options::from(options));
 }
 
 }  // namespace lorvane::data::games
