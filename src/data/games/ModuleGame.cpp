@@ -6,7 +6,6 @@
 #include "src/data/SpeechesRoot.hpp"
 #include "src/data/games/GamePanel.hpp"
 #include "src/media/Audio.hpp"
-#include "src/text/FillText.hpp"
 #include "src/text/TextFieldCommon.hpp"
 #include "src/text/TextKaraoke.hpp"
 #include "src/utils/Delay.hpp"
@@ -104,7 +103,8 @@ void ModuleGame::fillClip(const rt::Ptr<rt::Container>& clip, const std::string&
         return;
     }
     std::string text;
-    for (const auto& id : text::TextFieldCommon::split(clip->name(), '$')) text += text::FillText::fill(rt::Value(id)) + " ";
+    for (const auto& id : text::TextFieldCommon::split(clip->name(), '$'))
+        text += (Global::fillTextHook ? Global::fillTextHook(id) : std::string()) + " ";
     field->setText(text);
 }
 
