@@ -5,6 +5,7 @@
 #include "src/Global.hpp"
 #include "src/TrackingDataItem.hpp"
 #include "src/XMLElement.hpp"
+#include "src/data/games/DraggableClip.hpp"
 #include "src/data/games/GameDrag.hpp"
 #include "src/display/ArtChild.hpp"
 #include "src/display/AudioPanel.hpp"
@@ -42,7 +43,6 @@
 #include "src/text/TextKaraoke.hpp"
 #include "src/utils/Debug.hpp"
 #include "src/utils/Delay.hpp"
-#include "src/utils/DraggableClip.hpp"
 #include "src/utils/Func.hpp"
 #include "src/utils/HitTest.hpp"
 #include "src/utils/MemberCallback.hpp"
@@ -386,7 +386,7 @@ void ControlPanel::changeSlideAfter() {
     clearForSlideChange();
     _counterMc->gap = COUNTER_GAP;
     if (auto subTitle = std::dynamic_pointer_cast<SubTitle>(Global::subTitleSlot().made())) subTitle->gc();
-    utils::DraggableClip::gc();
+    data::games::DraggableClip::gc();
     text::TextKaraoke::gc();
     utils::TalkingManager::gc();
     _btnNext->gc();
