@@ -154,6 +154,12 @@ void ModuleGame::raise(const rt::Ptr<rt::DisplayObject>& clip) {
     if (auto parent = clip ? clip->parent() : nullptr) parent->setChildIndex(clip, parent->numChildren() - 1);
 }
 
+bool ModuleGame::takeAnswer(AbstractGameRoot& game) {
+    if (!game.gameState()) return false;
+    game.setGameState(false);
+    return true;
+}
+
 rt::Value ModuleGame::acceptedSpots(const rt::Value& topicOptions, const std::string& itemName) {
     rt::Value spots;
     if (topicOptions.isDict()) {
