@@ -9,6 +9,7 @@
 #include "src/data/games/Done_btn.hpp"
 #include "src/data/games/GameDrag.hpp"
 #include "src/data/games/GameRoot.hpp"
+#include "src/data/games/GE_02_07_G001.hpp"
 #include "src/data/games/ModuleGames.hpp"
 
 namespace lorvane::data::games {
@@ -24,6 +25,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<BtnDone1>("com.lorvane.data.games.BtnDone1");
     registry.add<BtnDone2>("com.lorvane.data.games.BtnDone2");
     registerModuleGames(registry);
+    registry.add<GE_02_07_G001>(GE_02_07_G001::CLASS);
 }
 
 }  // namespace lorvane::data::games
