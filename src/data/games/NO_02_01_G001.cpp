@@ -134,7 +134,7 @@ void NO_02_01_G001::init() {
     for (const auto& name : CARDS) topicOptions.asDict().set(name, rt::Value::dict({{"mySpot", rt::Value::list(spots)}, {"audio", ""}}));
     rightSpotDisable = false;
     setShown(getChildByName("box"), false);
-    for (const char* name : {"goMc", "awayMc"}) {
+    for (const char* name : {"goMc", "awayMc", "avatar_mc"}) {
         if (auto clip = getChildByName(name)) {
             Func::stopAnimation(clip, 1);
             clip->setVisible(false);

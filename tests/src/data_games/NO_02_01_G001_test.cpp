@@ -137,6 +137,7 @@ TEST_F(NumberSentenceTest, TheCheckComparesTheNumbersOfTheSentence) {
 
 TEST_F(NumberSentenceTest, AnEmptySlotIsWrongAndEveryCardReturns) {
     makeGame();
+    EXPECT_FALSE(visible("avatar_mc")) << "the feedback clip waits hidden";
     game->isStart();
     deal(3, 6, false);
     place(card(3), slotCentre(0));
