@@ -7,6 +7,7 @@
 #include "src/display/BtnDone2.hpp"
 #include "src/display/ButtonMultiChoice.hpp"
 #include "src/display/Done_btn.hpp"
+#include "src/data/games/GameCardMatching.hpp"
 #include "src/data/games/GameDrag.hpp"
 #include "src/data/games/GameRoot.hpp"
 
@@ -16,6 +17,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<AbstractGameRoot>("com.lorvane.data.games.AbstractGameRoot");
     registry.add<GameRoot>("com.lorvane.data.games.GameRoot");
     registry.add<GameDrag>("com.lorvane.data.games.GameDrag");
+    registry.add<GameCardMatching>("com.lorvane.data.games.GameCardMatching");
     registry.add<display::AnswerMessage>("com.lorvane.display.AnswerMessage");
     registry.add<display::Done_btn>("com.lorvane.display.Done_btn");
     registry.add<display::ButtonMultiChoice>("com.lorvane.display.ButtonMultiChoice");
