@@ -8,6 +8,7 @@
 #include "src/display/ButtonMultiChoice.hpp"
 #include "src/display/Done_btn.hpp"
 #include "src/data/games/GameCardMatching.hpp"
+#include "src/data/games/GameClick.hpp"
 #include "src/data/games/GameDrag.hpp"
 #include "src/data/games/GameRoot.hpp"
 
@@ -18,6 +19,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<GameRoot>("com.lorvane.data.games.GameRoot");
     registry.add<GameDrag>("com.lorvane.data.games.GameDrag");
     registry.add<GameCardMatching>("com.lorvane.data.games.GameCardMatching");
+    registry.add<GameClick>("com.lorvane.data.games.GameClick");
     registry.add<display::AnswerMessage>("com.lorvane.display.AnswerMessage");
     registry.add<display::Done_btn>("com.lorvane.display.Done_btn");
     registry.add<display::ButtonMultiChoice>("com.lorvane.display.ButtonMultiChoice");

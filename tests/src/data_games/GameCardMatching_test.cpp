@@ -4,80 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
+#include <vector>
 
-#include "runtime/app/InputScript.hpp"
-#include "runtime/app/LaunchOptions.hpp"
-#include "runtime/backend/headless/HeadlessRunner.hpp"
-#include "runtime/load/ClassDomain.hpp"
-#include "runtime/load/ClassRegistry.hpp"
-#include "runtime/load/Files.hpp"
-#include "runtime/load/PackageLoader.hpp"
-#include "runtime/text/TextField.hpp"
-#include "src/events/GameEvent.hpp"
 #include "src/media/Audio.hpp"
-#include "src/text/FillText.hpp"
 #include "src/utils/Delay.hpp"
-#include "tests/src/data_games/GameFixture.hpp"
+#include "tests/src/data_games/TemplateFixture.hpp"
 
 namespace lorvane::data::games {
 namespace {
 
-constexpr const char* CLASS = "com.lorvane.data.games.Cards_G001";
-constexpr const char* LANG = R"(<lang>
-  <item id="card_one">one</item><item id="card_two">two</item><item id="card_three">three</item>
-  <item id="num_1">1</item><item id="num_2">2</item><item id="num_3">3</item>
-</lang>)";
-
-class CardMatchingTest : public testing::games::GameTest {
+class CardMatchingTest : public testing::games::TemplateTest<GameCardMatching> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        rt::ClassRegistry::main().add<GameCardMatching>("com.lorvane.data.games.GameCardMatching");
-        rt::Files::main().setAppFolder(LORVANE_SOURCE_DIR "/tests/fixtures/templates25");
-        std::string error;
-        text::FillText::textList = load::XmlNode::parse(LANG, error);
-        domain = rt::make<rt::ClassDomain>();
-        loader = rt::make<rt::PackageLoader>();
-        loader->load("CardMatching.pkg", domain);
-        h.advance(50);
-        ASSERT_TRUE(domain->hasDefinition(CLASS));
+        TemplateTest::SetUp();
+        load("CardMatching.pkg", "com.lorvane.data.games.Cards_G001");
     }
-    void TearDown() override {
-        if (game) game->gc();
-        text::FillText::textList = {};
-        GameTest::TearDown();
-    }
-
-    /// The fixture game, with `fields` set as the symbol would before `init`, started.
-    void makeGame(int numCounter, const std::function<void(GameCardMatching&)>& fields = {}) {
-        setNumCounter(numCounter);
-        game = std::dynamic_pointer_cast<GameCardMatching>(domain->instantiate(CLASS));
-        ASSERT_TRUE(game);
-        if (fields) fields(*game);
-        game->setName("Cards_G001");
-        root->addChild(game);
-        game->addEventListener(events::GameEvent::GAME_FINISH, rt::Callback::from([this] { ++finished; }));
-        game->init();
-        game->isStart();
-    }
-    [[nodiscard]] rt::Ptr<rt::Clip> card(const std::string& name) const {
-        return std::dynamic_pointer_cast<rt::Clip>(game->getChildByName(name));
-    }
-    [[nodiscard]] std::string text(const std::string& name) const {
-        return std::dynamic_pointer_cast<rt::TextField>(card(name)->getChildByName("txt"))->text();
-    }
-    /// A learner's tap on the middle of the card.
-    void tap(const std::string& name) {
-        auto c = card(name);
-        h.click(c->x() + 50, c->y() + 40);
-    }
-
-    rt::Ptr<rt::ClassDomain> domain;
-    rt::Ptr<rt::PackageLoader> loader;
-    rt::Ptr<GameCardMatching> game;
-    int finished = 0;
+    [[nodiscard]] rt::Ptr<rt::Clip> card(const std::string& name) const { return clip(name); }
 };
 
 TEST_F(CardMatchingTest, TheLayoutKeepsPartnersApartAndTheListsFillTheCards) {
@@ -97,13 +40,7 @@ TEST_F(CardMatchingTest, TheLayoutKeepsPartnersApartAndTheListsFillTheCards) {
     EXPECT_EQ(text("t2"), "two") << "the list of three applies; the list of two does not";
     tap("b3");
     EXPECT_EQ(text("b3"), "3") << "topicOptions supplies bottom_txt";
-    // A look at the table with a wrong pair open.
-    rt::LaunchOptions options;
-    options.headless = true;
-    options.seconds = 0.2;
-    options.screenshots = {{0.1, LORVANE_BINARY_DIR "/card_matching_open.png"}};
-    rt::HeadlessRunner runner(h.stagePtr(), options, rt::InputScript{});
-    EXPECT_EQ(runner.run(), 0);
+    screenshot("card_matching_open.png");  // a wrong pair open
 }
 
 TEST_F(CardMatchingTest, SameCardClosesSameRowSwitchesNeitherCounts) {
