@@ -40,15 +40,6 @@ void byX(std::vector<rt::Point>& places) {
     std::stable_sort(places.begin(), places.end(), [](const rt::Point& a, const rt::Point& b) { return a.x < b.x; });
 }
 
-/// `fn` on the game later, while it lives.
-template <class F>
-std::function<void()> later(GameCardMatching& game, F fn) {
-    std::weak_ptr<rt::Object> weak = game.weak_from_this();
-    return [weak, fn] {
-        if (auto locked = weak.lock()) fn(static_cast<GameCardMatching&>(*locked));
-    };
-}
-
 }  // namespace
 
 void GameCardMatching::onCreate() {

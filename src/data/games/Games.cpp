@@ -10,6 +10,7 @@
 #include "src/data/games/GameCardMatching.hpp"
 #include "src/data/games/GameCheckAll.hpp"
 #include "src/data/games/GameClick.hpp"
+#include "src/data/games/GameClickToHear.hpp"
 #include "src/data/games/GameDrag.hpp"
 #include "src/data/games/GameRoot.hpp"
 #include "src/data/games/GE_02_07_G001.hpp"
@@ -24,6 +25,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<GameCardMatching>("com.lorvane.data.games.GameCardMatching");
     registry.add<GameClick>("com.lorvane.data.games.GameClick");
     registry.add<GameCheckAll>("com.lorvane.data.games.GameCheckAll");
+    registry.add<GameClickToHear>("com.lorvane.data.games.GameClickToHear");
     registry.add<AnswerMessage>("com.lorvane.data.games.AnswerMessage");
     registry.add<Done_btn>("com.lorvane.data.games.Done_btn");
     registry.add<ButtonMultiChoice>("com.lorvane.data.games.ButtonMultiChoice");

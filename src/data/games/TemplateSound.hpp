@@ -1,6 +1,9 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "runtime/core/Object.hpp"
 
 namespace lorvane::data::games {
 
@@ -18,5 +21,14 @@ struct TemplateSound {
     /// `playAudio` (a voice, with its lead) of the audio player, then `then`.
     static void speech(const std::string& owner, const std::string& id, std::function<void()> then);
 };
+
+/// `fn(game)` when called later, while the game still lives: the form of the templates' callbacks.
+template <class Game, class F>
+[[nodiscard]] std::function<void()> later(Game& game, F fn) {
+    std::weak_ptr<rt::Object> weak = game.weak_from_this();
+    return [weak, fn] {
+        if (auto locked = weak.lock()) fn(static_cast<Game&>(*locked));
+    };
+}
 
 }  // namespace lorvane::data::games
