@@ -8,6 +8,7 @@
 #include "src/data/games/ButtonMultiChoice.hpp"
 #include "src/data/games/Done_btn.hpp"
 #include "src/data/games/GameCardMatching.hpp"
+#include "src/data/games/GameCardMatchingVersion2.hpp"
 #include "src/data/games/GameCheckAll.hpp"
 #include "src/data/games/GameClick.hpp"
 #include "src/data/games/GameClickToHear.hpp"
@@ -23,6 +24,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<GameRoot>("com.lorvane.data.games.GameRoot");
     registry.add<GameDrag>("com.lorvane.data.games.GameDrag");
     registry.add<GameCardMatching>("com.lorvane.data.games.GameCardMatching");
+    registry.add<GameCardMatchingVersion2>("com.lorvane.data.games.GameCardMatchingVersion2");
     registry.add<GameClick>("com.lorvane.data.games.GameClick");
     registry.add<GameCheckAll>("com.lorvane.data.games.GameCheckAll");
     registry.add<GameClickToHear>("com.lorvane.data.games.GameClickToHear");
