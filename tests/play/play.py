@@ -8,8 +8,9 @@ learner meets them, the stars won, the sound heard and the menu's mark of the mo
 right and the wrong answer (by default the clips "right" and "wrong"). --mark: the point of menu.png
 where the module's card shows its gold star (622 118, the second card's corner).
 
-With --module the run starts the module by itself; otherwise it starts from the menu, and the last
-screenshot (menu.png) must show the module's card marked done.
+With --module the run starts the module by itself; otherwise it starts from the menu, the
+run leaves through the panel's Exit button and the exit overlay, and the last screenshot (menu.png)
+must show the menu back on its cards, the box closed, with the module's card marked done.
 """
 import struct
 import subprocess
@@ -90,7 +91,10 @@ def main():
                      "Loading successful!", "[func] readSubtitle", f"[game] {module}_G001", f"[speech] {module}_001",
                      "[func] sNext", f"[game] {module}_G001", f"[game] {module}_G001", "[animation] Reward",
                      "[animation] SelfReflection", "[animation] Summary", f"[speech] {module}_008",
-                     "btnExit on handleClick.", f"[Global] -- Run garbage collection of [{module}]."][:-1 if by_itself else None]:
+                     "btnExit on handleClick."] + ([] if by_itself else [
+                     # Confirmed in the exit overlay: the module goes and the menu is built again.
+                     f"[Global] -- Run garbage collection of [{module}].", "[Global] -- Initialize global data.",
+                     "Add [object Clip] to [object com.lorvane.data.MobileLoader]..."]):
             found = trace.find(step, at)
             if found < 0:
                 failures.append(f"not reached in order: {step}")
@@ -116,6 +120,13 @@ def main():
             r, g, b = png_pixel(Path(work) / "menu.png", *mark)
             if not (r > 200 and g > 150 and b < 120):
                 failures.append(f"the menu does not mark {module} done (pixel {r, g, b})")
+            # Back as it was left: the cards, with the module's description box closed and no shade.
+            r, g, b = png_pixel(Path(work) / "menu.png", 470, 285)
+            if not (r > 120 and g < 60 and b > 150):
+                failures.append(f"the menu is not back on its cards with the box closed (pixel {r, g, b})")
+            r, g, b = png_pixel(Path(work) / "menu.png", 60, 300)
+            if not (b > 230 and g > 190):
+                failures.append(f"the menu comes back shaded (pixel {r, g, b})")
         if "Sanitizer" in run.stderr or "runtime error" in run.stderr:
             failures.append(run.stderr[-3000:])
     for failure in failures:
