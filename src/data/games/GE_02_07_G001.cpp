@@ -129,7 +129,7 @@ void GE_02_07_G001::init() {
     for (const char* name : {"endMc", "avatar_mc"})
         if (auto c = getChildByName(name)) c->setVisible(false);
 
-    GameDrag::init();
+    ModuleDragGame::init();
 
     if (!avatar()) setAvatar(rt::make<rt::Clip>());
     avatar()->setVisible(true);
@@ -147,24 +147,14 @@ void GE_02_07_G001::init() {
     }
 }
 
-void GE_02_07_G001::setDrag(const Item& item, int index) {
-    const rt::Value spots = topicOptions.isDict() && topicOptions.asDict().has(item->name())
-                                ? topicOptions.asDict().get(item->name()).asDict().get("mySpot")
-                                : rt::Value();
-    if (spots.isList()) item->setFinalObjectArray(spots);
-    else if (spots.as<rt::DisplayObject>()) item->setFinalObjectArray(rt::Value::list({spots}));
-    else throw rt::Error("setDrag Err");
-    GameDrag::setDrag(item, index);
-}
-
 void GE_02_07_G001::start() {
     // Only a shape on its way keeps input blocked; one that already waits is the learner's.
     if (_travelling) Func::addShade();
-    GameDrag::start();
+    ModuleDragGame::start();
 }
 
 void GE_02_07_G001::readerGame() {
-    GameDrag::readerGame();
+    ModuleDragGame::readerGame();
     if (isRander()) {
         if (currentIndex() >= 1) fillTopic();
         return;
@@ -208,16 +198,6 @@ void GE_02_07_G001::resetDragMc(int frame, const rt::Callback& then) {
     const rt::Point to = waiting ? rt::Point{waiting->x(), waiting->y()} : _start;
     Tween::to(rt::Value(mc), SLIDE_TIME,
               rt::Value::dict({{"x", to.x}, {"y", to.y}, {"delay", SLIDE_WAIT}, {"onComplete", rt::Value(then)}}));
-}
-
-void GE_02_07_G001::onDragPress(const Item& item) {
-    GameDrag::onDragPress(item);
-    if (auto karaoke = Global::speechKaraoke<text::TextKaraoke>()) karaoke->clear();
-}
-
-void GE_02_07_G001::onDragRelease(const Item& item) {
-    Func::addShade();
-    GameDrag::onDragRelease(item);
 }
 
 void GE_02_07_G001::onDragReleaseRight(const Item& item) {
@@ -287,7 +267,7 @@ void GE_02_07_G001::gameEveryBoutEnd(bool right) {
     feedback(1, weakCallback(*this, [right](G_& g, const rt::Args&) {
                  g.showSpeech("GE_02_07_014", true, weakCallback(g, [right](G_& g2, const rt::Args&) {
                                   const auto boutEnd = weakCallback(g2, [right](G_& g3, const rt::Args&) {
-                                      g3.GameDrag::gameEveryBoutEnd(right);
+                                      g3.ModuleDragGame::gameEveryBoutEnd(right);
                                   });
                                   if (g2.currentIndex() >= g2.count() - 1)
                                       g2.showSpeech("GE_02_07_013", true, boutEnd, false, rt::Value::dict({{"hideAfter", true}}));
@@ -367,7 +347,7 @@ void GE_02_07_G001::introStep(std::size_t step) {
 }
 
 void GE_02_07_G001::saveGameData() {
-    GameDrag::saveGameData();
+    ModuleDragGame::saveGameData();
     rt::Value frames = rt::Value::list();
     for (int f : doFrameArr) frames.asList().push_back(f);
     if (const auto& root = Global::module()) root->set("moduleData", frames);

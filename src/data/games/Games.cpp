@@ -9,6 +9,7 @@
 #include "src/display/Done_btn.hpp"
 #include "src/data/games/GameDrag.hpp"
 #include "src/data/games/GameRoot.hpp"
+#include "src/data/games/DA_01_02_G001.hpp"
 #include "src/data/games/GE_02_07_G001.hpp"
 
 namespace lorvane::data::games {
@@ -18,6 +19,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<GameRoot>("com.lorvane.data.games.GameRoot");
     registry.add<GameDrag>("com.lorvane.data.games.GameDrag");
     registry.add<GE_02_07_G001>(GE_02_07_G001::CLASS);
+    registry.add<DA_01_02_G001>(DA_01_02_G001::CLASS);
     registry.add<display::AnswerMessage>("com.lorvane.display.AnswerMessage");
     registry.add<display::Done_btn>("com.lorvane.display.Done_btn");
     registry.add<display::ButtonMultiChoice>("com.lorvane.display.ButtonMultiChoice");
