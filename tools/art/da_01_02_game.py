@@ -70,7 +70,7 @@ out = ['<package main="com.lorvane.data.DataLoadBase" frameRate="30">',
        '    <child name="bubble"><shape><rect x="0" y="0" w="520" h="84" r="22" fill="#ffffff" stroke="#ff8f00" strokeWidth="4"/></shape></child>',
        '    <child name="txt" x="18" y="10"><text w="484" h="64" size="22" color="#3e2723" multiline="true" wordWrap="true"/></child>',
        '  </symbol>',
-       '  <symbol class="DA.Button" code="com.lorvane.display.BtnDone2" frames="3">',
+       '  <symbol class="DA.Button" code="com.lorvane.data.games.BtnDone2" frames="3">',
        '    <label frame="1" name="_up"/><label frame="2" name="_over"/><label frame="3" name="_down"/>',
        '    <action frame="1">stop</action>',
        '    <child name="face" frames="1-3"><shape><rect x="-40" y="-20" w="80" h="40" r="20" fill="#66bb6a" stroke="#ffffff" strokeWidth="3"/>'

@@ -16,7 +16,7 @@
 #include "src/data/DataLoadBase.hpp"
 #include "src/data/games/Games.hpp"
 #include "src/events/GameEvent.hpp"
-#include "src/utils/DraggableClip.hpp"
+#include "src/data/games/DraggableClip.hpp"
 #include "tests/src/data_games/GameFixture.hpp"
 
 namespace lorvane::testing::games {
@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override {
         if (game) game->gc();
-        utils::DraggableClip::gc();
+        data::games::DraggableClip::gc();
         Global::speechKaraObjHook = nullptr;
         GameTest::TearDown();
     }
