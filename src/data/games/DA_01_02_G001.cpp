@@ -5,7 +5,7 @@
 
 #include "runtime/core/Error.hpp"
 #include "src/Global.hpp"
-#include "src/data/games/SpeechBox.hpp"
+#include "src/data/games/ModuleGame.hpp"
 #include "src/display/ButtonControl.hpp"
 #include "src/media/Audio.hpp"
 #include "src/text/TextKaraoke.hpp"
@@ -59,15 +59,8 @@ void DA_01_02_G001::describe(rt::ClassBuilder<DA_01_02_G001>& b) {
         .method("outBall", [](G& g, const rt::Args&) { return g.outBall(), rt::Value(); })
         .method("doneClick", [](G& g, const rt::Args&) { return g.doneClick(), rt::Value(); })
         .method("goNormal", [](G& g, const rt::Args&) { return g.goNormal(), rt::Value(); })
-        .method("hideSpeech", [](G& g, const rt::Args&) { return g.hideSpeech(), rt::Value(); })
-        .method("showSpeech",
-                [](G& g, const rt::Args& a) {
-                    const auto arg = [&a](std::size_t i) { return i < a.size() ? a[i] : rt::Value(); };
-                    g.showSpeech(arg(0).toString(), arg(1).toBool(), arg(2).isCallback() ? arg(2).asCallback() : rt::Callback{},
-                                 arg(3).toBool());
-                    return rt::Value();
-                })
         .property("topicNum", [](G& g) { return g.topicNum; });
+    ModuleGame::describeSpeech(b);
 }
 
 rt::Ptr<rt::Clip> DA_01_02_G001::clip(const std::string& name) const {
@@ -531,17 +524,15 @@ void DA_01_02_G001::gc() {
         if (auto c = clip(name)) c->gotoAndStop(1);
 }
 
-void DA_01_02_G001::hideSpeech() { SpeechBox::hide(box()); }
+void DA_01_02_G001::hideSpeech() { ModuleGame::hideSpeech(*this); }
 
 void DA_01_02_G001::showSpeech(const std::string& ids, bool sound, const rt::Callback& then, bool replay) {
-    hideSpeech();
-    Tween::delayedCall(SPEECH_WAIT, weakCallback(*this, [=](G_& g, const rt::Args&) { g.showSpeech2(ids, sound, then, replay); }));
+    ModuleGame::showSpeech(*this, ids, {.sound = sound, .then = then, .replay = replay});
 }
 
 void DA_01_02_G001::showSpeech2(const std::string& ids, bool sound, const rt::Callback& then, bool replay) {
-    auto b = box();
-    if (!b) throw rt::Error("DA_01_02_G001: no " + screenName() + "Box");
-    SpeechBox::show(b, ids, sound, then, replay);
+    if (!ModuleGame::speechBox(*this)) throw rt::Error("DA_01_02_G001: no " + screenName() + "Box");
+    ModuleGame::showSpeech2(*this, ids, {.sound = sound, .then = then, .replay = replay});
 }
 
 }  // namespace lorvane::data::games

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "src/data/games/SpeechBox.hpp"
+#include "src/data/games/ModuleGame.hpp"
 
 #include "runtime/core/Error.hpp"
 #include "runtime/text/TextField.hpp"
@@ -47,6 +47,18 @@ void playEffect(const char* name) {
     if (auto audio = Global::audio<media::Audio>()) audio->playEffect(rt::Value(name));
 }
 
+/// The speech of the by-name arguments: options {hideAfter, audio, txt}.
+GameSpeech speechOf(bool sound, const rt::Callback& then, bool replay, const rt::Value& options) {
+    GameSpeech speech{.sound = sound, .then = then, .replay = replay};
+    if (!options.isDict()) return speech;
+    const rt::Dict& o = options.asDict();
+    speech.hideAfter = o.get("hideAfter").toBool();
+    if (o.get("audio").isList())
+        for (const auto& id : o.get("audio").asList()) speech.audio.push_back(id.toString());
+    if (o.has("txt") && !o.get("txt").isNil()) speech.txt = o.get("txt").toString();
+    return speech;
+}
+
 }  // namespace
 
 const std::array<std::vector<int>, 5> GE_02_07_G001::BIN_FRAMES{{{3, 7, 13, 14}, {4, 5}, {9, 10, 11, 12}, {1, 2, 6, 16}, {8, 15}}};
@@ -65,18 +77,8 @@ void GE_02_07_G001::describe(rt::ClassBuilder<GE_02_07_G001>& b) {
     op("fillTopic", &G::fillTopic);
     op("initUI", &G::initUI);
     op("gameWrong", &G::gameWrong);
-    op("hideSpeech", &G::hideSpeech);
-    const auto speech = [](void (G::*fn)(const std::string&, bool, const rt::Callback&, bool, const rt::Value&)) {
-        return [fn](G& g, const rt::Args& a) {
-            const auto arg = [&a](std::size_t i) { return i < a.size() ? a[i] : rt::Value(); };
-            (g.*fn)(arg(0).toString(), arg(1).toBool(), arg(2).isCallback() ? arg(2).asCallback() : rt::Callback{},
-                    arg(3).toBool(), arg(4));
-            return rt::Value();
-        };
-    };
-    b.method("showSpeech", speech(&G::showSpeech))
-        .method("showSpeech2", speech(&G::showSpeech2))
-        .method("resetDragMc",
+    ModuleGame::describeSpeech(b);
+    b.method("resetDragMc",
                 [](G& g, const rt::Args& a) {
                     g.resetDragMc(a.empty() ? 1 : a[0].toInt(), a.size() > 1 && a[1].isCallback() ? a[1].asCallback() : rt::Callback{});
                     return rt::Value();
@@ -176,7 +178,7 @@ void GE_02_07_G001::fillTopic() {
 }
 
 void GE_02_07_G001::initUI() {
-    SpeechBox::replayButton({INSTRUCTION});
+    ModuleGame::showReplay({INSTRUCTION});
     const int frame = _bag.getRandomItem();
     doFrameArr.push_back(frame);
     resetDragMc(frame, weakCallback(*this, [](G_& g, const rt::Args&) {
@@ -369,17 +371,16 @@ void GE_02_07_G001::readGameData() {
     }
 }
 
-void GE_02_07_G001::hideSpeech() { SpeechBox::hide(box()); }
+void GE_02_07_G001::hideSpeech() { ModuleGame::hideSpeech(*this); }
 
 void GE_02_07_G001::showSpeech(const std::string& ids, bool sound, const rt::Callback& then, bool replay,
                                const rt::Value& options) {
-    hideSpeech();
-    Tween::delayedCall(SPEECH_WAIT, weakCallback(*this, [=](G_& g, const rt::Args&) { g.showSpeech2(ids, sound, then, replay, options); }));
+    ModuleGame::showSpeech(*this, ids, speechOf(sound, then, replay, options));
 }
 
 void GE_02_07_G001::showSpeech2(const std::string& ids, bool sound, const rt::Callback& then, bool replay,
                                 const rt::Value& options) {
-    SpeechBox::show(box(), ids, sound, then, replay, SpeechBox::Options::from(options));
+    ModuleGame::showSpeech2(*this, ids, speechOf(sound, then, replay, options));
 }
 
 }  // namespace lorvane::data::games
