@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "src/data/games/SpeechBox.hpp"
+#include "src/data/games/ModuleGame.hpp"
 
 #include "runtime/core/Error.hpp"
 #include "runtime/text/TextField.hpp"
@@ -47,6 +47,18 @@ void playEffect(const char* name) {
     if (auto audio = Global::audio<media::Audio>()) audio->playEffect(rt::Value(name));
 }
 
+/// The speech of the by-name arguments: options {hideAfter, audio, txt}.
+GameSpeech speechOf(bool sound, const rt::Callback& then, bool replay, const rt::Value& options) {
+    GameSpeech speech{.sound = sound, .then = then, .replay = replay};
+    if (!options.isDict()) return speech;
+    const rt::Dict& o = options.asDict();
+    speech.hideAfter = o.get("hideAfter").toBool();
+    if (o.get("audio").isList())
+        for (const auto& id : o.get("audio").asList()) speech.audio.push_back(id.toString());
+    if (o.has("txt") && !o.get("txt").isNil()) speech.txt = o.get("txt").toString();
+    return speech;
+}
+
 }  // namespace
 
 const std::array<std::vector<int>, 5> GE_02_07_G001::BIN_FRAMES{{{3, 7, 13, 14}, {4, 5}, {9, 10, 11, 12}, {1, 2, 6, 16}, {8, 15}}};
@@ -65,18 +77,8 @@ void GE_02_07_G001::describe(rt::ClassBuilder<GE_02_07_G001>& b) {
     op("fillTopic", &G::fillTopic);
     op("initUI", &G::initUI);
     op("gameWrong", &G::gameWrong);
-    op("hideSpeech", &G::hideSpeech);
-    const auto speech = [](void (G::*fn)(const std::string&, bool, const rt::Callback&, bool, const rt::Value&)) {
-        return [fn](G& g, const rt::Args& a) {
-            const auto arg = [&a](std::size_t i) { return i < a.size() ? a[i] : rt::Value(); };
-            (g.*fn)(arg(0).toString(), arg(1).toBool(), arg(2).isCallback() ? arg(2).asCallback() : rt::Callback{},
-                    arg(3).toBool(), arg(4));
-            return rt::Value();
-        };
-    };
-    b.method("showSpeech", speech(&G::showSpeech))
-        .method("showSpeech2", speech(&G::showSpeech2))
-        .method("resetDragMc",
+    ModuleGame::describeSpeech(b);
+    b.method("resetDragMc",
                 [](G& g, const rt::Args& a) {
                     g.resetDragMc(a.empty() ? 1 : a[0].toInt(), a.size() > 1 && a[1].isCallback() ? a[1].asCallback() : rt::Callback{});
                     return rt::Value();
@@ -129,7 +131,7 @@ void GE_02_07_G001::init() {
     for (const char* name : {"endMc", "avatar_mc"})
         if (auto c = getChildByName(name)) c->setVisible(false);
 
-    GameDrag::init();
+    ModuleDragGame::init();
 
     if (!avatar()) setAvatar(rt::make<rt::Clip>());
     avatar()->setVisible(true);
@@ -147,24 +149,14 @@ void GE_02_07_G001::init() {
     }
 }
 
-void GE_02_07_G001::setDrag(const Item& item, int index) {
-    const rt::Value spots = topicOptions.isDict() && topicOptions.asDict().has(item->name())
-                                ? topicOptions.asDict().get(item->name()).asDict().get("mySpot")
-                                : rt::Value();
-    if (spots.isList()) item->setFinalObjectArray(spots);
-    else if (spots.as<rt::DisplayObject>()) item->setFinalObjectArray(rt::Value::list({spots}));
-    else throw rt::Error("setDrag Err");
-    GameDrag::setDrag(item, index);
-}
-
 void GE_02_07_G001::start() {
     // Only a shape on its way keeps input blocked; one that already waits is the learner's.
     if (_travelling) Func::addShade();
-    GameDrag::start();
+    ModuleDragGame::start();
 }
 
 void GE_02_07_G001::readerGame() {
-    GameDrag::readerGame();
+    ModuleDragGame::readerGame();
     if (isRander()) {
         if (currentIndex() >= 1) fillTopic();
         return;
@@ -186,7 +178,7 @@ void GE_02_07_G001::fillTopic() {
 }
 
 void GE_02_07_G001::initUI() {
-    SpeechBox::replayButton({INSTRUCTION});
+    ModuleGame::showReplay({INSTRUCTION});
     const int frame = _bag.getRandomItem();
     doFrameArr.push_back(frame);
     resetDragMc(frame, weakCallback(*this, [](G_& g, const rt::Args&) {
@@ -208,16 +200,6 @@ void GE_02_07_G001::resetDragMc(int frame, const rt::Callback& then) {
     const rt::Point to = waiting ? rt::Point{waiting->x(), waiting->y()} : _start;
     Tween::to(rt::Value(mc), SLIDE_TIME,
               rt::Value::dict({{"x", to.x}, {"y", to.y}, {"delay", SLIDE_WAIT}, {"onComplete", rt::Value(then)}}));
-}
-
-void GE_02_07_G001::onDragPress(const Item& item) {
-    GameDrag::onDragPress(item);
-    if (auto karaoke = Global::speechKaraoke<text::TextKaraoke>()) karaoke->clear();
-}
-
-void GE_02_07_G001::onDragRelease(const Item& item) {
-    Func::addShade();
-    GameDrag::onDragRelease(item);
 }
 
 void GE_02_07_G001::onDragReleaseRight(const Item& item) {
@@ -287,7 +269,7 @@ void GE_02_07_G001::gameEveryBoutEnd(bool right) {
     feedback(1, weakCallback(*this, [right](G_& g, const rt::Args&) {
                  g.showSpeech("GE_02_07_014", true, weakCallback(g, [right](G_& g2, const rt::Args&) {
                                   const auto boutEnd = weakCallback(g2, [right](G_& g3, const rt::Args&) {
-                                      g3.GameDrag::gameEveryBoutEnd(right);
+                                      g3.ModuleDragGame::gameEveryBoutEnd(right);
                                   });
                                   if (g2.currentIndex() >= g2.count() - 1)
                                       g2.showSpeech("GE_02_07_013", true, boutEnd, false, rt::Value::dict({{"hideAfter", true}}));
@@ -367,7 +349,7 @@ void GE_02_07_G001::introStep(std::size_t step) {
 }
 
 void GE_02_07_G001::saveGameData() {
-    GameDrag::saveGameData();
+    ModuleDragGame::saveGameData();
     rt::Value frames = rt::Value::list();
     for (int f : doFrameArr) frames.asList().push_back(f);
     if (const auto& root = Global::module()) root->set("moduleData", frames);
@@ -389,17 +371,16 @@ void GE_02_07_G001::readGameData() {
     }
 }
 
-void GE_02_07_G001::hideSpeech() { SpeechBox::hide(box()); }
+void GE_02_07_G001::hideSpeech() { ModuleGame::hideSpeech(*this); }
 
 void GE_02_07_G001::showSpeech(const std::string& ids, bool sound, const rt::Callback& then, bool replay,
                                const rt::Value& options) {
-    hideSpeech();
-    Tween::delayedCall(SPEECH_WAIT, weakCallback(*this, [=](G_& g, const rt::Args&) { g.showSpeech2(ids, sound, then, replay, options); }));
+    ModuleGame::showSpeech(*this, ids, speechOf(sound, then, replay, options));
 }
 
 void GE_02_07_G001::showSpeech2(const std::string& ids, bool sound, const rt::Callback& then, bool replay,
                                 const rt::Value& options) {
-    SpeechBox::show(box(), ids, sound, then, replay, SpeechBox::Options::from(options));
+    ModuleGame::showSpeech2(*this, ids, speechOf(sound, then, replay, options));
 }
 
 }  // namespace lorvane::data::games

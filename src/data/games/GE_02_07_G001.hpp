@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "src/data/games/GameDrag.hpp"
+#include "src/data/games/ModuleDragGame.hpp"
 #include "src/data/games/gameComponent/NumBag.hpp"
 
 namespace lorvane::data::games {
@@ -18,8 +18,8 @@ namespace lorvane::data::games {
 ///
 /// The shade is up only while the app talks, animates or judges: a shape that travels raises it and
 /// its arrival takes it down, so `start` never leaves it up over a shape that is already waiting.
-class GE_02_07_G001 final : public GameDrag {
-    RT_OBJECT(GE_02_07_G001, GameDrag)
+class GE_02_07_G001 final : public ModuleDragGame {
+    RT_OBJECT(GE_02_07_G001, ModuleDragGame)
     using G_ = GE_02_07_G001;
 
 public:
@@ -55,12 +55,9 @@ public:
     void gameWrong();
 
     // ---- drop rules
-    void onDragPress(const Item& item) override;
-    void onDragRelease(const Item& item) override;
     void onDragReleaseRight(const Item& item) override;
     void onDragReleaseErr(const Item& item) override;
     void onDragReleaseWrongErr(const Item& item) override;
-    void setDrag(const Item& item, int index) override;
 
     // ---- speeches of the screen's box
     /// Options: {hideAfter, audio, txt}.

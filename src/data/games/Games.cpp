@@ -14,7 +14,6 @@
 #include "src/data/games/GameClickToHear.hpp"
 #include "src/data/games/GameDrag.hpp"
 #include "src/data/games/GameRoot.hpp"
-#include "src/data/games/GE_02_07_G001.hpp"
 #include "src/data/games/ModuleGames.hpp"
 
 namespace lorvane::data::games {
@@ -35,7 +34,6 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<BtnDone1>("com.lorvane.data.games.BtnDone1");
     registry.add<BtnDone2>("com.lorvane.data.games.BtnDone2");
     registerModuleGames(registry);
-    registry.add<GE_02_07_G001>(GE_02_07_G001::CLASS);
 }
 
 }  // namespace lorvane::data::games

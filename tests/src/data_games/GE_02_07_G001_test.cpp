@@ -6,72 +6,17 @@
 #include <algorithm>
 #include <set>
 
-#include "runtime/load/ClassDomain.hpp"
-#include "runtime/load/Files.hpp"
-#include "runtime/load/PackageLoader.hpp"
-#include "runtime/load/LoadInfo.hpp"
-#include "runtime/event/IOErrorEvent.hpp"
 #include "src/data/games/GE_02_07_G001.hpp"
-#include "src/data/games/Games.hpp"
-#include "src/data/DataLoadBase.hpp"
-#include "runtime/load/ClassRegistry.hpp"
-#include "src/events/GameEvent.hpp"
-#include "src/data/games/DraggableClip.hpp"
-#include "tests/src/data_games/GameFixture.hpp"
-#include "tests/src/data_games/ScriptedRandom.hpp"
+#include "src/utils/Random.hpp"
+#include "tests/src/data_games/ModuleGameFixture.hpp"
 
 namespace lorvane {
 namespace {
 
 using data::games::GE_02_07_G001;
-using data::games::DraggableClip;
 
-class GE_02_07_Test : public testing::games::GameTest {
+class GE_02_07_Test : public testing::games::ModuleGameTest<GE_02_07_G001> {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        data::games::registerClasses(rt::ClassRegistry::main());
-        rt::ClassRegistry::main().add<data::DataLoadBase>("com.lorvane.data.DataLoadBase");
-        rt::Files::main().setAppFolder(LORVANE_SOURCE_DIR "/content/Data/Games");
-        domain = rt::make<rt::ClassDomain>();
-        loader = rt::make<rt::PackageLoader>();
-        std::string failure;
-        loader->loadInfo()->addEventListener(rt::IOErrorEvent::IO_ERROR, rt::Callback([&failure](const rt::Args& a) {
-            auto e = a.empty() ? nullptr : a[0].as<rt::IOErrorEvent>();
-            failure = e ? e->text : "io";
-            return rt::Value();
-        }));
-        loader->load("GE_02_07_G001.pkg", domain);
-        h.advance(200);
-        ASSERT_TRUE(domain->hasDefinition(GE_02_07_G001::CLASS)) << failure;
-        // Every speech is read in one second; the tests see the ids in order.
-        Global::speechKaraObjHook = [this](const rt::Value& settings) {
-            const rt::Dict& s = settings.asDict();
-            const bool sound = !s.has("isReplay") || s.get("isReplay").toBool();
-            std::string ids;
-            for (const auto& id : s.get("arr").asList()) ids += (ids.empty() ? "" : "$") + id.toString();
-            speeches.push_back(ids + (sound ? "" : " (silent)"));
-            if (sound && s.get("func").isCallback()) utils::Tween::delayedCall(1, s.get("func").asCallback());
-        };
-    }
-    void TearDown() override {
-        if (game) game->gc();
-        DraggableClip::gc();
-        Global::speechKaraObjHook = nullptr;
-        GameTest::TearDown();
-    }
-
-    void makeGame(const std::string& screen, int numCounter = 5) {
-        setNumCounter(numCounter);
-        game = std::dynamic_pointer_cast<GE_02_07_G001>(domain->instantiate(GE_02_07_G001::CLASS));
-        ASSERT_TRUE(game);
-        game->setName("GE_02_07_G001");
-        game->setScreenName(screen);
-        root->addChild(game);
-        game->addEventListener(events::GameEvent::GAME_FINISH, rt::Callback::from([this] { ++finished; }));
-        game->addEventListener(events::GameEvent::GAME_PAUSE, rt::Callback::from([this] { ++paused; }));
-        game->init();
-    }
     [[nodiscard]] rt::Ptr<rt::Clip> shape() const { return game->items().at(0)->mainMc(); }
     /// Drags the waiting shape by its centre into bin `k`.
     void dropInto(int k) {
@@ -82,14 +27,6 @@ protected:
     }
     /// Drops the waiting shape into its own bin.
     void dropRight() { dropInto(GE_02_07_G001::binOf(shape()->currentFrame())); }
-    [[nodiscard]] bool shadeUp() const { return utils::Func::addShadeFlag; }
-
-    rt::Ptr<rt::ClassDomain> domain;
-    rt::Ptr<rt::PackageLoader> loader;
-    rt::Ptr<GE_02_07_G001> game;
-    std::vector<std::string> speeches;
-    int finished = 0;
-    int paused = 0;
 };
 
 TEST(GE_02_07_Bins, EveryShapeHasOneBinAndTheBinsHoldFourTwoFourFourTwo) {
@@ -131,6 +68,7 @@ TEST_F(GE_02_07_Test, ARightShapeBringsTheNextAndAWrongOneTheFeedbackAndBothSpee
 }
 
 TEST_F(GE_02_07_Test, ABoutShowsSixDifferentShapesAndTheLastEndsWithTheGoBoxHiddenBeforeItsStar) {
+    utils::Random::seed(22);
     makeGame("go", 1);
     game->isStart();
     h.advance(3000);
