@@ -12,7 +12,7 @@
 #include "runtime/event/TextEvent.hpp"
 #include "runtime/load/ClassRegistry.hpp"
 #include "src/Global.hpp"
-#include "src/display/Done_btn.hpp"
+#include "src/data/games/Done_btn.hpp"
 #include "src/text/FillText.hpp"
 #include "src/utils/Tween.hpp"
 #include "src/utils/WeakCallback.hpp"
@@ -438,7 +438,7 @@ void GamePuzzle::showHelp() {
 
 rt::Ptr<rt::Clip> GamePuzzle::checkButton() const {
     if (_checkButton) return _checkButton;
-    auto made = rt::make<display::Done_btn>();
+    auto made = rt::make<Done_btn>();
     made->setClickFunc(utils::weakCallback(const_cast<GamePuzzle&>(*this), [](GamePuzzle& g, const rt::Args&) { g.checkButtonClick(); }));
     return made;
 }
@@ -446,7 +446,7 @@ rt::Ptr<rt::Clip> GamePuzzle::checkButton() const {
 void GamePuzzle::setCheckButton(const rt::Ptr<rt::Clip>& button) {
     _checkButton = button ? button : checkButton();
     auto run = utils::weakCallback(*this, [](GamePuzzle& g, const rt::Args&) { g.checkButtonClick(); });
-    if (auto done = std::dynamic_pointer_cast<display::Done_btn>(_checkButton))
+    if (auto done = std::dynamic_pointer_cast<Done_btn>(_checkButton))
         done->setClickFunc(run);
     else
         _checkButton->addEventListener(rt::MouseEvent::CLICK, utils::weakCallback(*this, [](GamePuzzle& g, const rt::Args& a) {
@@ -505,7 +505,7 @@ void GamePuzzle::onTextChange(const rt::Ptr<rt::TextField>& field) {
         pressTile(next);
         setFocus(letterField(next));
     }
-    if (auto done = std::dynamic_pointer_cast<display::Done_btn>(checkButton())) done->checkButtonEnable();
+    if (auto done = std::dynamic_pointer_cast<Done_btn>(checkButton())) done->checkButtonEnable();
 }
 
 rt::Ptr<rt::Clip> GamePuzzle::neighbourInWord(const rt::Ptr<rt::TextField>& field, bool forward) const {
@@ -634,7 +634,7 @@ void GamePuzzle::checkButtonClick() {
     } else if (!result.asList()[1].asList().empty()) {
         gameEveryRight();
     }
-    if (auto done = std::dynamic_pointer_cast<display::Done_btn>(checkButton())) done->checkButtonDisable();
+    if (auto done = std::dynamic_pointer_cast<Done_btn>(checkButton())) done->checkButtonDisable();
 }
 
 void GamePuzzle::gameCheck() {

@@ -14,7 +14,7 @@
 #include "runtime/event/MouseEvent.hpp"
 #include "runtime/text/TextField.hpp"
 #include "src/data/games/GamePuzzle.hpp"
-#include "src/display/Done_btn.hpp"
+#include "src/data/games/Done_btn.hpp"
 #include "src/events/GameEvent.hpp"
 #include "tests/src/data_games/GameFixture.hpp"
 
@@ -112,7 +112,7 @@ protected:
         made->tile = makeTile;
         made->setEveryBoutNumber(1);
         made->setCount(count);
-        done = rt::make<display::Done_btn>();
+        done = rt::make<Done_btn>();
         made->setCheckButton(done);
         made->addEventListener(events::GameEvent::GAME_FINISH, rt::Callback::from([this] { ++finished; }));
         root->addChild(made);
@@ -147,7 +147,7 @@ protected:
 
     rt::Ptr<PuzzlePanel> puzzlePanel;
     rt::Ptr<EffectRecorder> effects = rt::make<EffectRecorder>();
-    rt::Ptr<display::Done_btn> done;
+    rt::Ptr<Done_btn> done;
     rt::Ptr<GamePuzzle> game;
     int finished = 0;
 };
