@@ -16,7 +16,7 @@
 #include "src/data/DataLoadBase.hpp"
 #include "runtime/load/ClassRegistry.hpp"
 #include "src/events/GameEvent.hpp"
-#include "src/utils/DraggableClip.hpp"
+#include "src/data/games/DraggableClip.hpp"
 #include "tests/src/data_games/GameFixture.hpp"
 #include "tests/src/data_games/ScriptedRandom.hpp"
 
@@ -24,7 +24,7 @@ namespace lorvane {
 namespace {
 
 using data::games::GE_02_07_G001;
-using utils::DraggableClip;
+using data::games::DraggableClip;
 
 class GE_02_07_Test : public testing::games::GameTest {
 protected:
