@@ -10,7 +10,7 @@
 #include "runtime/event/KeyboardEvent.hpp"
 #include "runtime/event/MouseEvent.hpp"
 #include "runtime/event/TextEvent.hpp"
-#include "runtime/load/ClassRegistry.hpp"
+#include "runtime/load/ClassDomain.hpp"
 #include "src/Global.hpp"
 #include "src/data/games/Done_btn.hpp"
 #include "src/text/FillText.hpp"
@@ -61,6 +61,13 @@ int startIndex(const rt::Value& wordIn, int columns) {
 }
 
 std::string str(const rt::Value& v) { return v.isString() ? v.asString() : std::string(); }
+
+rt::Point pointOf(const rt::Value& v) {
+    if (!v.isDict()) return {};
+    return {v.asDict().get("x").toNumber(), v.asDict().get("y").toNumber()};
+}
+
+rt::Value pointValue(const rt::Point& p) { return rt::Value::dict({{"x", p.x}, {"y", p.y}}); }
 
 void place(rt::DisplayObject& object, double x, double y) {
     object.setX(x);
@@ -156,6 +163,8 @@ rt::Ptr<rt::TextField> GamePuzzle::letterField(const rt::Ptr<rt::Clip>& tile) {
 
 void GamePuzzle::init() {
     if (auto panel = Global::controlPanelSlot().get(); panel && panel->has("arrHelpObj")) panel->set("arrHelpObj", rt::Value::null);
+    // A symbol made without code gives only the table and the size: the cells follow from them.
+    if (!map.isList() || map.asList().empty()) map = creatMapArray(topicOptions, lineWord, rowWord);
     idList.assign(topicOptions.asDict().size(), "");
     acrossList.clear();
     downList.clear();
@@ -834,13 +843,21 @@ void GamePuzzle::describe(rt::ClassBuilder<GamePuzzle>& b) {
         .property("tile", [](GamePuzzle&) { return rt::Value(); },
                   [](GamePuzzle& g, const rt::Value& v) {
                       const std::string name = v.toString();
-                      g.tile = [name] { return std::dynamic_pointer_cast<rt::Clip>(rt::ClassRegistry::main().create(name)); };
+                      std::weak_ptr<rt::Object> weak = g.weak_from_this();
+                      g.tile = [name, weak]() -> rt::Ptr<rt::Clip> {
+                          auto game = weak.lock();
+                          auto domain = game ? rt::ClassDomain::domainOf(*game) : nullptr;
+                          if (!domain) domain = rt::ClassDomain::main();
+                          return std::dynamic_pointer_cast<rt::Clip>(domain ? domain->instantiate(name) : nullptr);
+                      };
                   })
         .property("tileWidth", [](GamePuzzle& g) { return rt::Value(g.tileWidth); }, [](GamePuzzle& g, const rt::Value& v) { g.tileWidth = v.toNumber(); })
         .property("tileHeight", [](GamePuzzle& g) { return rt::Value(g.tileHeight); }, [](GamePuzzle& g, const rt::Value& v) { g.tileHeight = v.toNumber(); })
         .property("tileGapX", [](GamePuzzle& g) { return rt::Value(g.tileGapX); }, [](GamePuzzle& g, const rt::Value& v) { g.tileGapX = v.toNumber(); })
         .property("tileGapY", [](GamePuzzle& g) { return rt::Value(g.tileGapY); }, [](GamePuzzle& g, const rt::Value& v) { g.tileGapY = v.toNumber(); })
         .property("tileLineWidth", [](GamePuzzle& g) { return rt::Value(g.tileLineWidth); }, [](GamePuzzle& g, const rt::Value& v) { g.tileLineWidth = v.toNumber(); })
+        .property("mapPoint", [](GamePuzzle& g) { return pointValue(g.mapPoint); }, [](GamePuzzle& g, const rt::Value& v) { g.mapPoint = pointOf(v); })
+        .property("tileNOPoint", [](GamePuzzle& g) { return pointValue(g.tileNOPoint); }, [](GamePuzzle& g, const rt::Value& v) { g.tileNOPoint = pointOf(v); })
         .property("mapNamePre", [](GamePuzzle& g) { return rt::Value(g.mapNamePre); }, [](GamePuzzle& g, const rt::Value& v) { g.mapNamePre = v.toString(); })
         .property("restrictText", [](GamePuzzle& g) { return rt::Value(g.restrictText); }, [](GamePuzzle& g, const rt::Value& v) { g.restrictText = v.toString(); })
         .property("caseIs", [](GamePuzzle& g) { return rt::Value(g.caseIs); }, [](GamePuzzle& g, const rt::Value& v) { g.caseIs = v.toString(); })

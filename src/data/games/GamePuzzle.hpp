@@ -15,7 +15,9 @@ namespace lorvane::data::games {
 
 /// The crossword template ("com.lorvane.data.games.GamePuzzle"). A game symbol extends it, fills the
 /// word table (`topicOptions`), builds `map` with the class-wide `creatMapArray`, sets `lineWord`, the
-/// tile class (`tile`), `count` / `everyBoutNumber` and the check button before `init`.
+/// tile class (`tile`), `count` / `everyBoutNumber` and the check button before `init`. A symbol made
+/// without code sets the table, `lineWord` and `rowWord` as editor fields and leaves `map` empty: `init`
+/// then builds it with `creatMapArray`.
 ///
 /// The word table: key -> {txt (text id: the answer, and the clue sound), wordIn (start cell: "col,row",
 /// [col, row] from 1, or an index from 0), direction ("left" across, "down"), id (clue number from 1),
@@ -63,7 +65,7 @@ public:
     rt::Value map = rt::Value::list();
     int lineWord = 0;
     int rowWord = 0;
-    /// Makes one tile; set by name as a class name of the registry.
+    /// Makes one tile; set by name as a class name, made in the game's class domain.
     std::function<rt::Ptr<rt::Clip>()> tile;
     double tileWidth = 30, tileHeight = 30, tileGapX = 0, tileGapY = 0, tileLineWidth = 0.3;
     rt::Point mapPoint{0, 0};
