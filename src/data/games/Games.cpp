@@ -13,6 +13,7 @@
 #include "src/data/games/GameClick.hpp"
 #include "src/data/games/GameClickToHear.hpp"
 #include "src/data/games/GameDrag.hpp"
+#include "src/data/games/GamePuzzle.hpp"
 #include "src/data/games/GameRoot.hpp"
 #include "src/data/games/ModuleGames.hpp"
 
@@ -27,6 +28,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<GameClick>("com.lorvane.data.games.GameClick");
     registry.add<GameCheckAll>("com.lorvane.data.games.GameCheckAll");
     registry.add<GameClickToHear>("com.lorvane.data.games.GameClickToHear");
+    registry.add<GamePuzzle>("com.lorvane.data.games.GamePuzzle");
     registry.add<AnswerMessage>("com.lorvane.data.games.AnswerMessage");
     registry.add<Done_btn>("com.lorvane.data.games.Done_btn");
     registry.add<ButtonMultiChoice>("com.lorvane.data.games.ButtonMultiChoice");
