@@ -8,7 +8,10 @@
 #include "src/display/ButtonMultiChoice.hpp"
 #include "src/display/Done_btn.hpp"
 #include "src/data/games/GameDrag.hpp"
+#include "src/data/games/GameChoiceClass.hpp"
+#include "src/data/games/GameMultiChoice.hpp"
 #include "src/data/games/GameRoot.hpp"
+#include "src/data/games/GameSingleChoice.hpp"
 
 namespace lorvane::data::games {
 
@@ -16,6 +19,9 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<AbstractGameRoot>("com.lorvane.data.games.AbstractGameRoot");
     registry.add<GameRoot>("com.lorvane.data.games.GameRoot");
     registry.add<GameDrag>("com.lorvane.data.games.GameDrag");
+    registry.add<GameChoiceClass>("com.lorvane.data.games.GameChoiceClass");
+    registry.add<GameSingleChoice>("com.lorvane.data.games.GameSingleChoice");
+    registry.add<GameMultiChoice>("com.lorvane.data.games.GameMultiChoice");
     registry.add<display::AnswerMessage>("com.lorvane.display.AnswerMessage");
     registry.add<display::Done_btn>("com.lorvane.display.Done_btn");
     registry.add<display::ButtonMultiChoice>("com.lorvane.display.ButtonMultiChoice");
