@@ -54,12 +54,6 @@ rt::Ptr<rt::Clip> highlightShape(const std::string& answerName, std::uint32_t co
     return sprite;
 }
 
-/// The control panel's help description of one screen at (0, 0).
-rt::Value helpDescription(const rt::Value& screen) {
-    return rt::Value::dict({{"obj", rt::Value::list({screen})},
-                            {"point", rt::Value::list({rt::Value::dict({{"x", 0}, {"y", 0}})})}});
-}
-
 }  // namespace
 
 void GameChoiceClass::describe(rt::ClassBuilder<GameChoiceClass>& b) {
@@ -212,7 +206,7 @@ rt::Ptr<rt::Clip> GameChoiceClass::instantiateClip(const std::string& className)
 void GameChoiceClass::start() {
     const rt::List& screens = helpMc.asList();
     if (auto panel = GamePanel::panel(); panel && !screens.empty()) {
-        panel->set("arrHelpObj", helpDescription(screens[0]));
+        GamePanel::setHelpScreen(screens[0]);
         if (screens.size() > 1)
             if (auto help = helpButton()) help->set("clickAfterFunc", rt::Value(utils::memberCallback(*this, &GameChoiceClass::helpClickAfter)));
     }
@@ -511,7 +505,7 @@ void GameChoiceClass::helpClickAfter() {
     auto panel = GamePanel::panel();
     auto help = helpButton();
     if (!panel || !help || screens.size() < 2) return;
-    panel->set("arrHelpObj", helpDescription(screens[1]));
+    GamePanel::setHelpScreen(screens[1]);
     help->set("clickAfterFunc", rt::Value(utils::memberCallback(*this, &GameChoiceClass::resetHelpScreen)));
     showHelp();
 }
@@ -520,7 +514,7 @@ void GameChoiceClass::resetHelpScreen() {
     const rt::List& screens = helpMc.asList();
     auto panel = GamePanel::panel();
     if (!panel || screens.empty()) return;
-    panel->set("arrHelpObj", helpDescription(screens[0]));
+    GamePanel::setHelpScreen(screens[0]);
     if (auto help = helpButton(); help && screens.size() > 1)
         help->set("clickAfterFunc", rt::Value(utils::memberCallback(*this, &GameChoiceClass::helpClickAfter)));
 }

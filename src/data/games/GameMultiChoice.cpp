@@ -21,7 +21,7 @@ void GameMultiChoice::describe(rt::ClassBuilder<GameMultiChoice>& b) {
 }
 
 void GameMultiChoice::init() {
-    if (auto panel = GamePanel::panel()) panel->set("arrHelpObj", rt::Value());
+    GamePanel::setHelpScreen(rt::Value::null);
     choiceColor = HIGHLIGHT_COLOR;
     correctChoiceColor = HIGHLIGHT_COLOR;
     _done = std::dynamic_pointer_cast<display::Done_btn>(getChildByName("done_btn"));

@@ -15,7 +15,7 @@ void GameSingleChoice::describe(rt::ClassBuilder<GameSingleChoice>& b) {
 }
 
 void GameSingleChoice::init() {
-    if (auto panel = GamePanel::panel()) panel->set("arrHelpObj", rt::Value());
+    GamePanel::setHelpScreen(rt::Value::null);
     choiceColor = HIGHLIGHT_COLOR;
     correctChoiceColor = HIGHLIGHT_COLOR;
     GameChoiceClass::init();

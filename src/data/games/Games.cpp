@@ -11,6 +11,7 @@
 #include "src/data/games/GameChoiceClass.hpp"
 #include "src/data/games/GameMultiChoice.hpp"
 #include "src/data/games/GameRoot.hpp"
+#include "src/data/games/GameSequencing.hpp"
 #include "src/data/games/GameSingleChoice.hpp"
 
 namespace lorvane::data::games {
@@ -19,6 +20,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<AbstractGameRoot>("com.lorvane.data.games.AbstractGameRoot");
     registry.add<GameRoot>("com.lorvane.data.games.GameRoot");
     registry.add<GameDrag>("com.lorvane.data.games.GameDrag");
+    registry.add<GameSequencing>("com.lorvane.data.games.GameSequencing");
     registry.add<GameChoiceClass>("com.lorvane.data.games.GameChoiceClass");
     registry.add<GameSingleChoice>("com.lorvane.data.games.GameSingleChoice");
     registry.add<GameMultiChoice>("com.lorvane.data.games.GameMultiChoice");
