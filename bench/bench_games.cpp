@@ -13,13 +13,13 @@
 #include "runtime/display/StageRenderer.hpp"
 #include "runtime/input/InputManager.hpp"
 #include "runtime/time/Loop.hpp"
-#include "src/utils/DraggableClip.hpp"
-#include "src/utils/HitManage.hpp"
+#include "src/data/games/DraggableClip.hpp"
+#include "src/data/games/HitManage.hpp"
 
 namespace {
 
-using lorvane::utils::DraggableClip;
-using lorvane::utils::HitManage;
+using lorvane::data::games::DraggableClip;
+using lorvane::data::games::HitManage;
 
 rt::Ptr<rt::Clip> card(double x, double y, double w, double h, std::uint32_t color) {
     auto clip = rt::make<rt::Clip>();

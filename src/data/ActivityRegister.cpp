@@ -2,23 +2,23 @@
 
 #include <string>
 
-#include "runtime/load/ClassRegistry.hpp"
-#include "src/activities/ActivityRoot.hpp"
-
 namespace lorvane::data {
 
 void ActivityRegister::describe(rt::ClassBuilder<ActivityRegister>& b) {
-    b.method("register", [](ActivityRegister&, const rt::Args&) { registerClasses(); return rt::Value(); });
+    b.method("register", [](ActivityRegister& o, const rt::Args&) {
+        registerClasses(rt::ClassDomain::domainOf(o));
+        return rt::Value();
+    });
 }
 
 void ActivityRegister::onCreate() {
     DataBase::onCreate();
-    registerClasses();
+    registerClasses(rt::ClassDomain::domainOf(*this));
 }
 
-void ActivityRegister::registerClasses() {
-    auto& registry = rt::ClassRegistry::main();
-    for (const char* id : MODULES) registry.add<activities::ActivityRoot>(std::string("com.lorvane.activities.") + id);
+void ActivityRegister::registerClasses(const rt::Ptr<rt::ClassDomain>& domain) {
+    const auto& into = domain ? domain : rt::ClassDomain::main();
+    for (const char* id : MODULES) into->defineClass(std::string("com.lorvane.activities.") + id, "com.lorvane.activities.ActivityRoot");
 }
 
 }  // namespace lorvane::data

@@ -1,11 +1,13 @@
 #pragma once
+#include "runtime/load/ClassDomain.hpp"
 #include "src/data/LoadBase.hpp"
 
 namespace lorvane::data {
 
 /// The main class of the package that carries the module root classes of this edition: at its
-/// construction, and on every `register` call (harmless when repeated), the six module roots are known
-/// under "com.lorvane.activities." + module id, bound to `ActivityRoot` where no package drew them.
+/// construction, and on every `register` call (harmless when repeated), the class domain it was loaded
+/// into knows the six module roots as "com.lorvane.activities." + module id, each an `ActivityRoot`
+/// where the package drew none of its own.
 class ActivityRegister : public DataBase {
     RT_OBJECT(ActivityRegister, DataBase)
 
@@ -15,7 +17,8 @@ public:
 
     static void describe(rt::ClassBuilder<ActivityRegister>& b);
     void onCreate() override;
-    static void registerClasses();
+    /// Defines the six roots in `domain` (the main domain when none).
+    static void registerClasses(const rt::Ptr<rt::ClassDomain>& domain);
 };
 
 /// The main class of the font package "FontLibrary": its fonts ("DefaultFont", "DefaultFontBold",

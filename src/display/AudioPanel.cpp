@@ -21,15 +21,16 @@ void AudioPanel::describe(rt::ClassBuilder<AudioPanel>& b) {
 
 void AudioPanel::onCreate() {
     Clip::onCreate();
-    _slide = artChild<rt::Clip>(*this, "overallSlide");
-    _thumb = artChild<rt::Clip>(*this, "overallThumb");
+    _slide = artChild<rt::Container>(*this, "overallSlide");
+    _thumb = artPart(*this, "overallThumb");
     _bg = artPart(*this, "bg");
     _colour = artPart(*_slide, "color");
     _cover = artPart(*_slide, "bg");
     _thumb->setY(_slide->y());
     _cover->setVisible(false);
-    _thumb->gotoAndStop(1);
-    for (const auto& part : {_slide, _thumb}) {
+    if (auto clip = std::dynamic_pointer_cast<rt::Clip>(_thumb)) clip->gotoAndStop(1);
+    for (const auto& part : {_slide, std::dynamic_pointer_cast<rt::Container>(_thumb)}) {
+        if (!part) continue;
         part->setMouseChildren(false);
         part->setButtonMode(true);
         part->setUseHandCursor(true);

@@ -29,8 +29,8 @@ public:
     /// Showing restores the remembered state (the colour hidden while the volume is 0).
     void setVisible(bool visible) override;
 
-    [[nodiscard]] const rt::Ptr<rt::Clip>& overallSlide() const { return _slide; }
-    [[nodiscard]] const rt::Ptr<rt::Clip>& overallThumb() const { return _thumb; }
+    [[nodiscard]] const rt::Ptr<rt::Container>& overallSlide() const { return _slide; }
+    [[nodiscard]] const rt::Ptr<rt::DisplayObject>& overallThumb() const { return _thumb; }
     [[nodiscard]] const rt::Ptr<rt::DisplayObject>& bg() const { return _bg; }
 
 private:
@@ -41,8 +41,8 @@ private:
     /// `currentVolume` from the cover, the icon, and the player's volumes.
     void applyVolume();
 
-    rt::Ptr<rt::Clip> _slide;
-    rt::Ptr<rt::Clip> _thumb;
+    rt::Ptr<rt::Container> _slide;
+    rt::Ptr<rt::DisplayObject> _thumb;
     rt::Ptr<rt::DisplayObject> _bg;
     /// The bar's colour and its cover.
     rt::Ptr<rt::DisplayObject> _colour;

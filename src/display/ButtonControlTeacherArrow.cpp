@@ -11,8 +11,8 @@ void ButtonControlTeacherArrow::describe(rt::ClassBuilder<ButtonControlTeacherAr
 
 void ButtonControlTeacherArrow::onCreate() {
     ControlPanelButton::onCreate();
-    _down = artChild<rt::Clip>(*this, "ArrowDown");
-    _up = artChild<rt::Clip>(*this, "ArrowUp");
+    _down = artPart(*this, "ArrowDown");
+    _up = artPart(*this, "ArrowUp");
 }
 
 void ButtonControlTeacherArrow::handleClick(const rt::Ptr<rt::Event>&) { run(clickFunc()); }

@@ -15,7 +15,7 @@ void ButtonControlVolumn::describe(rt::ClassBuilder<ButtonControlVolumn>& b) {
 
 void ButtonControlVolumn::onCreate() {
     ControlPanelButton::onCreate();
-    _vol = artChild<rt::Clip>(*this, "vol");
+    _vol = artChild<rt::Container>(*this, "vol");
     _onStageClick = utils::memberCallback(*this, &ButtonControlVolumn::stageClicked);
 }
 

@@ -16,7 +16,7 @@ public:
     void onCreate() override;
 
     /// The art's `vol` (an empty clip when missing).
-    [[nodiscard]] const rt::Ptr<rt::Clip>& vol() const { return _vol; }
+    [[nodiscard]] const rt::Ptr<rt::Container>& vol() const { return _vol; }
     /// The icon on its muted (true) or sound frame.
     void showMuted(bool muted) const;
 
@@ -27,7 +27,7 @@ private:
     void stageClicked(const rt::Ptr<rt::Event>& event);
     void setWatching(bool on);
 
-    rt::Ptr<rt::Clip> _vol;
+    rt::Ptr<rt::Container> _vol;
     rt::Callback _onStageClick;
 };
 

@@ -5,6 +5,7 @@
 #include "src/Global.hpp"
 #include "src/TrackingDataItem.hpp"
 #include "src/XMLElement.hpp"
+#include "src/data/games/DraggableClip.hpp"
 #include "src/data/games/GameDrag.hpp"
 #include "src/display/ArtChild.hpp"
 #include "src/display/AudioPanel.hpp"
@@ -42,9 +43,7 @@
 #include "src/text/TextKaraoke.hpp"
 #include "src/utils/Debug.hpp"
 #include "src/utils/Delay.hpp"
-#include "src/utils/DraggableClip.hpp"
 #include "src/utils/Func.hpp"
-#include "src/utils/DraggableClip.hpp"
 #include "src/utils/HitTest.hpp"
 #include "src/utils/MemberCallback.hpp"
 #include "src/utils/TalkingManager.hpp"
@@ -243,8 +242,8 @@ void ControlPanel::onCreate() {
     _counterMc = artChild<Counter>(*this, "mcCounter");
     _audioPanel = artChild<AudioPanel>(*this, "audioPanel");
     _btnVolumn = artChild<ButtonControlVolumn>(*this, "btnVolume");
-    _studentPanel = artChild<rt::Clip>(*this, "mcStudentPanel");
-    _gameDebugPanel = artChild<rt::Clip>(*this, "gameDebugPanel");
+    _studentPanel = artChild<rt::Container>(*this, "mcStudentPanel");
+    _gameDebugPanel = artChild<rt::Container>(*this, "gameDebugPanel");
     _teacherPanel = artChild<TeacherPanel2>(*this, "mcTeacherPanel");
     _btnExitShow = artChild<ExitShow>(*this, "btnExitShow");
     _mcArrows = artChild<rt::Clip>(*this, "mcArrows");
@@ -263,7 +262,7 @@ void ControlPanel::onCreate() {
 
     const auto& student = *_studentPanel;
     _btnRepeat = artChild<ButtonControlRepeat>(student, "btnRepeat");
-    _progressBar = artChild<rt::Clip>(student, "progressBar");
+    _progressBar = artChild<rt::Container>(student, "progressBar");
     if (!_progressBar->getChildByName("bar")) {
         auto bar = rt::make<rt::Clip>();
         bar->setName("bar");
@@ -387,7 +386,7 @@ void ControlPanel::changeSlideAfter() {
     clearForSlideChange();
     _counterMc->gap = COUNTER_GAP;
     if (auto subTitle = std::dynamic_pointer_cast<SubTitle>(Global::subTitleSlot().made())) subTitle->gc();
-    utils::DraggableClip::gc();
+    data::games::DraggableClip::gc();
     text::TextKaraoke::gc();
     utils::TalkingManager::gc();
     _btnNext->gc();
@@ -544,7 +543,7 @@ bool ControlPanel::slideGameReplay() {
 // ---- state
 
 void ControlPanel::freeze(bool frozen) {
-    for (const rt::Ptr<rt::Container>& part : {rt::Ptr<rt::Container>(_studentPanel), rt::Ptr<rt::Container>(_teacherPanel)}) {
+    for (const rt::Ptr<rt::Container>& part : {_studentPanel, rt::Ptr<rt::Container>(_teacherPanel)}) {
         part->setMouseEnabled(!frozen);
         part->setMouseChildren(!frozen);
     }

@@ -130,8 +130,8 @@ public:
     [[nodiscard]] const rt::Ptr<Counter>& counterMc() const { return _counterMc; }
     [[nodiscard]] const rt::Ptr<AudioPanel>& audioPanel() const { return _audioPanel; }
     [[nodiscard]] const rt::Ptr<ButtonControlVolumn>& btnVolumn() const { return _btnVolumn; }
-    [[nodiscard]] const rt::Ptr<rt::Clip>& studentPanel() const { return _studentPanel; }
-    [[nodiscard]] const rt::Ptr<rt::Clip>& gameDebugPanel() const { return _gameDebugPanel; }
+    [[nodiscard]] const rt::Ptr<rt::Container>& studentPanel() const { return _studentPanel; }
+    [[nodiscard]] const rt::Ptr<rt::Container>& gameDebugPanel() const { return _gameDebugPanel; }
     [[nodiscard]] const rt::Ptr<TeacherPanel2>& teacherPanel() const { return _teacherPanel; }
     [[nodiscard]] const rt::Ptr<rt::Clip>& counter_fla() const { return _counterFla; }
     [[nodiscard]] const rt::Ptr<ExitShow>& btnExitShow() const { return _btnExitShow; }
@@ -139,7 +139,7 @@ public:
     [[nodiscard]] const rt::Ptr<ButtonControlHelp>& btnHelp() const { return _btnHelp; }
     [[nodiscard]] const rt::Ptr<rt::Container>& backMask() const { return _backMask; }
     [[nodiscard]] const rt::Ptr<ButtonControlRepeat>& btnRepeat() const { return _btnRepeat; }
-    [[nodiscard]] const rt::Ptr<rt::Clip>& progressBar() const { return _progressBar; }
+    [[nodiscard]] const rt::Ptr<rt::Container>& progressBar() const { return _progressBar; }
     /// The screen counter's text field (the art's "screenNo" holds it as "txt").
     [[nodiscard]] const rt::Ptr<rt::TextField>& screenNo() const { return _screenNo; }
     [[nodiscard]] const rt::Ptr<ButtonControlAudioReplay>& btnAudioReplay() const { return _btnAudioReplay; }
@@ -168,8 +168,8 @@ private:
     rt::Ptr<Counter> _counterMc;
     rt::Ptr<AudioPanel> _audioPanel;
     rt::Ptr<ButtonControlVolumn> _btnVolumn;
-    rt::Ptr<rt::Clip> _studentPanel;
-    rt::Ptr<rt::Clip> _gameDebugPanel;
+    rt::Ptr<rt::Container> _studentPanel;
+    rt::Ptr<rt::Container> _gameDebugPanel;
     rt::Ptr<TeacherPanel2> _teacherPanel;
     rt::Ptr<rt::Clip> _counterFla;
     rt::Ptr<ExitShow> _btnExitShow;
@@ -177,7 +177,7 @@ private:
     rt::Ptr<ButtonControlHelp> _btnHelp;
     rt::Ptr<rt::Container> _backMask;
     rt::Ptr<ButtonControlRepeat> _btnRepeat;
-    rt::Ptr<rt::Clip> _progressBar;
+    rt::Ptr<rt::Container> _progressBar;
     rt::Ptr<rt::TextField> _screenNo;
     rt::Ptr<ButtonControlAudioReplay> _btnAudioReplay;
     rt::Ptr<ButtonControlReplay> _btnReplay;

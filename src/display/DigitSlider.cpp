@@ -21,8 +21,8 @@ void DigitSlider::describe(rt::ClassBuilder<DigitSlider>& b) {
 
 void DigitSlider::onCreate() {
     Clip::onCreate();
-    _track = artChild<rt::Clip>(*this, "track");
-    _thumb = artChild<rt::Clip>(*this, "thumb");
+    _track = artChild<rt::Container>(*this, "track");
+    _thumb = artPart(*this, "thumb");
     _min = 0.5 * _track->height();
     _max = -0.5 * _track->height();
     setTicks(_ticks);

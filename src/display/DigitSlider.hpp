@@ -41,7 +41,7 @@ private:
     /// Unmutes, sets the volume, snaps the thumb and lays the mask from the thumb down.
     void applyValue();
 
-    rt::Ptr<rt::Clip> _track;
+    rt::Ptr<rt::Container> _track;
     rt::Ptr<rt::DisplayObject> _thumb;
     int _ticks = 100;
     int _value = 0;

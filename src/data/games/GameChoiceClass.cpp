@@ -11,7 +11,7 @@
 #include "runtime/text/TextFormat.hpp"
 #include "src/Global.hpp"
 #include "src/data/games/GamePanel.hpp"
-#include "src/display/AnswerMessage.hpp"
+#include "src/data/games/AnswerMessage.hpp"
 #include "src/display/Speaker.hpp"
 #include "src/media/Audio.hpp"
 #include "src/text/FillText.hpp"
@@ -119,7 +119,7 @@ void GameChoiceClass::init() {
         utils::Random::disorder(shuffled, true);
         questions = rt::Value::list(std::move(shuffled));
     }
-    _answerMessage = std::dynamic_pointer_cast<display::AnswerMessage>(getChildByName("answer_message"));
+    _answerMessage = std::dynamic_pointer_cast<AnswerMessage>(getChildByName("answer_message"));
     _questionBox = std::dynamic_pointer_cast<rt::Clip>(getChildByName("question_txt"));
     if (!_questionBox || !_questionBox->getChildByName("txt"))
         throw rt::Error(name() + ": the choice game needs a question box \"question_txt\" with a field \"txt\"");
@@ -152,7 +152,7 @@ void GameChoiceClass::makeAnswerParts() {
     for (int i = 0; i < numChildren(); ++i) {
         auto clip = std::dynamic_pointer_cast<rt::Clip>(getChildAt(i));
         if (!clip || clip->name().rfind(ANSWER_PREFIX, 0) != 0 || clip->name().size() > NAME_LENGTH) continue;
-        if (std::dynamic_pointer_cast<display::AnswerMessage>(clip)) continue;
+        if (std::dynamic_pointer_cast<AnswerMessage>(clip)) continue;
         items.push_back(clip);
     }
     const bool embedded = rt::Fonts::isRegistered(Global::FONT_DEFAULT);

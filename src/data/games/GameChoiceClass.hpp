@@ -11,11 +11,12 @@
 #include "src/data/games/GameRoot.hpp"
 
 namespace lorvane::display {
-class AnswerMessage;
 class Speaker;
-}  // namespace lorvane::display
+}
 
 namespace lorvane::data::games {
+
+class AnswerMessage;
 
 /// The base of the listed-choice templates ("com.lorvane.data.games.GameChoiceClass"): a numbered
 /// question in the child "question_txt" (a clip with a field `txt`), a column of answer items (every
@@ -105,7 +106,7 @@ public:
     virtual void outChoice(Answer& answer);
 
     [[nodiscard]] const std::vector<Answer>& answers() const { return _answers; }
-    [[nodiscard]] const rt::Ptr<display::AnswerMessage>& answerMessage() const { return _answerMessage; }
+    [[nodiscard]] const rt::Ptr<AnswerMessage>& answerMessage() const { return _answerMessage; }
     /// The entry of the current question in `topicOptions` (an empty dict when it has none).
     [[nodiscard]] rt::Dict& currentOptions() const;
     [[nodiscard]] rt::Dict& optionsAt(int index) const;
@@ -136,7 +137,7 @@ private:
     [[nodiscard]] rt::Ptr<rt::Clip> instantiateClip(const std::string& className) const;
     [[nodiscard]] rt::Ptr<rt::Object> helpButton() const;
 
-    rt::Ptr<display::AnswerMessage> _answerMessage;
+    rt::Ptr<AnswerMessage> _answerMessage;
     rt::Ptr<rt::Clip> _questionBox;
     rt::Ptr<display::Speaker> _questionSpeaker;
     /// The input blockers laid over the question box, one per shown question.

@@ -13,7 +13,6 @@
 
 namespace lorvane::data::games {
 
-using utils::DraggableClip;
 using utils::Func;
 using utils::weakCallback;
 
@@ -63,6 +62,19 @@ void GameDrag::describe(rt::ClassBuilder<GameDrag>& b) {
         .property("moveObj", [](G& g) { return rt::Value(g.moveObj); }, [](G& g, const rt::Value& v) { g.moveObj = spotOf(v); })
         .property("toObj", [](G& g) { return rt::Value(g.toObj); }, [](G& g, const rt::Value& v) { g.toObj = spotOf(v); })
         .property("mcHand", [](G& g) { return rt::Value(g.mcHand); })
+        // "Judgment1", "Judgment2", or a function of (hit result, item) that returns the verdict.
+        .property("theResult", [](G&) { return rt::Value(); },
+                  [](G& g, const rt::Value& v) {
+                      if (v.isString() && v.asString() == "Judgment2") {
+                          g.theResult = [](G& game, const rt::Value& hit, const Item& item) { return game.Judgment2(hit, item); };
+                      } else if (v.isCallback()) {
+                          g.theResult = [fn = v.asCallback()](G&, const rt::Value& hit, const Item& item) {
+                              return fn({hit, rt::Value(item)});
+                          };
+                      } else {
+                          g.theResult = nullptr;
+                      }
+                  })
         .method("initDrag",
                 [](G& g, const rt::Args& a) {
                     const auto arg = [&a](std::size_t i) { return i < a.size() ? a[i] : rt::Value(); };
@@ -132,7 +144,7 @@ void GameDrag::init() {
     GameRoot::init();
     setBoolAlpha = false;
     setBoolFilters = true;
-    hitManage = rt::make<utils::HitManage>(rt::Value(), rt::Value(), hitManageVars);
+    hitManage = rt::make<HitManage>(rt::Value(), rt::Value(), hitManageVars);
     DraggableClip::isBoolAlpha = setBoolAlpha;
     DraggableClip::isBoolFilters = setBoolFilters;
     initDrag();
@@ -172,7 +184,7 @@ void GameDrag::initDropBox(const rt::Value& items, bool pointerOver, bool rollOv
         if (pointerOver) clip->addEventListener(rt::MouseEvent::MOUSE_OVER, _onItemOver);
         if (rollOver) clip->addEventListener(rt::MouseEvent::ROLL_OVER, _onItemOver);
     }
-    if (!hitManage) hitManage = rt::make<utils::HitManage>();
+    if (!hitManage) hitManage = rt::make<HitManage>();
     hitManage->setDropArray(items);
     rt::List& list = items.asList();
     list.clear();

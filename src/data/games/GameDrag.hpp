@@ -6,8 +6,8 @@
 #include "runtime/display/BitmapFilter.hpp"
 #include "runtime/event/MouseEvent.hpp"
 #include "src/data/games/GameRoot.hpp"
-#include "src/utils/DraggableClip.hpp"
-#include "src/utils/HitManage.hpp"
+#include "src/data/games/DraggableClip.hpp"
+#include "src/data/games/HitManage.hpp"
 
 namespace lorvane::data::games {
 
@@ -32,11 +32,11 @@ namespace lorvane::data::games {
 ///   `aAbove` is cleared, and an item placed right on another spot frees its old one.
 ///
 ///     class SortGame : public GameDrag {
-///         void setDrag(const rt::Ptr<utils::DraggableClip>& item, int index) override {
+///         void setDrag(const rt::Ptr<DraggableClip>& item, int index) override {
 ///             item->setFinalObjectArray(acceptedSpots(index));
 ///             GameDrag::setDrag(item, index);
 ///         }
-///         void onDragReleaseRight(const rt::Ptr<utils::DraggableClip>& item) override {
+///         void onDragReleaseRight(const rt::Ptr<DraggableClip>& item) override {
 ///             item->snapToTarget("final");
 ///             utils::Func::removeShade();
 ///         }
@@ -45,7 +45,7 @@ class GameDrag : public GameRoot {
     RT_OBJECT(GameDrag, GameRoot)
 
 public:
-    using Item = rt::Ptr<utils::DraggableClip>;
+    using Item = rt::Ptr<DraggableClip>;
     /// A judgement: (the hit result, the item) -> the verdict callback {func, params: [item]}.
     using Judgement = std::function<rt::Value(GameDrag&, const rt::Value& hitResult, const Item& item)>;
 
@@ -65,7 +65,7 @@ public:
     rt::Value dropBoxArray;
     bool setBoolAlpha = false;
     bool setBoolFilters = true;
-    rt::Ptr<utils::HitManage> hitManage;
+    rt::Ptr<HitManage> hitManage;
     rt::FilterList overFilters;
     rt::Ptr<rt::DisplayObject> currentRA;
     rt::Value tempHitArr;
@@ -76,6 +76,7 @@ public:
     rt::Ptr<rt::DisplayObject> toObj;
     /// {hitNum, hitMode} for the judgement.
     rt::Value hitManageVars = rt::Value::dict();
+    /// Empty: `Judgment1`. By name: "Judgment1", "Judgment2" or a function (hit result, item).
     Judgement theResult;
     rt::Ptr<rt::Clip> mcHand;
 

@@ -4,8 +4,8 @@
 
 #include "runtime/core/Error.hpp"
 #include "src/data/games/GamePanel.hpp"
-#include "src/display/AnswerMessage.hpp"
-#include "src/display/Done_btn.hpp"
+#include "src/data/games/AnswerMessage.hpp"
+#include "src/data/games/Done_btn.hpp"
 #include "src/utils/Func.hpp"
 #include "src/utils/MemberCallback.hpp"
 
@@ -24,7 +24,7 @@ void GameMultiChoice::init() {
     GamePanel::setHelpScreen(rt::Value::null);
     choiceColor = HIGHLIGHT_COLOR;
     correctChoiceColor = HIGHLIGHT_COLOR;
-    _done = std::dynamic_pointer_cast<display::Done_btn>(getChildByName("done_btn"));
+    _done = std::dynamic_pointer_cast<Done_btn>(getChildByName("done_btn"));
     if (!_done) throw rt::Error(name() + ": the multiple-choice game needs its Done button \"done_btn\"");
     _done->setClickFunc(rt::Value(utils::memberCallback(*this, &GameMultiChoice::checkAnswer)));
     GameChoiceClass::init();

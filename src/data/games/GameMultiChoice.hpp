@@ -1,11 +1,9 @@
 #pragma once
 #include "src/data/games/GameChoiceClass.hpp"
 
-namespace lorvane::display {
-class Done_btn;
-}
-
 namespace lorvane::data::games {
+
+class Done_btn;
 
 /// The listed-choice template with several right answers per question
 /// ("com.lorvane.data.games.GameMultiChoice"; the question's `key` is a list of answer names). Taps
@@ -38,7 +36,7 @@ private:
     void reopen();
     void clearChosen();
 
-    rt::Ptr<display::Done_btn> _done;
+    rt::Ptr<Done_btn> _done;
     int _wrongTries = 0;
 };
 

@@ -2,7 +2,7 @@
 
 #include "src/Global.hpp"
 #include "src/data/games/GamePanel.hpp"
-#include "src/display/AnswerMessage.hpp"
+#include "src/data/games/AnswerMessage.hpp"
 #include "src/media/Audio.hpp"
 #include "src/utils/Func.hpp"
 

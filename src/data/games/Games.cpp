@@ -2,17 +2,18 @@
 
 #include "runtime/load/ClassRegistry.hpp"
 #include "src/data/games/AbstractGameRoot.hpp"
-#include "src/display/AnswerMessage.hpp"
-#include "src/display/BtnDone1.hpp"
-#include "src/display/BtnDone2.hpp"
-#include "src/display/ButtonMultiChoice.hpp"
-#include "src/display/Done_btn.hpp"
+#include "src/data/games/AnswerMessage.hpp"
+#include "src/data/games/BtnDone1.hpp"
+#include "src/data/games/BtnDone2.hpp"
+#include "src/data/games/ButtonMultiChoice.hpp"
+#include "src/data/games/Done_btn.hpp"
 #include "src/data/games/GameDrag.hpp"
 #include "src/data/games/GameChoiceClass.hpp"
 #include "src/data/games/GameMultiChoice.hpp"
 #include "src/data/games/GameRoot.hpp"
 #include "src/data/games/GameSequencing.hpp"
 #include "src/data/games/GameSingleChoice.hpp"
+#include "src/data/games/ModuleGames.hpp"
 
 namespace lorvane::data::games {
 
@@ -24,12 +25,13 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<GameChoiceClass>("com.lorvane.data.games.GameChoiceClass");
     registry.add<GameSingleChoice>("com.lorvane.data.games.GameSingleChoice");
     registry.add<GameMultiChoice>("com.lorvane.data.games.GameMultiChoice");
-    registry.add<display::AnswerMessage>("com.lorvane.display.AnswerMessage");
-    registry.add<display::Done_btn>("com.lorvane.display.Done_btn");
-    registry.add<display::ButtonMultiChoice>("com.lorvane.display.ButtonMultiChoice");
-    registry.add<display::BtnContinue>("com.lorvane.display.BtnContinue");
-    registry.add<display::BtnDone1>("com.lorvane.display.BtnDone1");
-    registry.add<display::BtnDone2>("com.lorvane.display.BtnDone2");
+    registry.add<AnswerMessage>("com.lorvane.data.games.AnswerMessage");
+    registry.add<Done_btn>("com.lorvane.data.games.Done_btn");
+    registry.add<ButtonMultiChoice>("com.lorvane.data.games.ButtonMultiChoice");
+    registry.add<BtnContinue>("com.lorvane.data.games.BtnContinue");
+    registry.add<BtnDone1>("com.lorvane.data.games.BtnDone1");
+    registry.add<BtnDone2>("com.lorvane.data.games.BtnDone2");
+    registerModuleGames(registry);
 }
 
 }  // namespace lorvane::data::games

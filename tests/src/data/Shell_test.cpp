@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "runtime/load/ClassRegistry.hpp"
+#include "src/activities/ActivityRoot.hpp"
 #include "src/data/ActivityLoaderBase.hpp"
+#include "src/data/ActivityRegister.hpp"
 #include "src/load/LoadManager.hpp"
 #include "src/utils/Func.hpp"
 #include "src/utils/Tween.hpp"
@@ -139,6 +141,15 @@ TEST_F(ShellTest, FaultyModuleFilesEndInTheirTraceOrTheWarningBox) {
         probe->addEventListener(rt::MouseEvent::CLICK, rt::Callback::from([&clicks] { ++clicks; }));
         harness.click(10, 10);
         EXPECT_EQ(clicks, 1) << "the app still takes input";
+    }
+}
+
+TEST_F(ShellTest, ActivityRegisterMakesTheModuleRootsKnownInItsDomain) {
+    auto registerPackage = rt::make<data::ActivityRegister>();
+    registerPackage->call("register");  // again: harmless
+    for (const char* id : data::ActivityRegister::MODULES) {
+        auto root = rt::ClassDomain::main()->instantiate(std::string("com.lorvane.activities.") + id);
+        EXPECT_TRUE(std::dynamic_pointer_cast<activities::ActivityRoot>(root)) << id;
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "src/data/games/GameMultiChoice.hpp"
 #include "src/data/games/GameSingleChoice.hpp"
-#include "src/display/AnswerMessage.hpp"
+#include "src/data/games/AnswerMessage.hpp"
 #include "tests/src/data_games/TemplateFixture.hpp"
 
 namespace lorvane::data::games {

@@ -53,10 +53,8 @@ protected:
     /// Plays the module up to its go slide, whose game is the drag game.
     void toTheGoSlide() {
         startTopLevel("LS_01_01.pkg");
-        harness.advance(15000);
-        Global::slideControl()->gotoNextSlide();
-        harness.advance(15000);
-        Global::slideControl()->gotoNextSlide();
+        // The slides before it move on by themselves; the game holds the go slide.
+        for (int i = 0; i < 60 && !(Global::slideControl() && Global::module() && slideName() == "go"); ++i) harness.advance(500);
         harness.advance(3000);
         ASSERT_EQ(slideName(), "go");
         game = std::dynamic_pointer_cast<FixtureDragGame>(Global::module()->getChildByName("LS_01_01_G001"));
@@ -98,7 +96,7 @@ TEST_F(DragLessonTest, TheInputScriptPlaysTheGameToItsEndAndTheFlowGoesOn) {
               (std::vector<std::string>{"wrong item1", "missed item1", "right item1", "right item2"}));
     EXPECT_EQ(testStars(), 2) << "both stars flew into the counter";
 
-    EXPECT_GE(find("[WorkFlow] -- Run item 3 of 5: [func] hideSpeech"), 0) << "Game_Finish completed the game item";
+    EXPECT_GE(find("[WorkFlow] -- Run item 3 of 6: [func] hideSpeech"), 0) << "Game_Finish completed the game item";
 }
 
 TEST_F(DragLessonTest, InDemonstrationModeTheHandPlaysTheFirstCard) {

@@ -5,13 +5,13 @@
 
 #include "runtime/display/Graphics.hpp"
 #include "runtime/display/Timeline.hpp"
-#include "src/display/AnswerMessage.hpp"
-#include "src/display/BtnContinue.hpp"
-#include "src/display/ButtonMultiChoice.hpp"
-#include "src/display/Done_btn.hpp"
+#include "src/data/games/AnswerMessage.hpp"
+#include "src/data/games/BtnContinue.hpp"
+#include "src/data/games/ButtonMultiChoice.hpp"
+#include "src/data/games/Done_btn.hpp"
 #include "tests/src/data_games/GameFixture.hpp"
 
-namespace lorvane::display {
+namespace lorvane::data::games {
 namespace {
 
 using testing::games::GameTest;
@@ -117,4 +117,4 @@ TEST_F(GameTest, SpeechButtonsActOnlyWithTheirMainCallback) {
 }
 
 }  // namespace
-}  // namespace lorvane::display
+}  // namespace lorvane::data::games

@@ -18,7 +18,7 @@ namespace {
 
 using testing::games::ControlPanel;
 using testing::games::FixtureDragGame;
-using utils::DraggableClip;
+using data::games::DraggableClip;
 
 /// The fixture drag game on the module root: card 1 at (120, 120) and card 2 at (120, 300), 80 x 80;
 /// spot 1 at (540, 80) and spot 2 (painted at alpha 0) at (540, 240), 100 x 100.
@@ -176,6 +176,23 @@ TEST_F(DragGameTest, TheMostCoveredOfTwoSpotsWinsAndATakenSpotIsAnError) {
     h.advance(ControlPanel::COUNTER_SECONDS * 1000 + 50);
     dragCard(2, 590, 290);
     EXPECT_EQ(lastVerdict(), "wrong item2") << "taken, though it accepts the card";
+}
+
+TEST_F(DragGameTest, TheOneRightItemJudgementKeepsNoSpots) {
+    makeGame();
+    game->isStart();
+    auto both = rt::Value::list({spot(1), spot(2)});
+    item(1)->setFinalObjectArray(both);
+    item(2)->setFinalObjectArray(both);
+    game->set("theResult", "Judgment2");
+    game->set("currentRA", game->get("item1"));
+    dragCard(2, 590, 130);
+    EXPECT_EQ(lastVerdict(), "wrong item2");
+    dragCard(1, 400, 520);
+    EXPECT_EQ(lastVerdict(), "missed item1");
+    dragCard(1, 590, 290);
+    EXPECT_EQ(lastVerdict(), "right item1");
+    EXPECT_TRUE(spot(2)->get("aAbove").isNil());
 }
 
 TEST_F(DragGameTest, InitRefillsTheItemListInPlace) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src/TrackingDataItem.hpp"
+#include "src/utils/Delay.hpp"
 #include "src/display/AudioPanel.hpp"
 #include "src/display/ButtonControlAudioReplay.hpp"
 #include "src/display/ButtonControlBack.hpp"
@@ -119,6 +120,24 @@ TEST_F(ControlPanelTest, NextPulsesWhenAGameShowsItAndNotOnASeenSlide) {
     panel->restartSlide();
     control->go(2);
     EXPECT_FALSE(panel->btnNext()->visible()) << "the restart forgot the seen slides";
+}
+
+TEST_F(ControlPanelTest, NextsPulseStopsUnderThePointerAndGoesOnAfter) {
+    start(lesson());
+    control->go(2);
+    auto next = panel->btnNext();
+    next->show();
+    h.advanceFrames(3);
+    ASSERT_TRUE(next->upMc()->isPlaying());
+    const rt::Rectangle b = next->getBounds(nullptr);
+    const rt::Point centre = next->localToGlobal({b.x + b.width / 2, b.y + b.height / 2});
+    h.moveTo(centre.x, centre.y);
+    EXPECT_FALSE(next->upMc()->isPlaying());
+    h.moveTo(400, 100);
+    EXPECT_TRUE(next->upMc()->isPlaying());
+    panel->btnGo()->gotoAndStop("_flash");
+    control->go(3);
+    EXPECT_EQ(panel->btnGo()->currentLabel(), "_up") << "the slide change ends Go's attention";
 }
 
 TEST_F(ControlPanelTest, TeacherModeShowsNextOnEveryButTheLastSlide) {
@@ -268,6 +287,43 @@ TEST_F(ControlPanelTest, DirectExitLeavesAtOnceAndShowsTheArrowsLater) {
     h.advance(1000);
     EXPECT_FALSE(panel->mcArrows()->visible()) << "the slide change dropped the pending arrows";
     EXPECT_FALSE(panel->directlyExit());
+}
+
+TEST_F(ControlPanelTest, ASlideChangeDropsWhatTheSlideScheduled) {
+    start(lesson());
+    addSound("long", 3000);
+    audio->playSound("long");
+    utils::Func::addShade();
+    utils::Tween::delayedCall(1, note("tween").asCallback());
+    utils::Delay::timeInterval(note("delay").asCallback(), 300);
+    panel->btnRepeat()->setClickFunc(note("hook"));
+    control->go(1);
+    h.advance(2000);
+    for (const auto& e : events) EXPECT_TRUE(e.rfind("start@", 0) == 0 || e.rfind("complete@", 0) == 0) << e;
+    EXPECT_TRUE(audio->keys().empty()) << "all audio stopped";
+    EXPECT_FALSE(utils::Func::addShadeFlag) << "the shade is down";
+    EXPECT_TRUE(panel->btnRepeat()->clickFunc().isNil());
+    EXPECT_FALSE(panel->btnRepeat()->visible());
+}
+
+TEST_F(ControlPanelTest, WithoutModuleBanksNoDelayIsCancelled) {
+    start(lesson());
+    Global::bank.reset();
+    utils::Delay::timeInterval(note("delay").asCallback(), 300);
+    panel->clearForSlideChange();
+    h.advance(500);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events.front().rfind("delay@", 0), 0u);
+}
+
+TEST_F(ControlPanelTest, ModuleEndClearsTheFlowAndHidesThePanel) {
+    start(lesson());
+    control->go(3);
+    panel->gc();
+    EXPECT_FALSE(panel->visible());
+    EXPECT_EQ(Global::idSldObj(), 0);
+    EXPECT_EQ(flow->cleared, 1);
+    EXPECT_EQ(panel->screenNo()->text(), "1/5");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "runtime/load/ClassDomain.hpp"
 #include "runtime/load/ClassRegistry.hpp"
 #include "runtime/load/Files.hpp"
+#include "runtime/input/Multitouch.hpp"
 #include "runtime/load/PackageLoader.hpp"
 #include "src/Config.hpp"
 #include "src/Global.hpp"
@@ -185,6 +186,8 @@ protected:
         Global::moduleSlide().clear();
         Config::teacherMode = false;
         Config::defaultBottomCounter.clear();
+        Global::touchscreenType.clear();
+        rt::Multitouch::reset();
         utils::Func::gc();
         utils::Func::exitHooks = {};
         AudioFixture::TearDown();

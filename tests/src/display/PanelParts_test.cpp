@@ -227,3 +227,38 @@ TEST_F(PanelPartsTest, SlideInformationNamesTheSlideAndItem) {
 
 }  // namespace
 }  // namespace lorvane::testing
+
+namespace lorvane::testing {
+namespace {
+
+class TeacherTouchTest : public PanelFixture {};
+
+TEST_F(TeacherTouchTest, AFingerDragsTheTeacherPanelOpenAndATapElsewhereClosesIt) {
+    Global::touchscreenType = "finger";
+    Config::teacherMode = true;
+    start({{"intro", {{"speech", "s1"}}}, {"sum", {{"speech", "s2"}}}});
+    auto teacher = panel->teacherPanel();
+    auto& input = h.input();
+    // On the Test button (the module has no "act" slide: its click changes nothing).
+    input.touchBegin(1, {-40, 285});
+    input.touchMove(1, {-20, 285});
+    input.touchMove(1, {10, 285});
+    EXPECT_EQ(teacher->x(), -52) << "moved right by the last step";
+    input.touchEnd(1, {10, 285});
+    h.advance(200);
+    EXPECT_EQ(teacher->x(), 0) << "the last move went right: open";
+
+    input.touchBegin(2, {40, 285});
+    input.touchEnd(2, {40, 285});
+    h.advance(200);
+    EXPECT_EQ(teacher->x(), 0) << "a touch without a move repeats the last decision";
+
+    input.touchBegin(3, {400, 300});
+    input.touchEnd(3, {400, 300});
+    h.advance(200);
+    EXPECT_EQ(teacher->x(), -82) << "a tap elsewhere closes it";
+    EXPECT_EQ(Global::idSldObj(), 0);
+}
+
+}  // namespace
+}  // namespace lorvane::testing

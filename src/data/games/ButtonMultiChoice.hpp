@@ -1,14 +1,14 @@
 #pragma once
 #include "src/display/ButtonBase.hpp"
 
-namespace lorvane::display {
+namespace lorvane::data::games {
 
-/// The check box a multi-select game makes for each answer ("com.lorvane.display.ButtonMultiChoice"):
+/// The check box a multi-select game makes for each answer ("com.lorvane.data.games.ButtonMultiChoice"):
 /// a `ButtonBase` whose click only hands the click event to the one function set through
 /// `onClickFunc1`; a value that is no function makes clicks do nothing. Pointer over still shows
 /// "_over".
-class ButtonMultiChoice : public ButtonBase {
-    RT_OBJECT(ButtonMultiChoice, ButtonBase)
+class ButtonMultiChoice : public display::ButtonBase {
+    RT_OBJECT(ButtonMultiChoice, display::ButtonBase)
 
 public:
     static void describe(rt::ClassBuilder<ButtonMultiChoice>& b);
@@ -21,4 +21,4 @@ private:
     rt::Value _onClick;
 };
 
-}  // namespace lorvane::display
+}  // namespace lorvane::data::games

@@ -3,9 +3,9 @@
 #include "runtime/display/Clip.hpp"
 #include "runtime/event/Event.hpp"
 
-namespace lorvane::display {
+namespace lorvane::data::games {
 
-/// The Done (check) button of a game ("com.lorvane.display.Done_btn", placed as "done_btn"): a timeline
+/// The Done (check) button of a game ("com.lorvane.data.games.Done_btn", placed as "done_btn"): a timeline
 /// clip with the frame labels "enable", "disable", "up" and "over" and one click callback. Enabled, a
 /// pointer over shows "over" and a press, release or out shows "up"; disabled it shows "disable", takes
 /// no pointer input and no click. A label missing from the art leaves the frame as it is. The whole
@@ -40,4 +40,4 @@ private:
     rt::Value _clickFunc;
 };
 
-}  // namespace lorvane::display
+}  // namespace lorvane::data::games

@@ -1,6 +1,6 @@
-#include "src/display/ButtonMultiChoice.hpp"
+#include "src/data/games/ButtonMultiChoice.hpp"
 
-namespace lorvane::display {
+namespace lorvane::data::games {
 
 void ButtonMultiChoice::describe(rt::ClassBuilder<ButtonMultiChoice>& b) {
     b.property("onClickFunc1", [](ButtonMultiChoice&) { return rt::Value(); },
@@ -11,4 +11,4 @@ void ButtonMultiChoice::onClickButton(const rt::Ptr<rt::Event>& event) {
     if (_onClick.isCallback()) _onClick.asCallback()({rt::Value(event)});
 }
 
-}  // namespace lorvane::display
+}  // namespace lorvane::data::games

@@ -1,4 +1,4 @@
-#include "src/utils/HitManage.hpp"
+#include "src/data/games/HitManage.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,9 @@
 #include "runtime/testing/Harness.hpp"
 #include "src/utils/HitTest.hpp"
 
-namespace lorvane::utils {
+namespace lorvane::data::games {
+
+using utils::HitTest;
 namespace {
 
 struct Box {
@@ -180,4 +182,4 @@ TEST(HitManage, DebugPaintsTheTestImageIntoTheSecondObject) {
 }
 
 }  // namespace
-}  // namespace lorvane::utils
+}  // namespace lorvane::data::games

@@ -1,4 +1,4 @@
-#include "src/display/AnswerMessage.hpp"
+#include "src/data/games/AnswerMessage.hpp"
 
 #include "src/Global.hpp"
 #include "src/media/Audio.hpp"
@@ -7,7 +7,7 @@
 #include "src/utils/Tween.hpp"
 #include "src/utils/WeakCallback.hpp"
 
-namespace lorvane::display {
+namespace lorvane::data::games {
 namespace {
 
 constexpr const char* PANELS[] = {"tryAgain", "moreTodo", "correctAnswer", "mustChoice"};
@@ -71,4 +71,4 @@ void AnswerMessage::delayed() {
     hideAll();
 }
 
-}  // namespace lorvane::display
+}  // namespace lorvane::data::games

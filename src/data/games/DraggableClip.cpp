@@ -1,4 +1,4 @@
-#include "src/utils/DraggableClip.hpp"
+#include "src/data/games/DraggableClip.hpp"
 
 #include <algorithm>
 
@@ -8,7 +8,10 @@
 #include "src/utils/Func.hpp"
 #include "src/utils/WeakCallback.hpp"
 
-namespace lorvane::utils {
+namespace lorvane::data::games {
+
+using utils::Func;
+using utils::weakCallback;
 namespace {
 
 const rt::Callback& stageCallback(void (*fn)(const rt::Args&)) {
@@ -422,4 +425,4 @@ void DraggableClip::gc() {
     _releaseInstalled = false;
 }
 
-}  // namespace lorvane::utils
+}  // namespace lorvane::data::games

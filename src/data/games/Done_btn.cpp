@@ -1,10 +1,12 @@
-#include "src/display/Done_btn.hpp"
+#include "src/data/games/Done_btn.hpp"
 
 #include "runtime/event/MouseEvent.hpp"
 #include "src/utils/Func.hpp"
 #include "src/utils/WeakCallback.hpp"
 
-namespace lorvane::display {
+namespace lorvane::data::games {
+
+using utils::weakCallback;
 
 void Done_btn::describe(rt::ClassBuilder<Done_btn>& b) {
     b.property("clickFunc", [](Done_btn& d) { return d.clickFunc(); }, [](Done_btn& d, const rt::Value& v) { d.setClickFunc(v); })
@@ -16,7 +18,6 @@ void Done_btn::describe(rt::ClassBuilder<Done_btn>& b) {
 
 void Done_btn::onCreate() {
     Clip::onCreate();
-    using utils::weakCallback;
     addEventListener(rt::MouseEvent::CLICK,
                      weakCallback(*this, [](Done_btn& d, const rt::Args&) { utils::Func::runFunc(d._clickFunc); }));
     addEventListener(rt::MouseEvent::MOUSE_OVER, weakCallback(*this, [](Done_btn& d, const rt::Args&) { d.showState(OVER); }));
@@ -47,4 +48,4 @@ void Done_btn::showState(const char* label) {
     if (frameOfLabel(label) > 0) gotoAndStop(label);
 }
 
-}  // namespace lorvane::display
+}  // namespace lorvane::data::games

@@ -1,11 +1,13 @@
-#include "src/utils/HitManage.hpp"
+#include "src/data/games/HitManage.hpp"
 
 #include "runtime/core/Error.hpp"
 #include "runtime/display/Clip.hpp"
 #include "src/Global.hpp"
 #include "src/utils/HitTest.hpp"
 
-namespace lorvane::utils {
+namespace lorvane::data::games {
+
+using utils::HitTest;
 namespace {
 
 rt::Value listOf(const auto& objects) {
@@ -134,4 +136,4 @@ void HitManage::gc() {
     _vars = rt::Value();
 }
 
-}  // namespace lorvane::utils
+}  // namespace lorvane::data::games

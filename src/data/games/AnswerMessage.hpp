@@ -4,9 +4,9 @@
 #include "runtime/core/Callback.hpp"
 #include "runtime/display/Container.hpp"
 
-namespace lorvane::display {
+namespace lorvane::data::games {
 
-/// The spoken answer feedback of a game ("com.lorvane.display.AnswerMessage", placed in game art as
+/// The spoken answer feedback of a game ("com.lorvane.data.games.AnswerMessage", placed in game art as
 /// "answer_message"): four panels drawn in the art, `tryAgain`, `moreTodo`, `correctAnswer` and
 /// `mustChoice`, at most one visible. A show hides the others, shows its panel, keeps the function and
 /// speaks the sound of the panel's name (`Audio::playAudio`). "tryAgain" and "moreTodo" run the
@@ -44,4 +44,4 @@ private:
     rt::Callback _onDelay;
 };
 
-}  // namespace lorvane::display
+}  // namespace lorvane::data::games

@@ -5,9 +5,9 @@
 #include "runtime/core/Object.hpp"
 #include "runtime/core/Ptr.hpp"
 #include "runtime/display/DisplayObject.hpp"
-#include "src/utils/DraggableClip.hpp"
+#include "src/data/games/DraggableClip.hpp"
 
-namespace lorvane::utils {
+namespace lorvane::data::games {
 
 /// The drop judgement of a drag game: for one dropped item, which spots it covers, the one it covers
 /// most, and the covered one under the drop point (the item's last pointer event, else the pointer over
@@ -75,4 +75,4 @@ private:
     rt::Value _result = rt::Value::list();
 };
 
-}  // namespace lorvane::utils
+}  // namespace lorvane::data::games

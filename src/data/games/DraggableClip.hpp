@@ -12,7 +12,7 @@
 #include "runtime/geom/Point.hpp"
 #include "runtime/geom/Rectangle.hpp"
 
-namespace lorvane::utils {
+namespace lorvane::data::games {
 
 /// Makes an editor-made clip draggable by pointer. The wrapper is never on the display itself: it holds
 /// the clip (`mainMc`) and passes position, size, frames, children and events through to it, so games
@@ -200,4 +200,4 @@ private:
     static inline bool _moveInstalled = false;
 };
 
-}  // namespace lorvane::utils
+}  // namespace lorvane::data::games

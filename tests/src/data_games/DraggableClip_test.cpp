@@ -1,4 +1,4 @@
-#include "src/utils/DraggableClip.hpp"
+#include "src/data/games/DraggableClip.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "runtime/testing/Harness.hpp"
 #include "src/Global.hpp"
 
-namespace lorvane::utils {
+namespace lorvane::data::games {
 namespace {
 
 /// A 40 x 40 card at (100, 50) inside a holder placed at (200, 100) on the stage, wrapped, with a log
@@ -154,9 +154,9 @@ TEST(DraggableClip, AfterGcPressesDoNothingUntilSetUpAgain) {
 }
 
 }  // namespace
-}  // namespace lorvane::utils
+}  // namespace lorvane::data::games
 
-namespace lorvane::utils {
+namespace lorvane::data::games {
 namespace {
 
 TEST(DraggableClip, TheWrapperPassesTheClipThrough) {
@@ -177,4 +177,4 @@ TEST(DraggableClip, TheWrapperPassesTheClipThrough) {
 }
 
 }  // namespace
-}  // namespace lorvane::utils
+}  // namespace lorvane::data::games

@@ -1,0 +1,101 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "runtime/core/Callback.hpp"
+#include "runtime/core/Value.hpp"
+#include "runtime/display/Clip.hpp"
+#include "src/data/games/GameRoot.hpp"
+
+namespace lorvane::data::games {
+
+/// How `ModuleGame::showSpeech` shows a speech: read it with sound, what runs after it, the replay button, and
+/// the options `hideAfter` (the whole box hides at the end of the sound), `audio` (the ids of the
+/// sounds and of the replay, in place of the clip's) and `txt` (the text shown in place of the ids').
+struct GameSpeech {
+    bool sound = false;
+    rt::Callback then;
+    bool replay = false;
+    bool hideAfter = false;
+    std::vector<std::string> audio;
+    std::string txt;
+};
+
+/// What the module games share: the speech boxes of the screens and the speech clips in them, the
+/// karaoke and replay button of a speech, the feedback animations, frame waits, the drag rules' target
+/// lists, a piece lifted above the others, and the hand-over store of the module root.
+///
+/// A speech clip is named by its text id, or by ids joined by "$"; it holds a text field `txt`. The box
+/// of a screen is the game's child named by the screen name followed by "Box" ("introBox", "showBox",
+/// "goBox").
+///
+///     ModuleGame::showSpeech(*this, "GE_02_07_003", {.sound = true, .then = next, .replay = true});
+///     ModuleGame::showClip(child("AL_03_01_007"), {}, false);   // set up for the replay button only
+///     ModuleGame::afterFrames(12, next);                          // twelve stage frames
+///     ModuleGame::storeText("leng", "2");
+struct ModuleGame {
+    ModuleGame() = delete;
+
+    // ---- speech boxes
+    /// The box of the game's current screen, or null.
+    [[nodiscard]] static rt::Ptr<rt::Container> speechBox(const GameRoot& game);
+    /// `hideSpeech` at once, then `showSpeech2` after the speeches' delay (half a second).
+    static void showSpeech(GameRoot& game, const std::string& ids, const GameSpeech& speech = {});
+    /// Shows the clip named `ids` of the current screen's box, fills its `txt` with the texts of the ids
+    /// (each followed by a blank) and reads it with karaoke, or sets the karaoke up for the replay button.
+    static void showSpeech2(GameRoot& game, const std::string& ids, const GameSpeech& speech = {});
+    /// Every clip of the current screen's box hidden, the replay button hidden, all audio stopped.
+    static void hideSpeech(const GameRoot& game);
+    /// The three speech operations as members of a game's class, with their documented arguments
+    /// (ids; sound, then, replay, options {hideAfter, audio, txt}).
+    template <class G>
+    static void describeSpeech(rt::ClassBuilder<G>& b);
+    /// `GameSpeech` from the by-name arguments (sound, then, replay, options).
+    [[nodiscard]] static GameSpeech speechOf(const rt::Args& args, std::size_t from = 1);
+
+    // ---- speech clips of the game clip
+    /// Fills the clip's `txt` with the texts of the ids of its name (each followed by a blank).
+    static void fillClip(const rt::Ptr<rt::Container>& clip, const std::string& txt = {});
+    /// Shows the clip and sets the shared karaoke up on it with `then` as its completion and `ids` as its
+    /// sounds (none: the clip's name split at "$"); starts it unless `start` is false.
+    static void showClip(const rt::Ptr<rt::Container>& clip, const rt::Callback& then, bool start = true,
+                         const std::vector<std::string>& ids = {});
+    /// Stops the shared karaoke's colouring and sound without its completion.
+    static void clearKaraoke();
+
+    // ---- the control panel's replay button
+    /// Gives the replay button the ids and shows it.
+    static void showReplay(const std::vector<std::string>& ids);
+    static void hideReplay();
+
+    // ---- feedback and timing
+    /// Plays `animation` from its first frame to its last, then `then`.
+    static void playToEnd(const rt::Ptr<rt::Clip>& animation, const rt::Callback& then);
+    /// `then` after `frames` frames of the stage (the lesson's frames: cut by a slide change).
+    static void afterFrames(double frames, const rt::Callback& then);
+    /// Moves `target` in `seconds` to `to`, then `then` (may be empty).
+    static void moveTo(const rt::Ptr<rt::DisplayObject>& target, double seconds, rt::Point to, const rt::Callback& then = {});
+    /// Puts the clip on top of its parent's children.
+    static void raise(const rt::Ptr<rt::DisplayObject>& clip);
+
+    // ---- drag rules
+    /// The targets an item accepts, from the `mySpot` of its `topicOptions` entry: a list as it is, one
+    /// display object as a list of one; anything else throws "setDrag Err".
+    [[nodiscard]] static rt::Value acceptedSpots(const rt::Value& topicOptions, const std::string& itemName);
+
+    // ---- the module root's hand-over store
+    /// The text under `key` ("" when never set or without a module root).
+    [[nodiscard]] static std::string storedText(const std::string& key);
+    static void storeText(const std::string& key, const std::string& value);
+};
+
+template <class G>
+void ModuleGame::describeSpeech(rt::ClassBuilder<G>& b) {
+    b.method("showSpeech",
+             [](G& g, const rt::Args& a) { return showSpeech(g, a.empty() ? "" : a[0].toString(), speechOf(a)), rt::Value(); })
+        .method("showSpeech2",
+                [](G& g, const rt::Args& a) { return showSpeech2(g, a.empty() ? "" : a[0].toString(), speechOf(a)), rt::Value(); })
+        .method("hideSpeech", [](G& g, const rt::Args&) { return hideSpeech(g), rt::Value(); });
+}
+
+}  // namespace lorvane::data::games
