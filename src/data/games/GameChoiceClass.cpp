@@ -101,8 +101,9 @@ void GameChoiceClass::describe(rt::ClassBuilder<GameChoiceClass>& b) {
     const auto event = [&b](const char* name, void (G::*op)(Answer&)) {
         b.method(name, [op](G& g, const rt::Args& a) {
             if (a.empty()) return rt::Value();
-            if (auto* answer = g.answerNamed(a[0].isString() ? a[0].toString() : a[0].as<rt::Object>() ? a[0].as<rt::DisplayObject>()->name() : ""))
-                (g.*op)(*answer);
+            // The answer by its name or as its clip.
+            auto clip = a[0].as<rt::DisplayObject>();
+            if (auto* answer = g.answerNamed(clip ? clip->name() : a[0].toString())) (g.*op)(*answer);
             return rt::Value();
         });
     };
@@ -289,8 +290,8 @@ void GameChoiceClass::fillQusTxt(int index) {
     auto field = std::static_pointer_cast<rt::TextField>(_questionBox->getChildByName("txt"));
     if (options.get("isShowText").toBool()) {
         field->setMouseEnabled(false);
-        const rt::Rectangle box = _questionBox->getBounds(_questionBox->parent().get());
-        if (auto root = Global::module()) {
+        if (const auto& root = Global::module()) {
+            const rt::Rectangle box = _questionBox->getBounds(root.get());
             auto blocker = Func::getMask(0, 0, {box.width, box.height}, box.x, box.y);
             root->addChild(blocker);
             _blockers.push_back(blocker);

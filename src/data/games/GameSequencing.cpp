@@ -306,6 +306,17 @@ void GameSequencing::gc() {
     Func::removeShade();
     _blinking = nullptr;
     _demoItem = nullptr;
+    _demoTarget = nullptr;
+    // Items name their goals and placed items' goals name them back: cut both ways, for every goal
+    // (the judgement only knew the current one).
+    for (const auto& entry : goalList.asList())
+        if (auto goal = entry.as<rt::Object>()) goal->set("aAbove", rt::Value::null);
+    for (const auto& entry : dragList.asList()) {
+        auto item = entry.as<DraggableClip>();
+        auto clip = item ? item->mainMc() : entry.as<rt::Clip>();
+        if (!clip) continue;
+        for (const char* field : {"audio", "spot", "lastAudio"}) clip->fields().set(field, rt::Value());
+    }
     GameDrag::gc();
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/load/LoadInfo.hpp"
 #include "runtime/load/PackageLoader.hpp"
 #include "src/AppSetup.hpp"
+#include "src/data/games/AbstractGameRoot.hpp"
 #include "src/events/GameEvent.hpp"
 #include "src/load/XmlNode.hpp"
 #include "src/text/FillText.hpp"
@@ -30,7 +31,7 @@ protected:
     }
 
     void TearDown() override {
-        if (game) game->call("gc");
+        if (auto played = std::dynamic_pointer_cast<data::games::AbstractGameRoot>(game)) played->gc();
         text::FillText::textList = load::XmlNode();
         rt::ClassDomain::resetMain();
         GameTest::TearDown();
