@@ -71,6 +71,18 @@ TEST_F(SequencingTest, ItemsAreAskedForInGoalOrderAndTheGameFinishes) {
     EXPECT_EQ(finished, 1);
 }
 
+TEST_F(SequencingTest, InDemonstrationModeTheHandPlaysTheFirstQuestion) {
+    Config::gameModelling = true;  // the game copies it when it is made
+    auto g = play<GameSequencing>("com.lorvane.data.games.Sequencing_G001", 3);
+    Config::gameModelling = false;
+    ASSERT_TRUE(g);
+    h.advance(8000);
+    h.writePng(LORVANE_BINARY_DIR "/sequencing_demonstrated.png");
+    EXPECT_EQ(panel->bouts, (std::vector<bool>{true})) << "the demonstrated drop counts like a learner's";
+    EXPECT_EQ(g->currentAudio(), rt::Value("SEQ_Q2"));
+    AbstractGameRoot::gameModelling = false;
+}
+
 TEST_F(SequencingTest, AfterFewerQuestionsThanItemsNothingMoreIsAsked) {
     auto g = play<GameSequencing>("com.lorvane.data.games.Sequencing_G001", 1);
     ASSERT_TRUE(g);
