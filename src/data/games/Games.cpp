@@ -11,6 +11,7 @@
 #include "src/data/games/GameChoiceClass.hpp"
 #include "src/data/games/GameMultiChoice.hpp"
 #include "src/data/games/GameRoot.hpp"
+#include "src/data/games/GE_02_07_G001.hpp"
 #include "src/data/games/GameSequencing.hpp"
 #include "src/data/games/GameSingleChoice.hpp"
 #include "src/data/games/ModuleGames.hpp"
@@ -32,6 +33,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<BtnDone1>("com.lorvane.data.games.BtnDone1");
     registry.add<BtnDone2>("com.lorvane.data.games.BtnDone2");
     registerModuleGames(registry);
+    registry.add<GE_02_07_G001>(GE_02_07_G001::CLASS);
 }
 
 }  // namespace lorvane::data::games
