@@ -67,6 +67,8 @@ public:
     /// Plays `names` after 5 s of quiet, then 11 s after each time it was heard.
     void repeatSound(const rt::Value& names);
     void repeatSoundStop();
+    /// The names the repeat prompt plays; undefined while none is set.
+    [[nodiscard]] const rt::Value& repeatNames() const { return _repeatNames; }
 
     // ---- volume
     [[nodiscard]] double volume() const { return _volume; }

@@ -24,6 +24,14 @@ void GamePanel::increaseBottomCounter(const rt::Callback& onDone, bool won) {
     p->call("increaseBottomCounter", {rt::Value(onDone), rt::Value(won)});
 }
 
+void GamePanel::setHelpScreen(const rt::Value& screen) {
+    auto p = panel();
+    if (!p) return;
+    if (screen.isNil()) p->set("arrHelpObj", rt::Value::null);
+    else p->set("arrHelpObj", rt::Value::dict({{"obj", rt::Value::list({screen})},
+                                               {"point", rt::Value::list({rt::Value::dict({{"x", 0}, {"y", 0}})})}}));
+}
+
 bool GamePanel::onLastSlide() {
     const auto& slides = Global::moduleSlide();
     return !slides.empty() && Global::idSldObj() >= static_cast<int>(slides.size()) - 1;

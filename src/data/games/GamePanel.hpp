@@ -20,6 +20,9 @@ struct GamePanel {
     /// A star into the bottom counter's next slot (`won`) or a passed slot; `onDone` afterwards. Without
     /// a panel `onDone` runs at once.
     static void increaseBottomCounter(const rt::Callback& onDone, bool won);
+    /// The panel's help description (`arrHelpObj`): the one help screen `screen` at (0, 0); null
+    /// clears it.
+    static void setHelpScreen(const rt::Value& screen);
     /// True on the module's last slide.
     [[nodiscard]] static bool onLastSlide();
 };

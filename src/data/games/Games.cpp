@@ -15,6 +15,11 @@
 #include "src/data/games/GameDrag.hpp"
 #include "src/data/games/GamePuzzle.hpp"
 #include "src/data/games/GameRoot.hpp"
+#include "src/data/games/GameChoiceClass.hpp"
+#include "src/data/games/GameMultiChoice.hpp"
+#include "src/data/games/GE_02_07_G001.hpp"
+#include "src/data/games/GameSequencing.hpp"
+#include "src/data/games/GameSingleChoice.hpp"
 #include "src/data/games/ModuleGames.hpp"
 
 namespace lorvane::data::games {
@@ -29,6 +34,10 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<GameCheckAll>("com.lorvane.data.games.GameCheckAll");
     registry.add<GameClickToHear>("com.lorvane.data.games.GameClickToHear");
     registry.add<GamePuzzle>("com.lorvane.data.games.GamePuzzle");
+    registry.add<GameSequencing>("com.lorvane.data.games.GameSequencing");
+    registry.add<GameChoiceClass>("com.lorvane.data.games.GameChoiceClass");
+    registry.add<GameSingleChoice>("com.lorvane.data.games.GameSingleChoice");
+    registry.add<GameMultiChoice>("com.lorvane.data.games.GameMultiChoice");
     registry.add<AnswerMessage>("com.lorvane.data.games.AnswerMessage");
     registry.add<Done_btn>("com.lorvane.data.games.Done_btn");
     registry.add<ButtonMultiChoice>("com.lorvane.data.games.ButtonMultiChoice");
