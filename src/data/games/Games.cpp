@@ -14,6 +14,7 @@
 #include "src/data/games/GameClickToHear.hpp"
 #include "src/data/games/GameDrag.hpp"
 #include "src/data/games/GameRoot.hpp"
+#include "src/data/games/TextInput.hpp"
 #include "src/data/games/GE_02_07_G001.hpp"
 #include "src/data/games/ModuleGames.hpp"
 
@@ -28,6 +29,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<GameClick>("com.lorvane.data.games.GameClick");
     registry.add<GameCheckAll>("com.lorvane.data.games.GameCheckAll");
     registry.add<GameClickToHear>("com.lorvane.data.games.GameClickToHear");
+    registry.add<TextInput>("com.lorvane.data.games.TextInput");
     registry.add<AnswerMessage>("com.lorvane.data.games.AnswerMessage");
     registry.add<Done_btn>("com.lorvane.data.games.Done_btn");
     registry.add<ButtonMultiChoice>("com.lorvane.data.games.ButtonMultiChoice");
