@@ -17,6 +17,7 @@
 #include "src/data/games/GameRoot.hpp"
 #include "src/data/games/GameChoiceClass.hpp"
 #include "src/data/games/GameMultiChoice.hpp"
+#include "src/data/games/TextInput.hpp"
 #include "src/data/games/GE_02_07_G001.hpp"
 #include "src/data/games/GameSequencing.hpp"
 #include "src/data/games/GameSingleChoice.hpp"
@@ -38,6 +39,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<GameChoiceClass>("com.lorvane.data.games.GameChoiceClass");
     registry.add<GameSingleChoice>("com.lorvane.data.games.GameSingleChoice");
     registry.add<GameMultiChoice>("com.lorvane.data.games.GameMultiChoice");
+    registry.add<TextInput>("com.lorvane.data.games.TextInput");
     registry.add<AnswerMessage>("com.lorvane.data.games.AnswerMessage");
     registry.add<Done_btn>("com.lorvane.data.games.Done_btn");
     registry.add<ButtonMultiChoice>("com.lorvane.data.games.ButtonMultiChoice");
