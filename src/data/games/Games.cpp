@@ -9,6 +9,7 @@
 #include "src/display/Done_btn.hpp"
 #include "src/data/games/GameDrag.hpp"
 #include "src/data/games/GameRoot.hpp"
+#include "src/data/games/GameTextClick.hpp"
 
 namespace lorvane::data::games {
 
@@ -16,6 +17,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<AbstractGameRoot>("com.lorvane.data.games.AbstractGameRoot");
     registry.add<GameRoot>("com.lorvane.data.games.GameRoot");
     registry.add<GameDrag>("com.lorvane.data.games.GameDrag");
+    registry.add<GameTextClick>("com.lorvane.data.games.GameTextClick");
     registry.add<display::AnswerMessage>("com.lorvane.display.AnswerMessage");
     registry.add<display::Done_btn>("com.lorvane.display.Done_btn");
     registry.add<display::ButtonMultiChoice>("com.lorvane.display.ButtonMultiChoice");
