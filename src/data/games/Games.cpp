@@ -10,6 +10,7 @@
 #include "src/data/games/GameDrag.hpp"
 #include "src/data/games/GameRoot.hpp"
 #include "src/data/games/GameTextClick.hpp"
+#include "src/data/games/congratulationsMC.hpp"
 
 namespace lorvane::data::games {
 
@@ -18,6 +19,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<GameRoot>("com.lorvane.data.games.GameRoot");
     registry.add<GameDrag>("com.lorvane.data.games.GameDrag");
     registry.add<GameTextClick>("com.lorvane.data.games.GameTextClick");
+    registry.add<congratulationsMC>("com.lorvane.data.games.congratulationsMC");
     registry.add<display::AnswerMessage>("com.lorvane.display.AnswerMessage");
     registry.add<display::Done_btn>("com.lorvane.display.Done_btn");
     registry.add<display::ButtonMultiChoice>("com.lorvane.display.ButtonMultiChoice");
