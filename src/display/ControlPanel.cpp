@@ -7,6 +7,7 @@
 #include "src/XMLElement.hpp"
 #include "src/data/games/DraggableClip.hpp"
 #include "src/data/games/GameDrag.hpp"
+#include "src/data/games/TextClick.hpp"
 #include "src/display/ArtChild.hpp"
 #include "src/display/AudioPanel.hpp"
 #include "src/display/ButtonControlAudioReplay.hpp"
@@ -403,6 +404,8 @@ void ControlPanel::changeSlideAfter() {
     if (auto player = std::dynamic_pointer_cast<media::Audio>(Global::audioSlot().made())) player->repeatSoundStop();
     utils::Tween::killAll();
     data::games::GameDrag::teacherEvent = true;
+    // A hint interrupted by the slide change would leave its tap-taking cover over the next slides.
+    data::games::TextClick::gc();
     Func::removeShade();
 }
 

@@ -22,6 +22,8 @@
 #include "src/data/games/GameSequencing.hpp"
 #include "src/data/games/GameSingleChoice.hpp"
 #include "src/data/games/ModuleGames.hpp"
+#include "src/data/games/GameTextClick.hpp"
+#include "src/data/games/congratulationsMC.hpp"
 
 namespace lorvane::data::games {
 
@@ -47,6 +49,8 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<BtnDone1>("com.lorvane.data.games.BtnDone1");
     registry.add<BtnDone2>("com.lorvane.data.games.BtnDone2");
     registerModuleGames(registry);
+    registry.add<GameTextClick>("com.lorvane.data.games.GameTextClick");
+    registry.add<congratulationsMC>("com.lorvane.data.games.congratulationsMC");
 }
 
 }  // namespace lorvane::data::games

@@ -1,0 +1,67 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "runtime/display/Container.hpp"
+#include "runtime/text/TextField.hpp"
+#include "src/data/games/GameRoot.hpp"
+
+namespace lorvane::data::games {
+
+/// The template of the games in which the learner finds the key words of one or more texts
+/// ("com.lorvane.data.games.GameTextClick"). The game symbol holds one clip per text, named "t...",
+/// each with a field `txt` at its origin, and gives `topicOptions` an entry per clip before `init`:
+///
+///     {"t1": {"text": "intro_text",                       // key words as [event=key]word[/event]
+///             "clickText": [["ten", "snd_ten"], ["five", "snd_five"]]}}
+///
+/// A tap on a key word colours it (TextClick), plays its sound behind the shade and, the first time,
+/// ends one question: `count` is the number of key words to find. An entry with its own "event"
+/// handler gets the link events instead and counts through `judgeEnd` or `gameEveryEnd`. The help
+/// button blinks the first key word not yet found; the game hands the button's action back in `gc`.
+class GameTextClick : public GameRoot {
+    RT_OBJECT(GameTextClick, GameRoot)
+
+public:
+    static void describe(rt::ClassBuilder<GameTextClick>& b);
+
+    rt::Value topicOptions = rt::Value::dict();
+    bool hasHelp = true;
+    /// Handed to the links as "ignoreCase" (default handler) or "modifyAll" (own handler).
+    bool ignorCase = true;
+    bool changeAll = true;
+    /// One entry per hit area, in step: the area, its link's event text, its text clip.
+    std::vector<rt::Ptr<rt::Container>> picarr;
+    std::vector<std::string> wordarr;
+    std::vector<rt::Ptr<rt::Clip>> txtarr;
+    /// The link records of the text set up last.
+    rt::Value arrClick = rt::Value::list();
+
+    void init() override;
+    void start() override;
+    void readerGame() override;
+    void gameLogic(const rt::Value& answer) override;
+    void gc() override;
+
+    /// Counts a key word once: appends "true" to its pair and ends the question; a pair found before
+    /// only lifts the shade.
+    void judgeEnd(const rt::Value& pair);
+    /// The help button's action: the first key word not yet found blinks.
+    void clickHelpFunc();
+
+    /// The fields of all text clips.
+    [[nodiscard]] const std::vector<rt::Ptr<rt::TextField>>& fields() const { return _fields; }
+
+private:
+    void onDefaultLink(const rt::Ptr<rt::Clip>& clip, const rt::Value& event);
+    void addHitArea(const rt::Ptr<rt::Clip>& clip, const rt::Ptr<rt::TextField>& field, const std::string& eventText,
+                    int start, int length);
+    void showHelp(bool visible) const;
+
+    std::vector<rt::Ptr<rt::TextField>> _fields;
+    /// The help button's action before `start` took it over, handed back in `gc`.
+    rt::Value _helpHookBefore;
+    bool _helpHookTaken = false;
+};
+
+}  // namespace lorvane::data::games
