@@ -1,6 +1,7 @@
 // The lorvane executable: reads the command line, sets up the application and the stage, and runs
 // them in a window or headless.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@
 
 namespace {
 
+/// Set by a headless run: what a failed load of the top-level package does.
+std::function<void(const std::string&)> topLevelFailed;
+
 int runHeadless(const rt::Ptr<rt::Stage>& stage, const rt::LaunchOptions& options) {
     rt::InputScript script;
     if (!options.inputFile.empty()) {
@@ -33,9 +37,14 @@ int runHeadless(const rt::Ptr<rt::Stage>& stage, const rt::LaunchOptions& option
         script = std::move(*loaded);
     }
     // The virtual device plays as the run's clock passes, into --audio-out, and hears --mic.
-    rt::SoundMixer::useDevice(rt::audio::makeVirtualDevice({options.audioOut, options.mic}));
+    std::string audioOutError;
+    rt::SoundMixer::useDevice(rt::audio::makeVirtualDevice(
+        {options.audioOut, options.mic, [&](const std::string& error) { audioOutError = error; }}));
     rt::HeadlessRunner runner(stage, options, std::move(script));
+    if (!audioOutError.empty()) runner.reportFailure(audioOutError);
+    topLevelFailed = [&runner](const std::string& text) { runner.fail(text); };
     const int status = runner.run();
+    topLevelFailed = nullptr;
     rt::SoundMixer::closeDevice();
     return status;
 }
@@ -97,7 +106,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lorvane: %s\n", error.c_str());
         return 2;
     }
-    const auto topLevel = rt::TopLevel::start(stage, options.appDir, address);
+    const auto topLevel = rt::TopLevel::start(stage, options.appDir, address, [](const std::string& text) {
+        if (topLevelFailed) topLevelFailed(text);
+    });
 
     return options.headless ? runHeadless(stage, options) : runWindow(stage);
 }

@@ -7,6 +7,7 @@
 #include "src/data/games/Games.hpp"
 #include "src/data/games/gameComponent/GameComponents.hpp"
 #include "src/data/games/gameComponent/NumberLine.hpp"
+#include "src/data/symbols/SelfReflection.hpp"
 #include "src/display/ButtonBase.hpp"
 #include "src/display/ControlPanel.hpp"
 #include "src/display/InputWidgets.hpp"
@@ -37,6 +38,7 @@ void installApp() {
     data::games::registerClasses(registry);
     data::games::gameComponent::registerClasses(registry);
     data::games::gameComponent::NumberLine::registerClasses(registry);
+    data::symbols::SelfReflection::registerClasses(registry);
     data::registerLessonClasses(registry);
     data::MobileLoaderBase::registerClasses(registry);
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -18,11 +19,23 @@ namespace {
 constexpr double DIALOG_POLL_MS = 100;
 
 // Writes the whole buffer; the error text on failure. Inside the save folder a link in the file's
-// place is not followed, so the file stays where the folder is.
+// place is not followed, so the file stays where the folder is. Only a regular file is written: the
+// open does not wait for a reader of a FIFO, and a FIFO or a device is refused.
 std::string writeFile(const std::string& path, const std::vector<std::uint8_t>& data, bool noFollow) {
-    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0);
+    const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0);
     const int fd = open(path.c_str(), flags, 0644);
     if (fd < 0) return "can not write \"" + path + "\": " + std::strerror(errno);
+    struct stat file {};
+    if (fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
+        close(fd);
+        return "can not write \"" + path + "\": not a regular file";
+    }
+    // Cut only once it is known to be a regular file, and write it blocking like any file.
+    if (ftruncate(fd, 0) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const std::string error = "can not write \"" + path + "\": " + std::strerror(errno);
+        close(fd);
+        return error;
+    }
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = write(fd, data.data() + done, data.size() - done);

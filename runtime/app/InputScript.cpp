@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -81,11 +82,16 @@ bool key(std::string_view name, InputStep& step) {
         return true;
     }
     double code = 0;
-    if (number(name, code) && code >= 0 && code == std::floor(code)) {
+    if (number(name, code) && code >= 0 && code == std::floor(code) && code <= double(UINT_MAX)) {
         step.keyCode = static_cast<unsigned>(code);
         return true;
     }
     return false;
+}
+
+// A whole number beyond what the step's field holds: named, not converted.
+std::string outOfRange(std::string_view what, std::string_view word) {
+    return std::string(what) + " \"" + std::string(word) + "\" is out of range";
 }
 
 }  // namespace
@@ -120,19 +126,25 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         step.kind = kind->kind;
 
         double values[3] = {0, 0, 0};
+        std::string_view words[3];
         for (int n = 0; n < kind->numbers; ++n) {
-            const std::string_view w = word(line);
-            if (!number(w, values[n]))
+            words[n] = word(line);
+            if (!number(words[n], values[n]))
                 return fail(std::string(kind->name) + " needs " +
                             (kind->numbers == 3 ? "x, y and lines" : "x and y"));
         }
         step.x = values[0];
         step.y = values[1];
+        if (!(values[2] > double(INT_MIN) - 1 && values[2] < double(INT_MAX) + 1))
+            return fail(outOfRange("wheel turn", words[2]));
         step.delta = static_cast<int>(values[2]);
 
         switch (step.kind) {
             case InputStep::Kind::Key: {
                 const std::string_view name = word(line);
+                double code = 0;
+                if (number(name, code) && code == std::floor(code) && code > double(UINT_MAX))
+                    return fail(outOfRange("key code", name));
                 if (!key(name, step))
                     return fail("key needs a character, a key code or a key name, not \"" +
                                 std::string(name) + "\"");

@@ -204,12 +204,12 @@ DecodeResult decodeWavUnguarded(std::span<const std::uint8_t> bytes) {
     return r;
 }
 
-DecodeResult decodeMp3Unguarded(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty()) return failure("the sound data is empty");
-    Mpg123Handle mh;
+/// A decoder fed with all of `bytes`; "" or why it can not start.
+std::string openMp3(Mpg123Handle& mh, std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return "the sound data is empty";
     int err = MPG123_OK;
     mh.h = mpg123_new(nullptr, &err);
-    if (!mh.h) return failure(std::string("the MP3 decoder could not start: ") + mpg123_plain_strerror(err));
+    if (!mh.h) return std::string("the MP3 decoder could not start: ") + mpg123_plain_strerror(err);
     mpg123_param(mh.h, MPG123_FLAGS, MPG123_FORCE_FLOAT | MPG123_QUIET | MPG123_GAPLESS, 0);
     // Junk of a corrupt file must not pass for a stream: a real file syncs within its first frames.
     mpg123_param(mh.h, MPG123_RESYNC_LIMIT, 4096, 0);
@@ -220,8 +220,42 @@ DecodeResult decodeMp3Unguarded(std::span<const std::uint8_t> bytes) {
     for (std::size_t i = 0; i < rateCount; ++i)
         mpg123_format(mh.h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
     if (mpg123_open_feed(mh.h) != MPG123_OK || mpg123_feed(mh.h, bytes.data(), bytes.size()) != MPG123_OK)
-        return failure(std::string("the MP3 decoder refused the data: ") + mpg123_strerror(mh.h));
+        return std::string("the MP3 decoder refused the data: ") + mpg123_strerror(mh.h);
+    return "";
+}
 
+/// Takes up a new format; "" or why the stream is not one sound.
+std::string newMp3Format(Mpg123Handle& mh, long& rate, int& channels) {
+    int enc = 0;
+    const int previous = channels;
+    mpg123_getformat(mh.h, &rate, &channels, &enc);
+    if (previous != 0 && previous != channels) return "the MP3 stream changes its channel count";
+    return "";
+}
+
+/// "" when the stream read to its end is whole, after `samples` samples: the info tag that encoders
+/// write tells the exact length, which a cut falls short of by a frame or more; without a tag, the
+/// bytes after the last whole frame start another frame.
+std::string mp3Cut(Mpg123Handle& mh, std::span<const std::uint8_t> bytes, std::int64_t samples) {
+    const off_t expected = mpg123_length(mh.h);
+    if (expected > 0 && off_t(samples) + 1152 < expected)
+        return "the MP3 data is truncated (" + std::to_string(std::max<std::int64_t>(samples, 0)) + " of " +
+               std::to_string(expected) + " samples)";
+    mpg123_frameinfo2 info{};
+    const off_t lastFrame = mpg123_framepos(mh.h);
+    if (mpg123_info2(mh.h, &info) == MPG123_OK && lastFrame >= 0) {
+        const std::size_t end = std::size_t(lastFrame) + std::size_t(std::max(info.framesize, 0));
+        if (end + 4 <= bytes.size() && bytes[end] == 0xFF && (bytes[end + 1] & 0xE0) == 0xE0)
+            return "the MP3 data is truncated (the last frame is cut off)";
+    }
+    return "";
+}
+
+constexpr const char* NOT_MP3 = "the data is not an MP3 stream (no audio frame found)";
+
+DecodeResult decodeMp3Unguarded(std::span<const std::uint8_t> bytes) {
+    Mpg123Handle mh;
+    if (std::string error = openMp3(mh, bytes); !error.empty()) return failure(error);
     DecodeResult r;
     long rate = 0;
     int channels = 0;
@@ -231,10 +265,7 @@ DecodeResult decodeMp3Unguarded(std::span<const std::uint8_t> bytes) {
         std::size_t size = 0;
         const int ret = mpg123_decode_frame(mh.h, &frameNumber, &audio, &size);
         if (ret == MPG123_NEW_FORMAT) {
-            int enc = 0;
-            const int previous = channels;
-            mpg123_getformat(mh.h, &rate, &channels, &enc);
-            if (previous != 0 && previous != channels) return failure("the MP3 stream changes its channel count");
+            if (std::string error = newMp3Format(mh, rate, channels); !error.empty()) return failure(error);
             // An estimate from the header (exact with a lame info tag) saves the vector's regrowth. The
             // header may lie: no more than the bytes can hold, at the densest standard frame (an
             // 8 kbit/s frame at 24 kHz carries 24 samples a byte).
@@ -252,25 +283,48 @@ DecodeResult decodeMp3Unguarded(std::span<const std::uint8_t> bytes) {
         if (ret == MPG123_NEED_MORE || ret == MPG123_DONE) break;
         return failure(std::string("the MP3 data is corrupt: ") + mpg123_strerror(mh.h));
     }
-    if (r.pcm.samples.empty() || rate <= 0 || channels <= 0)
-        return failure("the data is not an MP3 stream (no audio frame found)");
+    if (r.pcm.samples.empty() || rate <= 0 || channels <= 0) return failure(NOT_MP3);
     r.pcm.rate = int(rate);
     r.pcm.channels = channels;
-
-    // A cut-off file: the info tag that encoders write tells the exact length, which a cut falls short
-    // of by a frame or more; without a tag, the bytes after the last whole frame start another frame.
-    const off_t expected = mpg123_length(mh.h);
-    if (expected > 0 && off_t(r.pcm.frames()) + 1152 < expected)
-        return failure("the MP3 data is truncated (" + std::to_string(r.pcm.frames()) + " of " +
-                       std::to_string(expected) + " samples)");
-    mpg123_frameinfo2 info{};
-    const off_t lastFrame = mpg123_framepos(mh.h);
-    if (mpg123_info2(mh.h, &info) == MPG123_OK && lastFrame >= 0) {
-        const std::size_t end = std::size_t(lastFrame) + std::size_t(std::max(info.framesize, 0));
-        if (end + 4 <= bytes.size() && bytes[end] == 0xFF && (bytes[end + 1] & 0xE0) == 0xE0)
-            return failure("the MP3 data is truncated (the last frame is cut off)");
-    }
+    if (std::string cut = mp3Cut(mh, bytes, std::int64_t(r.pcm.frames())); !cut.empty()) return failure(cut);
     return r;
+}
+
+Mp3Probe probeMp3Unguarded(std::span<const std::uint8_t> bytes) {
+    Mp3Probe p;
+    Mpg123Handle mh;
+    if (p.error = openMp3(mh, bytes); !p.error.empty()) return p;
+    long rate = 0;
+    int channels = 0;
+    std::int64_t frames = 0;
+    for (;;) {
+        const int ret = mpg123_framebyframe_next(mh.h);
+        if (ret == MPG123_NEW_FORMAT) {
+            if (p.error = newMp3Format(mh, rate, channels); !p.error.empty()) return p;
+            ++frames;  // the frame that brought the format is read too
+            continue;
+        }
+        if (ret == MPG123_OK) {
+            ++frames;
+            continue;
+        }
+        if (ret == MPG123_NEED_MORE || ret == MPG123_DONE) break;
+        p.error = std::string("the MP3 data is corrupt: ") + mpg123_strerror(mh.h);
+        return p;
+    }
+    const int spf = mpg123_spf(mh.h);
+    if (frames == 0 || rate <= 0 || channels <= 0 || spf <= 0) {
+        p.error = NOT_MP3;
+        return p;
+    }
+    // The decoder drops a frame's worth at the start (the encoder's delay), which the walk counts.
+    const std::int64_t walked = frames * spf;
+    if (p.error = mp3Cut(mh, bytes, walked - spf); !p.error.empty()) return p;
+    const off_t exact = mpg123_length(mh.h);
+    p.frames = exact > 0 ? std::int64_t(exact) : walked;
+    p.rate = int(rate);
+    p.channels = channels;
+    return p;
 }
 
 }  // namespace
@@ -341,6 +395,16 @@ DecodeResult decodeWav(std::span<const std::uint8_t> bytes) {
 
 DecodeResult decodeMp3(std::span<const std::uint8_t> bytes) {
     return guarded([&] { return decodeMp3Unguarded(bytes); });
+}
+
+Mp3Probe probeMp3(std::span<const std::uint8_t> bytes) {
+    try {
+        return probeMp3Unguarded(bytes);
+    } catch (const std::exception& e) {
+        Mp3Probe p;
+        p.error = e.what();
+        return p;
+    }
 }
 
 DecodeResult decodeToMixerFormat(std::span<const std::uint8_t> bytes) {

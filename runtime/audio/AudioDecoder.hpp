@@ -38,6 +38,20 @@ struct DecodeResult {
 /// Decodes an MP3 stream at its own rate and channel count.
 [[nodiscard]] DecodeResult decodeMp3(std::span<const std::uint8_t> bytes);
 
+/// What a walk over an MP3's frames found without decoding them: its length in frames at its own rate,
+/// or the reason it will not decode (the texts of `decodeMp3` for empty, cut and foreign data). Ten
+/// times faster than decoding: a sound can be checked at load and decoded when it first plays.
+struct Mp3Probe {
+    std::string error;
+    std::int64_t frames = 0;
+    int rate = 0;
+    int channels = 0;
+
+    [[nodiscard]] bool ok() const { return error.empty(); }
+    [[nodiscard]] double lengthMs() const { return rate > 0 ? double(frames) * 1000.0 / rate : 0; }
+};
+[[nodiscard]] Mp3Probe probeMp3(std::span<const std::uint8_t> bytes);
+
 /// Converts interleaved samples from one rate to another, band-limited; the same samples when the rates
 /// are equal. Doubling and quadrupling (the narration's 22050 and 11025 Hz) go through a half-band
 /// filter of our own, several times faster than libsamplerate, which converts every other ratio.

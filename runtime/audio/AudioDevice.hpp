@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,9 @@ struct VirtualDeviceOptions {
     /// A WAV file the microphone hears from the moment it is first opened (then silence); silence when
     /// empty.
     std::string micIn;
+    /// Told why `audioOut` can not be written (traced when not given); the device then plays into
+    /// nothing.
+    std::function<void(const std::string&)> onOutputError = nullptr;
 };
 
 /// A device that plays as the loop's clock passes (virtual in headless runs and tests, real in a window

@@ -126,40 +126,50 @@ void Microphone::deliver(const float* samples, std::size_t count) {
     flushBlocks();
 }
 
+void Microphone::flush() {
+    if (!_capturing) return;
+    audio::Mixer::instance().captureNow();
+    if (_capturing && !_pending.empty()) sendBlock(_pending.size(), blockSize());
+}
+
+std::size_t Microphone::blockSize() const { return std::size_t(std::lround(sampleRate() * BLOCK_MS / 1000.0)); }
+
 void Microphone::flushBlocks() {
-    const std::size_t block = std::size_t(std::lround(sampleRate() * BLOCK_MS / 1000.0));
+    const std::size_t block = blockSize();
+    while (_capturing && _pending.size() >= block) sendBlock(block, block);
+}
+
+void Microphone::sendBlock(std::size_t count, std::size_t wholeBlock) {
     const float factor = float(_gain / 50.0);
-    while (_capturing && _pending.size() >= block) {
-        auto e = make<SampleDataEvent>(SampleDataEvent::SAMPLE_DATA);
-        e->position = _delivered;
-        e->data.assign(_pending.begin(), _pending.begin() + std::ptrdiff_t(block));
-        _pending.erase(_pending.begin(), _pending.begin() + std::ptrdiff_t(block));
-        float peak = 0;
-        for (float& s : e->data) {
-            s = std::clamp(s * factor, -1.0f, 1.0f);
-            peak = std::max(peak, std::fabs(s));
-        }
-        _delivered += double(block);
-        _activityLevel = std::round(peak * 100.0);
-        if (_activityLevel >= _silenceLevel) {
-            _silentFor = 0;
-            if (!_active) {
-                _active = true;
-                auto a = make<ActivityEvent>(ActivityEvent::ACTIVITY);
-                a->activating = true;
-                dispatchEvent(a);
-            }
-        } else if (_active) {
-            _silentFor += BLOCK_MS;
-            if (_silentFor >= _silenceTimeout) {
-                _active = false;
-                auto a = make<ActivityEvent>(ActivityEvent::ACTIVITY);
-                a->activating = false;
-                dispatchEvent(a);
-            }
-        }
-        dispatchEvent(e);
+    auto e = make<SampleDataEvent>(SampleDataEvent::SAMPLE_DATA);
+    e->position = _delivered;
+    e->data.assign(_pending.begin(), _pending.begin() + std::ptrdiff_t(count));
+    _pending.erase(_pending.begin(), _pending.begin() + std::ptrdiff_t(count));
+    float peak = 0;
+    for (float& s : e->data) {
+        s = std::clamp(s * factor, -1.0f, 1.0f);
+        peak = std::max(peak, std::fabs(s));
     }
+    _delivered += double(count);
+    _activityLevel = std::round(peak * 100.0);
+    if (_activityLevel >= _silenceLevel) {
+        _silentFor = 0;
+        if (!_active) {
+            _active = true;
+            auto a = make<ActivityEvent>(ActivityEvent::ACTIVITY);
+            a->activating = true;
+            dispatchEvent(a);
+        }
+    } else if (_active) {
+        _silentFor += BLOCK_MS * double(count) / double(wholeBlock);
+        if (_silentFor >= _silenceTimeout) {
+            _active = false;
+            auto a = make<ActivityEvent>(ActivityEvent::ACTIVITY);
+            a->activating = false;
+            dispatchEvent(a);
+        }
+    }
+    dispatchEvent(e);
 }
 
 }  // namespace rt

@@ -13,7 +13,7 @@ class Mixer;
 }
 
 /// The default microphone. It captures while it has a "sampleData" listener: every block of about 46 ms
-/// arrives on the main thread as a `SampleDataEvent` of mono floats in -1..1 at `rate`, with `position`
+/// (a shorter one at `flush`) arrives on the main thread as a `SampleDataEvent` of mono floats in -1..1 at `rate`, with `position`
 /// counting the samples delivered before it. Gain 50 leaves the samples as captured; 0 silences, 100
 /// doubles (clipped to -1..1). The activity level (0 to 100, -1 while not capturing) is the peak of
 /// the latest block; an "activity" event says `activating` true when the level reaches the silence
@@ -54,6 +54,11 @@ public:
     [[nodiscard]] double silenceLevel() const { return _silenceLevel; }
     [[nodiscard]] int silenceTimeout() const { return _silenceTimeout; }
     [[nodiscard]] double activityLevel() const { return _activityLevel; }
+    /// Sends at once every sample captured up to now: the whole blocks that are due, then the rest as
+    /// one shorter block, so a recording that stops keeps the end of what was heard. Nothing while it
+    /// is not capturing.
+    void flush();
+
     /// True when access to the device is refused.
     [[nodiscard]] bool muted() const { return _muted; }
     [[nodiscard]] const std::string& name() const { return _name; }
@@ -67,7 +72,10 @@ private:
     /// Captured mono samples at the mixer rate, from the mixer's service.
     void deliver(const float* samples, std::size_t count);
     void setMuted(bool muted);
+    [[nodiscard]] std::size_t blockSize() const;
     void flushBlocks();
+    /// Sends the first `count` pending samples as one block.
+    void sendBlock(std::size_t count, std::size_t wholeBlock);
 
     int _rate = 8;
     double _gain = 50;

@@ -173,6 +173,11 @@ void Mixer::detachMicrophone(const Microphone* mic) {
     _mic.reset();
 }
 
+void Mixer::captureNow() {
+    followClock();
+    deliverMicrophone();
+}
+
 bool Mixer::hasWork() const {
     return !_channels.empty() || !_mic.expired() || (_device && _device->needsContinuousStream());
 }

@@ -60,6 +60,8 @@ public:
     /// outlives nothing here). False when the device has no microphone to open.
     bool attachMicrophone(const Ptr<Microphone>& mic);
     void detachMicrophone(const Microphone* mic);
+    /// Hands the attached microphone what the device has captured up to now, outside the service.
+    void captureNow();
 
     /// Runs one service now: mixes up to the device's need, sends due end events and microphone blocks.
     void service();

@@ -1,5 +1,7 @@
 #include "runtime/audio/Sound.hpp"
 
+#include <cstring>
+
 #include "runtime/audio/AudioDecoder.hpp"
 #include "runtime/audio/AudioFormat.hpp"
 #include "runtime/audio/Mixer.hpp"
@@ -45,6 +47,7 @@ void Sound::setAddressReader(AddressReader reader) { addressReader() = std::move
 void Sound::load(const std::string& address) {
     _url = address;
     _frames.reset();
+    _encoded.reset();
     _bytesLoaded = _bytesTotal = 0;
     std::weak_ptr<Sound> weak = std::static_pointer_cast<Sound>(shared_from_this());
     if (!addressReader()) {
@@ -73,18 +76,53 @@ bool Sound::loadBytes(std::span<const std::uint8_t> bytes, std::string url) {
     _url = std::move(url);
     _bytesTotal = double(bytes.size());
     _bytesLoaded = 0;
-    audio::DecodeResult decoded = audio::decodeToMixerFormat(bytes);
-    if (!decoded.note.empty()) trace(nameForMessages() + ": " + decoded.note);
-    if (decoded.ok()) {
-        _frames = std::make_shared<const std::vector<float>>(std::move(decoded.pcm.samples));
-        _bytesLoaded = _bytesTotal;
+    _frames.reset();
+    _encoded.reset();
+    _lengthMs = 0;
+    std::string error;
+    const bool isWav = bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
+    if (isWav || bytes.empty()) {
+        audio::DecodeResult decoded = audio::decodeToMixerFormat(bytes);
+        if (!decoded.note.empty()) trace(nameForMessages() + ": " + decoded.note);
+        if (decoded.ok()) {
+            _frames = std::make_shared<const std::vector<float>>(std::move(decoded.pcm.samples));
+        }
+        error = std::move(decoded.error);
+    } else {
+        const audio::Mp3Probe probe = audio::probeMp3(bytes);
+        if (probe.ok()) {
+            _encoded = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+            _lengthMs = probe.lengthMs();
+        }
+        error = probe.error;
     }
-    const bool ok = decoded.ok();
+    const bool ok = error.empty();
+    if (ok) _bytesLoaded = _bytesTotal;
     std::weak_ptr<Sound> weak = std::static_pointer_cast<Sound>(shared_from_this());
-    Loop::main().callLater([weak, error = std::move(decoded.error)]() mutable {
+    Loop::main().callLater([weak, error = std::move(error)]() mutable {
         if (auto self = weak.lock()) self->finishLoad(std::move(error));
     });
     return ok;
+}
+
+const std::shared_ptr<const std::vector<float>>& Sound::frames() const {
+    if (_encoded) decodeNow();
+    return _frames;
+}
+
+void Sound::decodeNow() const {
+    const auto encoded = std::move(_encoded);
+    _encoded.reset();
+    audio::DecodeResult decoded = audio::decodeToMixerFormat(*encoded);
+    if (decoded.ok()) {
+        _frames = std::make_shared<const std::vector<float>>(std::move(decoded.pcm.samples));
+        return;
+    }
+    // The load said complete; the fault that only the decoding found follows as an io error.
+    std::weak_ptr<const Sound> weak = std::static_pointer_cast<const Sound>(shared_from_this());
+    Loop::main().callLater([weak, error = std::move(decoded.error)] {
+        if (auto self = std::const_pointer_cast<Sound>(weak.lock())) self->failLoad(self->nameForMessages() + " could not be decoded: " + error);
+    });
 }
 
 void Sound::finishLoad(std::string error) {
@@ -101,7 +139,10 @@ void Sound::finishLoad(std::string error) {
 
 std::string Sound::nameForMessages() const { return "Sound " + (_url.empty() ? std::string("(from bytes)") : "\"" + _url + "\""); }
 
-double Sound::length() const { return _frames ? audio::framesToMs(double(_frames->size() / 2)) : 0; }
+double Sound::length() const {
+    if (_encoded) return _lengthMs;
+    return _frames ? audio::framesToMs(double(_frames->size() / 2)) : 0;
+}
 
 Ptr<SoundChannel> Sound::play(double startTime, int loops, const SoundTransform& transform) {
     return audio::Mixer::instance().play(std::static_pointer_cast<Sound>(shared_from_this()), startTime, loops,

@@ -14,7 +14,10 @@ namespace rt {
 
 /// A sound: decoded once from MP3 or WAV bytes to 44100 Hz stereo floats, or fed by sample requests.
 /// A load sends "progress" and "complete", or "ioError" with a text naming the sound and the fault, on a
-/// later turn of the loop; a truncated, empty or corrupt file is such an error, never a crash.
+/// later turn of the loop; a truncated, empty or corrupt file is such an error, never a crash. An MP3 is
+/// checked frame by frame at load (its length is known from then on) and decoded when it is first
+/// played or its frames are asked for, so a module's many sounds load at once and each costs its
+/// decoding only when it is heard; a fault that only the decoding finds sends "ioError" then.
 ///
 /// A sound without data that has a "sampleData" listener is fed: each `play` asks it on the main thread,
 /// a little ahead of the device, for the next frames with a `SampleDataEvent` (its `position` counts the
@@ -62,8 +65,11 @@ public:
     [[nodiscard]] double bytesLoaded() const { return _bytesLoaded; }
     [[nodiscard]] double bytesTotal() const { return _bytesTotal; }
     [[nodiscard]] const std::string& url() const { return _url; }
-    /// The decoded frames, null until a load succeeded.
-    [[nodiscard]] const std::shared_ptr<const std::vector<float>>& frames() const { return _frames; }
+    /// The decoded frames, null until a load succeeded (or when the decoding failed). Decodes a loaded
+    /// MP3 on the first call.
+    [[nodiscard]] const std::shared_ptr<const std::vector<float>>& frames() const;
+    /// True while a loaded MP3 waits for its decoding.
+    [[nodiscard]] bool decodePending() const { return _encoded != nullptr; }
 
     /// Plays from `startTime` ms, `loops` more times after the first (each loop again from `startTime`),
     /// with `transform`. A sound with nothing to play (not loaded, no sample listener, or a start past
@@ -76,7 +82,14 @@ private:
     /// "Sound \"url\"" for messages.
     [[nodiscard]] std::string nameForMessages() const;
 
-    std::shared_ptr<const std::vector<float>> _frames;
+    void decodeNow() const;
+
+    // Decoded on first use, hence mutable: what `frames()` gives does not change, only when it is made.
+    mutable std::shared_ptr<const std::vector<float>> _frames;
+    /// The bytes of a loaded MP3 not decoded yet.
+    mutable std::shared_ptr<const std::vector<std::uint8_t>> _encoded;
+    /// The length the check of an MP3 found, until it is decoded.
+    double _lengthMs = 0;
     double _bytesLoaded = 0;
     double _bytesTotal = 0;
     std::string _url;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -22,10 +23,15 @@ constexpr StreamFrame SERVICE_FRAMES = 1024;
 class WavFileWriter {
 public:
     explicit WavFileWriter(const std::string& path) : _file(std::fopen(path.c_str(), "wb")) {
-        if (_file) writeHeader(0);
+        if (_file)
+            writeHeader(0);
+        else
+            _openError = errno;
     }
     ~WavFileWriter() { close(); }
     [[nodiscard]] bool isOpen() const { return _file != nullptr; }
+    /// Why the file did not open.
+    [[nodiscard]] std::string openError() const { return std::strerror(_openError); }
 
     void write(const float* frames, std::size_t count) {
         if (!_file) return;
@@ -71,6 +77,7 @@ private:
     }
 
     std::FILE* _file;
+    int _openError = 0;
     std::uint64_t _frames = 0;
     std::vector<std::int16_t> _pcm;
 };
@@ -98,7 +105,12 @@ public:
         if (!options.audioOut.empty()) {
             _out = std::make_unique<WavFileWriter>(options.audioOut);
             if (!_out->isOpen()) {
-                trace("Sound: the audio output file \"" + options.audioOut + "\" can not be written");
+                const std::string error = "can not write the audio output file " + options.audioOut + ": " +
+                                          _out->openError();
+                if (options.onOutputError)
+                    options.onOutputError(error);
+                else
+                    trace("Sound: " + error);
                 _out.reset();
             }
         }

@@ -227,6 +227,19 @@ private:
 
 }  // namespace
 
+// The drawing of every new Graphics until it draws: shapes that never draw allocate nothing.
+const std::shared_ptr<Graphics::Drawing>& Graphics::emptyDrawing() {
+    static const auto empty = std::make_shared<Drawing>();
+    return empty;
+}
+
+Graphics::Graphics(DisplayObject* owner) : _owner(owner), _d(emptyDrawing()) {}
+
+Graphics::Drawing& Graphics::edit() {
+    if (_d.use_count() > 1) _d = std::make_shared<Drawing>(*_d);
+    return *_d;
+}
+
 void Graphics::changed() {
     if (_owner) _owner->invalidate();
 }
@@ -240,34 +253,31 @@ void Graphics::copyFrom(const Graphics& other) {
 }
 
 void Graphics::clear() {
-    _commands.clear();
-    _fills.clear();
-    _lines.clear();
-    _pen = _subpathStart = {};
-    _bounds = {};
-    _hasBounds = false;
-    _maxLine = 0;
+    _d = emptyDrawing();
     changed();
 }
 
 void Graphics::push(Op op, std::initializer_list<double> v, int style) {
+    Drawing& d = edit();
     Command c{op, style, {}};
     std::copy(v.begin(), v.end(), c.v);
-    _commands.push_back(c);
+    d.commands.push_back(c);
     changed();
 }
 
 void Graphics::beginFill(std::uint32_t color, double alpha) {
-    _fills.push_back({GraphicsFill::Kind::Solid, color, alpha, {}, {}});
-    push(Op::Fill, {}, static_cast<int>(_fills.size()) - 1);
-    _subpathStart = _pen;
+    Drawing& d = edit();
+    d.fills.push_back({GraphicsFill::Kind::Solid, color, alpha, {}, {}});
+    push(Op::Fill, {}, static_cast<int>(d.fills.size()) - 1);
+    d.subpathStart = d.pen;
 }
 
 void Graphics::beginGradientFill(bool radial, std::vector<GradientStop> stops, const Matrix& matrix) {
-    _fills.push_back(
+    Drawing& d = edit();
+    d.fills.push_back(
         {radial ? GraphicsFill::Kind::Radial : GraphicsFill::Kind::Linear, 0, 1, std::move(stops), matrix});
-    push(Op::Fill, {}, static_cast<int>(_fills.size()) - 1);
-    _subpathStart = _pen;
+    push(Op::Fill, {}, static_cast<int>(d.fills.size()) - 1);
+    d.subpathStart = d.pen;
 }
 
 void Graphics::beginGradientFill(std::string_view type, const std::vector<std::uint32_t>& colors,
@@ -284,13 +294,14 @@ void Graphics::endFill() {
 }
 
 void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha) {
+    Drawing& d = edit();
     if (!(thickness >= 0)) {
         lineStyle();
         return;
     }
-    _lines.push_back({thickness, color, alpha});
-    _maxLine = std::max(_maxLine, thickness);
-    push(Op::Line, {}, static_cast<int>(_lines.size()) - 1);
+    d.lines.push_back({thickness, color, alpha});
+    d.maxLine = std::max(d.maxLine, thickness);
+    push(Op::Line, {}, static_cast<int>(d.lines.size()) - 1);
 }
 
 void Graphics::lineStyle() {
@@ -298,34 +309,38 @@ void Graphics::lineStyle() {
 }
 
 void Graphics::lineGradientStyle(bool radial, std::vector<GradientStop> stops, const Matrix& matrix) {
-    const auto style = std::find_if(_commands.rbegin(), _commands.rend(),
+    Drawing& d = edit();
+    const auto style = std::find_if(d.commands.rbegin(), d.commands.rend(),
                                     [](const Command& c) { return c.op == Op::Line || c.op == Op::NoLine; });
-    if (style == _commands.rend() || style->op != Op::Line) return;
-    _lines[static_cast<std::size_t>(style->style)].gradient = {
+    if (style == d.commands.rend() || style->op != Op::Line) return;
+    d.lines[static_cast<std::size_t>(style->style)].gradient = {
         radial ? GraphicsFill::Kind::Radial : GraphicsFill::Kind::Linear, 0, 1, std::move(stops), matrix};
     changed();
 }
 
 void Graphics::include(const Point& p) {
-    if (!_hasBounds) {
-        _bounds = {p.x, p.y, 0, 0};
-        _hasBounds = true;
+    Drawing& d = edit();
+    if (!d.hasBounds) {
+        d.bounds = {p.x, p.y, 0, 0};
+        d.hasBounds = true;
         return;
     }
-    const double l = std::min(_bounds.x, p.x), t = std::min(_bounds.y, p.y);
-    const double r = std::max(_bounds.right(), p.x), b = std::max(_bounds.bottom(), p.y);
-    _bounds = {l, t, r - l, b - t};
+    const double l = std::min(d.bounds.x, p.x), t = std::min(d.bounds.y, p.y);
+    const double r = std::max(d.bounds.right(), p.x), b = std::max(d.bounds.bottom(), p.y);
+    d.bounds = {l, t, r - l, b - t};
 }
 
 void Graphics::segment(const Point& to) {
-    include(_pen);
+    Drawing& d = edit();
+    include(d.pen);
     include(to);
-    _pen = to;
+    d.pen = to;
 }
 
 void Graphics::moveTo(double x, double y) {
+    Drawing& d = edit();
     push(Op::MoveTo, {x, y});
-    _pen = _subpathStart = {x, y};
+    d.pen = d.subpathStart = {x, y};
 }
 
 void Graphics::lineTo(double x, double y) {
@@ -334,9 +349,10 @@ void Graphics::lineTo(double x, double y) {
 }
 
 void Graphics::curveTo(double cx, double cy, double x, double y) {
+    Drawing& d = edit();
     push(Op::CurveTo, {cx, cy, x, y});
     // A quadratic curve is the cubic with these control points; its box is found the same way.
-    const Point p0 = _pen, to{x, y};
+    const Point p0 = d.pen, to{x, y};
     const Point c1{p0.x + 2.0 / 3 * (cx - p0.x), p0.y + 2.0 / 3 * (cy - p0.y)};
     const Point c2{x + 2.0 / 3 * (cx - x), y + 2.0 / 3 * (cy - y)};
     auto at = [&](double t) { include(cubicAt(p0, c1, c2, to, t)); };
@@ -346,8 +362,9 @@ void Graphics::curveTo(double cx, double cy, double x, double y) {
 }
 
 void Graphics::cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
+    Drawing& d = edit();
     push(Op::CubicTo, {c1x, c1y, c2x, c2y, x, y});
-    const Point p0 = _pen, c1{c1x, c1y}, c2{c2x, c2y}, to{x, y};
+    const Point p0 = d.pen, c1{c1x, c1y}, c2{c2x, c2y}, to{x, y};
     auto at = [&](double t) { include(cubicAt(p0, c1, c2, to, t)); };
     cubicTurns(p0.x, c1.x, c2.x, to.x, at);
     cubicTurns(p0.y, c1.y, c2.y, to.y, at);
@@ -406,16 +423,18 @@ Matrix Graphics::gradientBox(double w, double h, double rotation, double x, doub
 }
 
 void Graphics::draw(DrawContext& context) const {
-    if (_commands.empty()) return;
+    const Drawing& d = *_d;
+    if (d.commands.empty()) return;
     cairo_save(context.cr);
     Replay(*this, context.cr, Replay::Mode::Draw, context.colorTransform).run();
     cairo_restore(context.cr);
 }
 
 bool Graphics::hit(const Point& p) const {
-    if (!_hasBounds) return false;
-    Rectangle box = _bounds;
-    box.inflate(_maxLine / 2 + 1, _maxLine / 2 + 1);
+    const Drawing& d = *_d;
+    if (!d.hasBounds) return false;
+    Rectangle box = d.bounds;
+    box.inflate(d.maxLine / 2 + 1, d.maxLine / 2 + 1);
     if (!(p.x >= box.x && p.x <= box.right() && p.y >= box.y && p.y <= box.bottom())) return false;
     static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = cairo_create(surface);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,7 @@ struct GraphicsLine {
 /// The vector drawing of a Shape or a container: a list of fill, line and path commands, replayed when
 /// drawn. Fills take the path drawn between beginFill and endFill (closed, even-odd); lines stroke each
 /// segment with the line style set when it was drawn, above the fill. The pen starts at (0, 0).
+/// Copies share their commands until one of them draws (instances of a symbol share its drawings).
 ///
 ///     auto& g = shape->graphics();
 ///     g.lineStyle(2, 0x333333);
@@ -59,7 +61,7 @@ public:
     };
 
     /// `owner` (may be null) is invalidated on every change; it owns this drawing.
-    explicit Graphics(DisplayObject* owner = nullptr) : _owner(owner) {}
+    explicit Graphics(DisplayObject* owner = nullptr);
 
     /// Replaces this drawing by a copy of `other` (the owner stays this one's): a drawing made once can
     /// be handed to many shapes without replaying its commands.
@@ -96,16 +98,16 @@ public:
     void drawEllipse(double x, double y, double w, double h);
 
     /// The box of everything drawn, in the owner's space, lines' width excluded; empty when nothing.
-    [[nodiscard]] Rectangle bounds() const { return _hasBounds ? _bounds : Rectangle{}; }
-    [[nodiscard]] bool empty() const { return _commands.empty(); }
+    [[nodiscard]] Rectangle bounds() const { return _d->hasBounds ? _d->bounds : Rectangle{}; }
+    [[nodiscard]] bool empty() const { return _d->commands.empty(); }
     /// True when the point lies on a fill or a line.
     [[nodiscard]] bool hit(const Point& p) const;
     /// Draws into the context (its cairo target carries the owner's transform).
     void draw(DrawContext& context) const;
 
-    [[nodiscard]] const std::vector<Command>& commands() const { return _commands; }
-    [[nodiscard]] const std::vector<GraphicsFill>& fills() const { return _fills; }
-    [[nodiscard]] const std::vector<GraphicsLine>& lines() const { return _lines; }
+    [[nodiscard]] const std::vector<Command>& commands() const { return _d->commands; }
+    [[nodiscard]] const std::vector<GraphicsFill>& fills() const { return _d->fills; }
+    [[nodiscard]] const std::vector<GraphicsLine>& lines() const { return _d->lines; }
 
     /// The gradient matrix that spreads a gradient over the box (x, y, w, h), turned by `rotation`
     /// radians.
@@ -113,20 +115,28 @@ public:
                                             double y = 0);
 
 private:
+    struct Drawing {
+        std::vector<Command> commands;
+        std::vector<GraphicsFill> fills;
+        std::vector<GraphicsLine> lines;
+        Point pen;
+        Point subpathStart;
+        Rectangle bounds;
+        bool hasBounds = false;
+        double maxLine = 0;
+    };
+
+    static const std::shared_ptr<Drawing>& emptyDrawing();
+    /// The drawing, made this one's own before a change.
+    Drawing& edit();
     void push(Op op, std::initializer_list<double> v, int style = -1);
     void segment(const Point& to);
     void include(const Point& p);
     void changed();
 
     DisplayObject* _owner;
-    std::vector<Command> _commands;
-    std::vector<GraphicsFill> _fills;
-    std::vector<GraphicsLine> _lines;
-    Point _pen;
-    Point _subpathStart;
-    Rectangle _bounds;
-    bool _hasBounds = false;
-    double _maxLine = 0;
+    /// Shared with copies until one of them changes (never null).
+    std::shared_ptr<Drawing> _d;
 };
 
 }  // namespace rt

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 namespace rt {
@@ -59,7 +60,16 @@ public:
     }
 
     int integer(const pugi::xml_node& node, const char* name, int fallback) const {
-        return static_cast<int>(number(node, name, fallback));
+        const pugi::xml_attribute a = node.attribute(name);
+        return a ? parseInteger(node, a.value(), name) : fallback;
+    }
+
+    // A number an int holds, its fraction cut; NaN, infinities and numbers beyond the range fail.
+    int parseInteger(const pugi::xml_node& node, std::string_view text, std::string_view what) const {
+        const double v = parseNumber(node, text, what);
+        if (!(v > double(INT_MIN) - 1 && v < double(INT_MAX) + 1))
+            fail(node, "\"" + std::string(text) + "\" is out of range (" + std::string(what) + ")");
+        return static_cast<int>(v);
     }
 
     bool yes(const pugi::xml_node& node, const char* name, bool fallback) const {
@@ -131,8 +141,8 @@ public:
         last = frames;
         if (text.empty()) return;
         const auto dash = text.find('-');
-        first = static_cast<int>(parseNumber(n, text.substr(0, dash), "frames"));
-        last = dash == std::string_view::npos ? first : static_cast<int>(parseNumber(n, text.substr(dash + 1), "frames"));
+        first = parseInteger(n, text.substr(0, dash), "frames");
+        last = dash == std::string_view::npos ? first : parseInteger(n, text.substr(dash + 1), "frames");
         if (first < 1 || last < first || last > frames)
             fail(n, "frames \"" + std::string(text) + "\" is not a span of 1-" + std::to_string(frames));
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
 
 namespace rt {
 
@@ -34,9 +35,16 @@ public:
         if (_i < _d.size() && _d[_i] == '+') start = ++_i;
         auto [ptr, ec] = std::from_chars(_d.data() + start, _d.data() + _d.size(), v);
         if (ec != std::errc()) return false;
+        // from_chars also reads "nan" and "inf", which path data has no place for.
+        if (!std::isfinite(v)) {
+            _notFinite = std::string(_d.substr(start, static_cast<std::size_t>(ptr - (_d.data() + start))));
+            return false;
+        }
         _i = static_cast<std::size_t>(ptr - _d.data());
         return true;
     }
+    /// The text of a number that was refused for not being finite, or "".
+    [[nodiscard]] const std::string& notFinite() const { return _notFinite; }
     // Arc flags may be written without separators ("a1 1 0 00 1 1").
     bool flag(double& v) {
         skipSeparators();
@@ -49,6 +57,7 @@ public:
 private:
     std::string_view _d;
     std::size_t _i = 0;
+    std::string _notFinite;
 };
 
 // An elliptical arc from (x0, y0) as cubic curves (the endpoint form of the SVG arc, turned into the
@@ -81,6 +90,11 @@ void arcToCubics(double x0, double y0, double rx, double ry, double angleDeg, bo
     double dt = angle((x1 - cx1) / rx, (y1 - cy1) / ry, (-x1 - cx1) / rx, (-y1 - cy1) / ry);
     if (!sweep && dt > 0) dt -= 2 * std::numbers::pi;
     if (sweep && dt < 0) dt += 2 * std::numbers::pi;
+    // Radii so small or large that the centre form overflows leave no ellipse: a line.
+    if (!std::isfinite(dt) || !std::isfinite(t1) || !std::isfinite(cx) || !std::isfinite(cy)) {
+        out.push_back({PathCommand::Op::Line, {x, y}});
+        return;
+    }
     const int pieces = static_cast<int>(std::ceil(std::fabs(dt) / (std::numbers::pi / 2) - 1e-9));
     const double step = dt / pieces, alpha = 4.0 / 3 * std::tan(step / 4);
     auto point = [&](double t, double& px, double& py, double& tx, double& ty) {
@@ -222,6 +236,9 @@ std::string parseSvgPath(std::string_view d, std::vector<PathCommand>& out) {
                 }
                 break;
         }
+        if (!ok && !r.notFinite().empty())
+            return "\"" + r.notFinite() + "\" is no number, for path command '" + std::string(1, cmd) + "' at " +
+                   std::to_string(at);
         if (!ok) return "bad numbers for path command '" + std::string(1, cmd) + "' at " + std::to_string(at);
         last = up;
         if (up == 'Z') cmd = 0;

@@ -45,13 +45,19 @@ std::string TopLevel::address(const std::filesystem::path& appFolder, const std:
     return relative.generic_string();
 }
 
-Ptr<PackageLoader> TopLevel::start(const Ptr<Stage>& stage, const std::filesystem::path& appFolder, const std::string& address) {
+Ptr<PackageLoader> TopLevel::start(const Ptr<Stage>& stage, const std::filesystem::path& appFolder, const std::string& address,
+                                   std::function<void(const std::string&)> onFailure) {
     Files::main().setAppFolder(appFolder);
     auto loader = make<PackageLoader>();
     std::weak_ptr<Stage> weakStage = stage;
     auto& info = *loader->loadInfo();
-    info.addEventListener(IOErrorEvent::IO_ERROR, listener<IOErrorEvent>([](IOErrorEvent& e) { trace(e.text); }));
-    info.addEventListener(SecurityErrorEvent::SECURITY_ERROR, listener<SecurityErrorEvent>([](SecurityErrorEvent& e) { trace(e.text); }));
+    auto failed = [onFailure = std::move(onFailure)](const std::string& text) {
+        trace(text);
+        if (onFailure) onFailure(text);
+    };
+    info.addEventListener(IOErrorEvent::IO_ERROR, listener<IOErrorEvent>([failed](IOErrorEvent& e) { failed(e.text); }));
+    info.addEventListener(SecurityErrorEvent::SECURITY_ERROR,
+                          listener<SecurityErrorEvent>([failed](SecurityErrorEvent& e) { failed(e.text); }));
     // The stage runs at the top-level package's frame rate.
     info.addEventListener(Event::INIT, listener<Event>([weakStage](Event& e) {
         auto stage = weakStage.lock();

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "runtime/core/Ptr.hpp"
@@ -30,9 +31,11 @@ public:
                                              const std::string& game, const std::string& path, std::string& error);
 
     /// Makes `appFolder` the app folder and starts loading `address` onto `stage` (the stage takes the
-    /// package's frame rate). A failed load is traced. Keep the loader for the run.
+    /// package's frame rate). A failed load is traced, and its error text handed to `onFailure` when
+    /// given. Keep the loader for the run.
     [[nodiscard]] static Ptr<PackageLoader> start(const Ptr<Stage>& stage, const std::filesystem::path& appFolder,
-                                                  const std::string& address);
+                                                  const std::string& address,
+                                                  std::function<void(const std::string&)> onFailure = {});
 };
 
 }  // namespace rt

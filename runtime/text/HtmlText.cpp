@@ -174,7 +174,11 @@ public:
             }
             if (c == U'&')
                 if (auto e = entityAt(s, i)) {
-                    for (char32_t x : e->first) addChar(x);
+                    // A line break written as an entity is one as well: the text's only break is the mark.
+                    for (char32_t x : e->first) {
+                        if (x == U'\n' || x == U'\r') lineBreak();
+                        else addChar(x);
+                    }
                     i += e->second;
                     continue;
                 }
@@ -196,7 +200,8 @@ private:
 
     void push(const std::string& tag, const TextFormat& f) {
         _stack.push_back({tag, f});
-        if (!_paragraphHasText) _markFormat = f;
+        // A tag after a closed paragraph (the next paragraph's TEXTFORMAT) leaves that paragraph's mark.
+        if (!_paragraphHasText && !_pendingBreak) _markFormat = f;
     }
 
     void pop(const std::string& tag) {
@@ -235,12 +240,14 @@ private:
             _lastWasSpace = true;
             return;
         }
-        if (c == U'\r') {
-            if (_pendingBreak) breakParagraph(false);
-            breakParagraph(true);
-            return;
-        }
+        if (c == U'\r') return lineBreak();
         addChar(c);
+    }
+
+    // A break in the text (CR, LF, <br>): ends a paragraph closed before it, then the current one.
+    void lineBreak() {
+        if (_pendingBreak) breakParagraph(false);
+        breakParagraph(true);
     }
 
     void openParagraph(const Tag& tag, bool bullet) {
@@ -267,11 +274,7 @@ private:
             }
             return;
         }
-        if (n == "br") {
-            if (_pendingBreak) breakParagraph(false);
-            breakParagraph(true);
-            return;
-        }
+        if (n == "br") return lineBreak();
         if (n == "p" || n == "li") {
             openParagraph(tag, n == "li");
             if (tag.selfClosing) pop(n), _pendingBreak = true;

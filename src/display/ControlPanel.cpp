@@ -19,15 +19,20 @@
 #include "src/display/ButtonControlReplay.hpp"
 #include "src/display/ButtonControlShow.hpp"
 #include "src/display/ButtonControlStartAgain.hpp"
+#include "src/display/ButtonControlTeacherArrow.hpp"
 #include "src/display/ButtonControlTryAgain.hpp"
 #include "src/display/ButtonControlVolumn.hpp"
 #include "src/display/ButtonControlWrite.hpp"
 #include "src/display/Counter.hpp"
 #include "src/display/CounterTop.hpp"
+#include "src/display/DigitSlider.hpp"
 #include "src/display/ExitShow.hpp"
 #include "src/display/MainTitle.hpp"
+#include "src/display/SlideInformation.hpp"
 #include "src/display/SubTitle.hpp"
+#include "src/display/TeacherPanel.hpp"
 #include "src/display/TeacherPanel2.hpp"
+#include "src/display/VolumeMute.hpp"
 #include "src/load/Bank.hpp"
 #include "src/load/BankType.hpp"
 #include "src/load/SlideObject.hpp"
@@ -101,6 +106,11 @@ void ControlPanel::registerClasses(rt::ClassRegistry& registry) {
     registry.add<AudioPanel>(prefix + "AudioPanel");
     registry.add<ButtonControlVolumn>(prefix + "ButtonControlVolumn");
     registry.add<TeacherPanel2>(prefix + "TeacherPanel2");
+    registry.add<TeacherPanel>(prefix + "TeacherPanel");
+    registry.add<ButtonControlTeacherArrow>(prefix + "ButtonControlTeacherArrow");
+    registry.add<DigitSlider>(prefix + "DigitSlider");
+    registry.add<VolumeMute>(prefix + "VolumeMute");
+    registry.add<SlideInformation>(prefix + "SlideInformation");
     registry.add<ExitShow>(prefix + "ExitShow");
     registry.add<ExitShowPlay>(prefix + "ExitShowPlay");
     registry.add<ExitShowExit>(prefix + "ExitShowExit");
@@ -125,6 +135,7 @@ void ControlPanel::registerClasses(rt::ClassRegistry& registry) {
 }
 
 void ControlPanel::install() {
+    SlideInformation::install();
     Global::controlPanelSlot().install(
         [] {
             const auto& domain = Global::mainDomain() ? Global::mainDomain() : rt::ClassDomain::main();
@@ -269,6 +280,10 @@ void ControlPanel::onCreate() {
     _btnNextDisable = artChild<rt::Clip>(student, "btnNextDisable");
     _btnBackDisable = artChild<rt::Clip>(student, "btnBackDisable");
 
+    // The art shows each child as it places it, after the child's own set-up hid it.
+    _mainTitle->setVisible(false);
+    _counterMc->setVisible(false);
+    _btnExitShow->setVisible(false);
     _btnNextDisable->setVisible(false);
     _btnBackDisable->setVisible(false);
     defaultCounterBottomLineTotal = COUNTER_LINE_TOTAL;

@@ -25,6 +25,8 @@ class ControlPanelButton : public ButtonControl {
 public:
     /// The hub's control panel, made on first read (null while the hub can not make one).
     [[nodiscard]] static rt::Ptr<ControlPanel> panel();
+    /// Sends `button` a click as the pointer would (its own checks and counts apply).
+    static void clickOn(const rt::Ptr<rt::DisplayObject>& button);
 
 protected:
     /// The contract above; subclasses change `countClick`, `defaultAction` or `action`.
@@ -45,8 +47,6 @@ protected:
     static void restart();
     /// Shows or hides the sibling of that name (a disabled image beside the button), when there is one.
     void setSiblingVisible(std::string_view name, bool visible) const;
-    /// Sends `button` a click as the pointer would (its own checks and counts apply).
-    static void clickOn(const rt::Ptr<rt::DisplayObject>& button);
 };
 
 }  // namespace lorvane::display

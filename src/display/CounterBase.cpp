@@ -107,16 +107,22 @@ void CounterBase::fillSlot(const rt::Ptr<rt::Clip>& slot, const rt::Value& callb
     if (auto player = Global::audio()) player->playEffect(REWARD_SOUND);
     slot->gotoAndStop(CounterStatus::MOVING);
     auto fla = panel->counter_fla();
+    // The star clip keeps this as a frame action until it has played: everything is held weakly.
     std::weak_ptr<rt::Object> weak = weak_from_this();
-    auto flown = rt::Callback::from([weak, slot, callback, fla] {
+    std::weak_ptr<rt::Clip> weakSlot = slot;
+    std::weak_ptr<rt::Clip> weakFla = fla;
+    auto flown = rt::Callback::from([weak, weakSlot, weakFla, callback] {
         auto self = std::static_pointer_cast<CounterBase>(weak.lock());
-        auto star = std::dynamic_pointer_cast<rt::DisplayObject>(fla->getChildByName("mc"));
-        if (!self || !star) return;
+        auto slot = weakSlot.lock();
+        auto fla = weakFla.lock();
+        auto star = fla ? std::dynamic_pointer_cast<rt::DisplayObject>(fla->getChildByName("mc")) : nullptr;
+        if (!self || !slot || !star) return;
         const rt::Point onStage = slot->parent() ? slot->parent()->localToGlobal({slot->x(), slot->y()})
                                                  : rt::Point{slot->x(), slot->y()};
         const rt::Point target = fla->globalToLocal(onStage);
-        auto landed = rt::Callback::from([weak, slot, callback] {
-            if (auto me = std::static_pointer_cast<CounterBase>(weak.lock())) me->starArrived(slot, callback);
+        auto landed = rt::Callback::from([weak, weakSlot, callback] {
+            auto me = std::static_pointer_cast<CounterBase>(weak.lock());
+            if (auto landedOn = weakSlot.lock(); me && landedOn) me->starArrived(landedOn, callback);
         });
         Tween::to(star, STAR_FLIGHT,
                   rt::Value::dict({{"x", target.x}, {"y", target.y}, {"width", slot->width()},

@@ -150,6 +150,7 @@ void MultipageInputBox::setTotalScreen(int m) {
 }
 
 void MultipageInputBox::setSize(int size) {
+    if (size <= 0) throw rt::Error("MultipageInputBox: the font size must be above 0, not " + std::to_string(size));
     if (!text().empty()) throw rt::Error("text is not empty");
     _size = size;
     rt::TextFormat format = _txt->defaultTextFormat();
@@ -192,6 +193,8 @@ void MultipageInputBox::textChange() {
 }
 
 void MultipageInputBox::NextPage() {
+    // The control is hidden on the last page; a call from code stops there too.
+    if (_nowScreen >= MAX_PAGES) return;
     setNowScreen(_nowScreen + 1);
     if (_nowScreen > _totalScreen) setTotalScreen(_nowScreen);
 }

@@ -46,7 +46,8 @@ public:
     void setTotalScreen(int m);
     /// The field's font size.
     [[nodiscard]] int size() const { return _size; }
-    /// Only while the box holds a single empty page; otherwise throws "text is not empty". Sets the
+    /// Above 0 (else an rt::Error naming it), and only while the box holds a single empty page;
+    /// otherwise throws "text is not empty". Sets the
     /// field's size, empties it and fits the line limit to the lines of that size its height holds.
     void setSize(int size);
     /// Lines a page holds at the present size.
@@ -65,7 +66,7 @@ public:
     [[nodiscard]] const rt::Ptr<rt::DisplayObject>& nextBtn() const { return _nextBtn; }
 
     // ---- operations
-    /// Next: the following page, a new one when the shown page was the last.
+    /// Next: the following page, a new one when the shown page was the last; nothing on page `MAX_PAGES`.
     void NextPage();
     /// Back: the page before; an empty last page is dropped on the way.
     void BackPage();

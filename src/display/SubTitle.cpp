@@ -1,7 +1,6 @@
 #include "src/display/SubTitle.hpp"
 
 #include <cmath>
-#include <regex>
 
 #include "runtime/core/Error.hpp"
 #include "runtime/display/GlowFilter.hpp"
@@ -182,19 +181,17 @@ void SubTitle::placeImages(std::string& html) {
     addChild(_imageContainer);
     _imageList.clear();
 
-    std::smatch tag;
-    while (std::regex_search(html, tag, UbbDecoder::patternImage)) {
-        auto image = imageFor(tag.str(1));
+    while (const auto tag = UbbDecoder::findImage(html)) {
+        auto image = imageFor(tag->spec);
         _imageContainer->addChild(image);
         _imageList.push_back(image);
 
         _field->setHtmlText(inBlack(html));
-        const int index = TextFieldCommon::charIndexOf(*_field, tag.str(0));
+        const int index = TextFieldCommon::charIndexOf(*_field, html.substr(tag->position, tag->length));
 
         // The gap: one space less than a fifth of the image's width, rounded up.
         const int spaces = std::max(0, static_cast<int>(std::ceil(image->width() / 5)) - 1);
-        html.replace(static_cast<std::size_t>(tag.position(0)), static_cast<std::size_t>(tag.length(0)),
-                     std::string(static_cast<std::size_t>(spaces), ' '));
+        html.replace(tag->position, tag->length, std::string(static_cast<std::size_t>(spaces), ' '));
         _field->setHtmlText(inBlack(html));
         image->setX(FillText::characterCorner(*_field, index).x + 2);
         image->setY(-image->height() / 4);

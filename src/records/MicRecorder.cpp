@@ -44,6 +44,11 @@ void MicRecorder::describe(rt::ClassBuilder<MicRecorder>& b) {
             r.stop();
             return rt::Value();
         })
+        .method("cancel", [](MicRecorder& r, const rt::Args&) {
+            r.cancel();
+            return rt::Value();
+        })
+        .property("recording", &MicRecorder::recording)
         .method("toString", [](MicRecorder& r, const rt::Args&) { return rt::Value(r.toString()); });
 }
 
@@ -54,15 +59,26 @@ void MicRecorder::record() {
     _microphone->setGain(_gain);
     _microphone->setRate(int(_rate));
     _buffer.clear();
+    _recording = true;
     _microphone->addEventListener(rt::SampleDataEvent::SAMPLE_DATA, _onSamples);
     _microphone->addEventListener(rt::StatusEvent::STATUS, _onStatus);
 }
 
 void MicRecorder::stop() {
     if (!_microphone) throw rt::Error("MicRecorder: stop without a recording");
+    // Everything heard before the stop, also what does not fill a whole block yet.
+    _microphone->flush();
     _microphone->removeEventListener(rt::SampleDataEvent::SAMPLE_DATA, _onSamples);
+    _recording = false;
     _output = _encoder->encode(_buffer, 1);
     dispatchEvent(_completeEvent);
+}
+
+void MicRecorder::cancel() {
+    if (!_microphone) return;
+    _microphone->removeEventListener(rt::SampleDataEvent::SAMPLE_DATA, _onSamples);
+    _recording = false;
+    _buffer.clear();
 }
 
 std::string MicRecorder::toString() const {

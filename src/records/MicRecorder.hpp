@@ -13,7 +13,7 @@
 namespace lorvane::records {
 
 /// Records the microphone: `record` captures its 32-bit float blocks, sending "recording" for each;
-/// `stop` encodes them as one channel, 16 bits, 44100 Hz, keeps the file as `output` and sends
+/// `stop` encodes every sample heard until then as one channel, 16 bits, 44100 Hz, keeps the file as `output` and sends
 /// "complete" before it returns. Main thread only.
 ///
 ///     auto recorder = rt::make<MicRecorder>(std::make_shared<WaveEncoder>());
@@ -37,6 +37,11 @@ public:
     /// Ends capturing, encodes, sets `output` and sends "complete". Throws an rt::Error when there has
     /// been no `record`.
     void stop();
+    /// Ends capturing without encoding: the samples are dropped, `output` stays as it was and nothing
+    /// is sent. Nothing happens without a microphone.
+    void cancel();
+    /// True from `record` until `stop` or `cancel`.
+    [[nodiscard]] bool recording() const { return _recording; }
 
     // Settings, taken at the next `record`.
     [[nodiscard]] unsigned gain() const { return _gain; }
@@ -65,6 +70,7 @@ private:
     unsigned _silenceLevel;
     unsigned _timeOut;
     double _startTime = 0;
+    bool _recording = false;
     std::vector<float> _buffer;
     rt::Ptr<rt::ByteArray> _output;
     // Sent again and again, as a copy when one is still held elsewhere.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 #include <sstream>
 
 #include "runtime/core/Error.hpp"
@@ -143,15 +142,14 @@ std::string FillText::fill(const rt::Value& id, const rt::Ptr<rt::TextField>& te
     };
     std::vector<Placed> placed;
     imageList.clear();
-    std::smatch tag;
-    while (std::regex_search(html, tag, UbbDecoder::patternImage)) {
-        const int index = TextFieldCommon::charIndexOf(*textField, tag.str(0));
-        if (auto picture = getAnimation(tag.str(1))) {
+    while (const auto tag = UbbDecoder::findImage(html)) {
+        const int index = TextFieldCommon::charIndexOf(*textField, html.substr(tag->position, tag->length));
+        if (auto picture = getAnimation(tag->spec)) {
             imageList.push_back(picture);
             imageContainer->addChild(picture);
             placed.push_back({picture, index});
         }
-        html.erase(static_cast<std::size_t>(tag.position(0)), static_cast<std::size_t>(tag.length(0)));
+        html.erase(tag->position, tag->length);
         textField->setHtmlText(inFieldColor(html));
     }
 

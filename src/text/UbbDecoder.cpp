@@ -13,6 +13,7 @@ bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
 bool isWordChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
+bool isImageSpecChar(char c) { return isWordChar(c) || c == '.' || c == ','; }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 /// Whether `text` holds `tag` (lower case) at `at`, in any letter case.
@@ -175,6 +176,20 @@ std::string UbbDecoder::decode(const std::string& text) {
     }
     out.append(html, copied);
     return out;
+}
+
+std::optional<UbbDecoder::ImageTag> UbbDecoder::findImage(std::string_view text) {
+    constexpr std::string_view OPEN = "[img=", CLOSE = "/]";
+    for (std::size_t at = text.find('['); at != std::string_view::npos; at = text.find('[', at + 1)) {
+        if (!tagAt(text, at, OPEN)) continue;
+        // A SPEC holds no "[", so the runs read from two tags never overlap.
+        std::size_t end = at + OPEN.size();
+        while (end < text.size() && isImageSpecChar(text[end])) ++end;
+        if (end == at + OPEN.size() || text.substr(end, CLOSE.size()) != CLOSE) continue;
+        const std::size_t specStart = at + OPEN.size();
+        return ImageTag{at, end + CLOSE.size() - at, std::string(text.substr(specStart, end - specStart))};
+    }
+    return std::nullopt;
 }
 
 }  // namespace lorvane::text

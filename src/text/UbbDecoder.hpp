@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 
 namespace lorvane::text {
 
@@ -34,6 +37,16 @@ public:
 
     /// The HTML for a text with bracket markup.
     [[nodiscard]] static std::string decode(const std::string& text);
+
+    /// An inline picture tag in a text: where it starts, its length and its SPEC.
+    struct ImageTag {
+        std::size_t position = 0;
+        std::size_t length = 0;
+        std::string spec;
+    };
+    /// The first match of `patternImage` in `text`, scanned by hand like `decode`; none when there is
+    /// none.
+    [[nodiscard]] static std::optional<ImageTag> findImage(std::string_view text);
 };
 
 }  // namespace lorvane::text

@@ -130,6 +130,21 @@ void DraggableClip::describe(rt::ClassBuilder<DraggableClip>& b) {
         .method("stopAtFrame", [](D& d, const rt::Args& a) { return d._mainMc->gotoAndStop(a.at(0)), rt::Value(); })
         .method("gotoAndStop", [](D& d, const rt::Args& a) { return d._mainMc->gotoAndStop(a.at(0)), rt::Value(); })
         .method("gotoAndPlay", [](D& d, const rt::Args& a) { return d._mainMc->gotoAndPlay(a.at(0)), rt::Value(); });
+    // The clip's own properties and operations, read, written and called through the wrapper.
+    for (const char* name : {"width", "height", "scaleX", "scaleY", "rotation", "alpha", "visible", "buttonMode",
+                             "useHandCursor", "mouseEnabled", "mouseChildren", "enabled", "cacheAsBitmap", "mask",
+                             "hitArea", "filters", "transform", "soundTransform"})
+        b.property(name, [name](D& d) { return d._mainMc->get(name); },
+                   [name](D& d, const rt::Value& v) { d._mainMc->set(name, v); });
+    for (const char* name : {"play", "stop", "nextFrame", "prevFrame", "nextScene", "prevScene", "getChildAt",
+                             "getChildByName", "getChildIndex", "setChildIndex", "swapChildren", "swapChildrenAt",
+                             "removeChild", "removeChildAt", "contains", "getObjectsUnderPoint", "addEventListener",
+                             "removeEventListener", "hasEventListener", "dispatchEvent", "hitTestPoint", "hitTestObject",
+                             "localToGlobal", "globalToLocal", "getBounds", "getRect", "startDrag", "stopDrag"})
+        b.method(name, [name](D& d, const rt::Args& a) {
+            if (!d._mainMc->has(name)) return rt::Value();
+            return d._mainMc->call(name, a);
+        });
 }
 
 bool DraggableClip::namedChild(std::string_view name, rt::Value& out) const {

@@ -61,7 +61,7 @@ def read_items(path):
     except ET.ParseError as error:
         raise SystemExit(f"narrate: {path}: {error}")
     items = []
-    for item in root.iter("item"):
+    for item in root.findall("item"):
         text_id = item.get("id")
         if text_id is None:
             continue

@@ -25,6 +25,7 @@
 #include "runtime/load/Package.hpp"
 #include "runtime/load/PackageLoader.hpp"
 #include "runtime/time/Loop.hpp"
+#include "src/AppSetup.hpp"
 
 namespace {
 
@@ -102,6 +103,8 @@ int main(int argc, char** argv) {
     const fs::path address = packagePath.lexically_relative(app);
     if (address.empty() || address.native().starts_with("..")) return usage("the package is not inside the app folder");
     rt::Files::main().setAppFolder(app);
+    // The app's classes, so symbols bound to them (the message box, the progress bars) render too.
+    lorvane::installApp();
 
     auto stage = rt::make<rt::Stage>();
     auto loader = rt::make<rt::PackageLoader>();

@@ -25,9 +25,17 @@ HeadlessRunner::~HeadlessRunner() {
 void HeadlessRunner::screenshot(const std::string& file) {
     StageRenderer renderer(_shotWidth, _shotHeight);
     renderer.render(*_stage);
-    if (renderer.writePng(file)) return;
-    std::fprintf(stderr, "lorvane: can not write the screenshot %s\n", file.c_str());
+    if (!renderer.writePng(file)) reportFailure("can not write the screenshot " + file);
+}
+
+void HeadlessRunner::reportFailure(const std::string& message) {
+    std::fprintf(stderr, "lorvane: %s\n", message.c_str());
     _failed = true;
+}
+
+void HeadlessRunner::fail(const std::string& message) {
+    reportFailure(message);
+    _quit = true;
 }
 
 void HeadlessRunner::perform(const InputStep& step) {

@@ -26,8 +26,14 @@ public:
     HeadlessRunner(const HeadlessRunner&) = delete;
     HeadlessRunner& operator=(const HeadlessRunner&) = delete;
 
-    /// Runs to the end; 0, or 1 when a screenshot could not be written.
+    /// Runs to the end; 0, or 1 when a screenshot could not be written or the run failed.
     int run();
+    /// Says `message` on standard error; the run goes on and ends with 1 (a screenshot or the audio
+    /// output file that can not be written).
+    void reportFailure(const std::string& message);
+    /// Reports the failure and ends the run at once (the top-level package that did not load: nothing
+    /// else would happen in the run).
+    void fail(const std::string& message);
 
     /// Picture size of the screenshots (the visible area at scale 1 by default).
     void setScreenshotSize(int widthPx, int heightPx) {

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "runtime/app/Application.hpp"
 #include "runtime/app/LaunchOptions.hpp"
@@ -37,11 +40,11 @@ struct SdlWindow::Impl {
     Ptr<Stage> stage;
     InputManager* input = nullptr;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
     SDL_Cursor* arrow = nullptr;
     SDL_Cursor* hand = nullptr;
     std::unique_ptr<StageRenderer> stageRenderer;
+    /// The window surface the last picture went to; another one (after a resize) gets a whole picture.
+    SDL_Surface* shownSurface = nullptr;
     bool dirty = true;
     bool shown = false;
 
@@ -49,46 +52,87 @@ struct SdlWindow::Impl {
         if (stage) stage->setRenderHook(nullptr);
         if (arrow) SDL_FreeCursor(arrow);
         if (hand) SDL_FreeCursor(hand);
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_StopTextInput();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    // A surface and texture the size of the window's drawable pixels; the renderer letterboxes the
-    // visible area into it.
+    // A picture the size of the window's pixels; the stage renderer letterboxes the visible area into it.
     void fitToWindow() {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SDL_GetWindowSizeInPixels(window, &w, &h);
         w = std::max(w, 1);
         h = std::max(h, 1);
         if (stageRenderer && stageRenderer->width() == w && stageRenderer->height() == h) return;
-        if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         stageRenderer = std::make_unique<StageRenderer>(w, h);
         dirty = true;
     }
 
+    // The picture goes to the window's own surface (no GPU renderer: under X that would load OpenGL,
+    // half the memory of a run), and only the rows that changed go up to the screen.
     void present() {
         fitToWindow();
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface) return;
         if (dirty) {
             stageRenderer->render(*stage);
-            SDL_UpdateTexture(texture, nullptr, stageRenderer->pixels(), stageRenderer->stride());
             dirty = false;
         }
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
+        const bool whole = !shown || surface != shownSurface || surface->w != stageRenderer->width() ||
+                           surface->h != stageRenderer->height();
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        std::vector<SDL_Rect> changed;
+        if (surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888)
+            changed = copyChangedRows(*surface, whole);
+        else
+            changed = copyConverted(*surface);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window, changed.data(), int(changed.size()));
+        shownSurface = surface;
         shown = true;
     }
 
-    // Window coordinates (in window points) to stage points, through the renderer's letterbox.
+    // The picture's pixels (opaque, so premultiplied ARGB is the surface's XRGB) copied over the last
+    // picture where they differ, band by band of rows; the changed span of each band is one rectangle.
+    std::vector<SDL_Rect> copyChangedRows(SDL_Surface& surface, bool whole) {
+        constexpr int BAND = 16;
+        const int w = std::min(surface.w, stageRenderer->width()), h = std::min(surface.h, stageRenderer->height());
+        std::vector<SDL_Rect> rects;
+        for (int y0 = 0; y0 < h; y0 += BAND) {
+            const int y1 = std::min(h, y0 + BAND);
+            int left = w, right = 0;
+            for (int y = y0; y < y1; ++y) {
+                const auto* from = reinterpret_cast<const std::uint32_t*>(stageRenderer->pixels() + std::ptrdiff_t(y) * stageRenderer->stride());
+                auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) + std::ptrdiff_t(y) * surface.pitch);
+                if (!whole && std::memcmp(from, to, std::size_t(w) * 4) == 0) continue;
+                int a = 0, b = w;
+                if (!whole) {
+                    while (from[a] == to[a]) ++a;
+                    while (from[b - 1] == to[b - 1]) --b;
+                }
+                std::memcpy(to + a, from + a, std::size_t(b - a) * 4);
+                left = std::min(left, a);
+                right = std::max(right, b);
+            }
+            if (left < right) rects.push_back({left, y0, right - left, y1 - y0});
+        }
+        return rects;
+    }
+
+    // Another pixel format (a 16-bit display): the whole picture converted.
+    std::vector<SDL_Rect> copyConverted(SDL_Surface& surface) {
+        const int w = std::min(surface.w, stageRenderer->width()), h = std::min(surface.h, stageRenderer->height());
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, stageRenderer->pixels(), stageRenderer->stride(),
+                          surface.format->format, surface.pixels, surface.pitch);
+        return {SDL_Rect{0, 0, w, h}};
+    }
+
+    // Window coordinates (in window points) to stage points, through the picture's letterbox.
     [[nodiscard]] Point toStage(double x, double y) {
         fitToWindow();
         int ww = 0, wh = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        SDL_GetWindowSizeInPixels(window, &pw, &ph);
         const double sx = ww > 0 ? double(pw) / ww : 1, sy = wh > 0 ? double(ph) / wh : 1;
         return stageRenderer->stageToSurface().inverted().apply({x * sx, y * sy});
     }
@@ -184,6 +228,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Ptr<Stage> stage, std::string& error)
     // Touch screens send finger events only; the input layer makes the mouse of the first finger.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The window surface in the display's own memory (X shared memory), not a texture of a GPU renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -201,9 +247,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Ptr<Stage> stage, std::string& error)
     impl->window = SDL_CreateWindow("lorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     static_cast<int>(Stage::VISIBLE_WIDTH), static_cast<int>(Stage::HEIGHT),
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (impl->window) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (impl->window && !impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!impl->renderer) {
+    if (!impl->window || !SDL_GetWindowSurface(impl->window)) {
         error = SDL_GetError();
         return nullptr;
     }

@@ -15,10 +15,10 @@ void SoftKeyboardInpuBox::describe(rt::ClassBuilder<SoftKeyboardInpuBox>& b) {
         .property("index", &SoftKeyboardInpuBox::index,
                   [](SoftKeyboardInpuBox& o, const rt::Value& v) { o.setIndex(v.toInt()); })
         .method("currentBox", [](SoftKeyboardInpuBox& o, const rt::Args& a) {
-            return rt::Value(o.currentBox(a.empty() ? -1 : a[0].toInt()));
+            return rt::Value(a.empty() ? o.currentBox() : o.currentBox(a[0].toInt()));
         })
         .method("currentBoxText", [](SoftKeyboardInpuBox& o, const rt::Args& a) {
-            return rt::Value(o.currentBoxText(a.empty() ? -1 : a[0].toInt()));
+            return rt::Value(a.empty() ? o.currentBoxText() : o.currentBoxText(a[0].toInt()));
         });
 }
 
@@ -76,7 +76,6 @@ void SoftKeyboardInpuBox::setIndex(int i) {
 }
 
 rt::Ptr<rt::Container> SoftKeyboardInpuBox::currentBox(int i) const {
-    if (i == -1) i = _index;
     if (i < 0 || i >= MAX_BOXES || i >= static_cast<int>(_boxList.size())) return nullptr;
     return _boxList[i];
 }

@@ -48,10 +48,13 @@ public:
     /// Nothing while no box is shown; else clamped to the shown boxes, which get their look.
     void setIndex(int i);
 
-    /// The box at `i` (0 .. 15), or null; the focused one for -1.
-    [[nodiscard]] rt::Ptr<rt::Container> currentBox(int i = -1) const;
-    /// The character of the box at `i` (the focused one for -1); "" outside the boxes.
-    [[nodiscard]] std::string currentBoxText(int i = -1) const;
+    /// The focused box, or null.
+    [[nodiscard]] rt::Ptr<rt::Container> currentBox() const { return currentBox(_index); }
+    /// The box at `i` (0 .. 15), or null (also for -1).
+    [[nodiscard]] rt::Ptr<rt::Container> currentBox(int i) const;
+    /// The character of the focused box, or of the box at `i`; "" outside the boxes.
+    [[nodiscard]] std::string currentBoxText() const { return currentBoxText(_index); }
+    [[nodiscard]] std::string currentBoxText(int i) const;
     /// Puts `text` in the box at `i`, when there is one.
     void setBoxText(int i, const std::string& text);
 

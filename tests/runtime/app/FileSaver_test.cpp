@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -74,6 +75,24 @@ TEST_F(FileSaverTest, ALinkInTheFilesPlaceIsNotFollowed) {
     h.advance(1);
     EXPECT_EQ(events, (std::vector<std::string>{"select", "ioError"}));
     EXPECT_EQ(readAll(outside), "keep");
+}
+
+TEST_F(FileSaverTest, OnlyARegularFileIsWritten) {
+    // A FIFO without a reader would block the open for ever; a device is no file either.
+    fs::create_directories(dir / "saves");
+    ASSERT_EQ(mkfifo((dir / "saves" / "recorded.wav").c_str(), 0644), 0);
+    headless((dir / "saves").string());
+    saver->save({'x'}, "recorded.wav");
+    h.advance(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"select", "ioError"}));
+
+    events.clear();
+    fakes.add("zenity", "/dev/null\n");
+    rt::LaunchOptions window;
+    rt::LaunchOptions::setCurrent(window);
+    saver->save({'x'}, "recorded.wav");
+    runUntilDone();
+    EXPECT_EQ(events, (std::vector<std::string>{"select", "ioError"}));
 }
 
 TEST_F(FileSaverTest, WithoutASaveFolderNothingIsSaved) {

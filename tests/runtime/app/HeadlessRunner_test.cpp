@@ -99,6 +99,17 @@ TEST_F(HeadlessRun, EndsWhenTheAppAsksToClose) {
     EXPECT_LT(h.now(), 400);
 }
 
+TEST_F(HeadlessRun, AFailureEndsTheRunAtOnceWithItsMessage) {
+    rt::LaunchOptions o;
+    o.headless = true;  // no end of its own
+    rt::HeadlessRunner runner(h.stagePtr(), o, {});
+    rt::Loop::main().schedule(300, [&] { runner.fail("Cannot load \"MobileLoader.pkg\": no such file."); });
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runner.run(), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "lorvane: Cannot load \"MobileLoader.pkg\": no such file.\n");
+    EXPECT_LT(h.now(), 400);
+}
+
 TEST(Application, SendsActivateAndDeactivateOnlyOnChange) {
     rt::Application::reset();
     auto& app = rt::Application::current();

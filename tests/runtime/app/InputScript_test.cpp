@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 using Kind = rt::InputStep::Kind;
@@ -64,6 +66,9 @@ TEST(InputScript, RefusesMistakesNamingTheLine) {
         {"1 text", "line 1: text needs the text to type"},
         {"1 screenshot", "line 1: screenshot needs a file"},
         {"1 quit now", "line 1: more than quit takes: \"now\""},
+        {"1 key 5e9", "line 1: key code \"5e9\" is out of range"},
+        {"1 wheel 0 0 3e9", "line 1: wheel turn \"3e9\" is out of range"},
+        {"1 wheel 0 0 -3e9", "line 1: wheel turn \"-3e9\" is out of range"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -73,6 +78,11 @@ TEST(InputScript, RefusesMistakesNamingTheLine) {
     std::string error;
     EXPECT_FALSE(rt::InputScript::load("/nonexistent/steps.txt", error));
     EXPECT_EQ(error, "can not read /nonexistent/steps.txt");
+    // From a file, the message names it too.
+    const std::string path = std::string(LORVANE_BINARY_DIR) + "/input-out-of-range.txt";
+    std::ofstream(path) << "# keys\n1 key 5e9\n";
+    EXPECT_FALSE(rt::InputScript::load(path, error));
+    EXPECT_EQ(error, path + ", line 2: key code \"5e9\" is out of range");
 }
 
 }  // namespace

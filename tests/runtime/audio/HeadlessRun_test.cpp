@@ -43,6 +43,25 @@ std::map<std::string, double> soxStat(const std::string& file, double from = -1,
     return stat;
 }
 
+TEST_F(AudioTest, AnAudioOutFileThatCanNotBeWrittenFailsTheRunOnStandardError) {
+    LaunchOptions options;
+    options.headless = true;
+    options.seconds = 1;
+    options.audioOut = "/nonexistent-folder/out.wav";
+    std::string error;
+    SoundMixer::useDevice(
+        audio::makeVirtualDevice({options.audioOut, "", [&](const std::string& text) { error = text; }}));
+    EXPECT_EQ(error, "can not write the audio output file /nonexistent-folder/out.wav: No such file or directory");
+
+    // As the executable runs it: said on standard error, the run goes on, and it ends as failed.
+    HeadlessRunner runner(make<Stage>(), options, {});
+    ::testing::internal::CaptureStderr();
+    runner.reportFailure(error);
+    EXPECT_EQ(runner.run(), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "lorvane: " + error + "\n");
+    EXPECT_DOUBLE_EQ(Loop::main().now(), 1000);
+}
+
 TEST_F(AudioTest, AHeadlessRunWritesWhatItPlayedToTheAudioOutFile) {
     const std::string out = testaudio::tempPath("headless-run.wav");
     LaunchOptions options;

@@ -57,6 +57,22 @@ TEST_F(AudioTest, MP3sDecodeToTheMixerFormat) {
     }
 }
 
+TEST_F(AudioTest, AnMp3IsCheckedAtLoadAndDecodedWhenFirstPlayed) {
+    for (const char* file : {"tone-440-stereo.mp3", "tone-660-mono22k.mp3"}) {
+        SCOPED_TRACE(file);
+        auto sound = make<Sound>();
+        LoadOutcome out = load(sound, testaudio::readFile(testaudio::fixture(file)), file);
+        EXPECT_EQ(out.events, (std::vector<std::string>{"progress", "complete"}));
+        EXPECT_TRUE(sound->decodePending());
+        const double checkedMs = sound->length();
+        sound->play();
+        EXPECT_FALSE(sound->decodePending());
+        ASSERT_TRUE(sound->frames());
+        // The length the check found is the decoded one.
+        EXPECT_NEAR(sound->length(), checkedMs, 0.1);
+    }
+}
+
 TEST_F(AudioTest, BrokenSoundFilesGiveAnIoErrorNamingTheFault) {
     auto mp3 = testaudio::readFile(testaudio::fixture("tone-440-stereo.mp3"));
     auto wav = testaudio::wavBytes(testaudio::constantFrames(100, 0.5f, 0.5f), 44100, 2);

@@ -203,6 +203,15 @@ TEST_F(LoadTest, BadPackagesGiveAnErrorNamingTheFileAndLine) {
         {"<package main='no.Main'/>", "Bad.pkg:1: unknown main class no.Main"},
         {"<package>\n<symbol class='a' frames='2'>\n<child symbol='b' frames='1-3'/></symbol></package>",
          "Bad.pkg:3: frames \"1-3\" is not a span of 1-2"},
+        // Numbers that no frame count can be.
+        {"<package>\n<symbol class='a' frames='3e9'/></package>", "Bad.pkg:2: \"3e9\" is out of range (frames)"},
+        {"<package>\n<symbol class='a' frames='nan'/></package>", "Bad.pkg:2: \"nan\" is out of range (frames)"},
+        {"<package><symbol class='a' frames='2'>\n<child symbol='b' frames='1-inf'/></symbol></package>",
+         "Bad.pkg:2: \"inf\" is out of range (frames)"},
+        {"<package><symbol class='a' frames='2'>\n<child symbol='b' frames='1-5e9'/></symbol></package>",
+         "Bad.pkg:2: \"5e9\" is out of range (frames)"},
+        {"<package><symbol class='a' frames='2'>\n<action frame='1e10'>stop</action></symbol></package>",
+         "Bad.pkg:2: \"1e10\" is out of range (frame)"},
         {"<package main='a'><symbol class='a'>\n<child symbol='nope'/></symbol></package>", "Bad.pkg:2: no symbol nope"},
         {"<package main='a'><symbol class='a'>\n<child><image ref='cow'/></child></symbol></package>", "Bad.pkg:2: no image cow"},
         {"<package>\n<image id='cow' file='art/cow.svg'/></package>", "Bad.pkg:2: missing image art/cow.svg: Cannot load \"art/cow.svg\": no such file."},
@@ -213,6 +222,8 @@ TEST_F(LoadTest, BadPackagesGiveAnErrorNamingTheFileAndLine) {
          "Bad.pkg:2: glow has no setting blur"},
         {"<package><symbol class='a'><child>\n<shape><path d='M0 0 Q1'/></shape></child></symbol></package>",
          "Bad.pkg:2: bad numbers for path command 'Q' at 6"},
+        {"<package><symbol class='a'><child>\n<shape><path d='M0 0 A nan 1 0 0 1 5 5'/></shape></child></symbol></package>",
+         "Bad.pkg:2: \"nan\" is no number, for path command 'A' at 6"},
         {"<package>\n<image id='x' file='Bad.pkg'/></package>", "Bad.pkg:2: image Bad.pkg: not a PNG or SVG image"},
         {"", "Bad.pkg:1: "},
     };
@@ -262,6 +273,26 @@ TEST_F(LoadTest, TopLevelMainObjectIsOnTheStageWhileConstructedAndTellsItsAddres
 
 namespace rt {
 namespace {
+
+TEST(TopLevel, AFailedLoadHandsItsErrorText) {
+    testing::TempAppFolder app("toplevel-failed");
+    app.write("Broken.pkg", "<package");
+    struct Case {
+        const char* address;
+        const char* error;
+    } cases[] = {
+        {"Missing.pkg", "Cannot load \"Missing.pkg\": no such file."},
+        {"Broken.pkg", "Broken.pkg:1: "},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> failures;
+        auto loader = TopLevel::start(make<Stage>(), app.root(), c.address,
+                                      [&](const std::string& text) { failures.push_back(text); });
+        Loop::main().advance(0);
+        ASSERT_EQ(failures.size(), 1u) << c.address;
+        EXPECT_TRUE(failures[0].starts_with(c.error)) << failures[0];
+    }
+}
 
 TEST(TopLevel, AddressOfEachHostingMode) {
     testing::TempAppFolder app("toplevel");

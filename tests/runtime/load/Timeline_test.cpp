@@ -149,6 +149,11 @@ TEST(SvgPath, ReadsEveryCommandIntoAbsoluteSteps) {
         {"M0 0 X1 1", {Op::Move}, 0, 0, "unknown path command 'X'"},
         {"10 10", {}, 0, 0, "path data must start with a command"},
         {"M0 0 L5", {Op::Move}, 0, 0, "bad numbers for path command 'L' at 6"},
+        // Numbers that are not finite are no path data; radii whose ellipse overflows give a line.
+        {"M0 0 A nan 10 0 0 1 20 0", {Op::Move}, 0, 0, "\"nan\" is no number, for path command 'A' at 6"},
+        {"M0 0 L-inf 5", {Op::Move}, 0, 0, "\"-inf\" is no number, for path command 'L' at 6"},
+        {"M0 0 A1e-200 1e200 0 0 1 20 0", {Op::Move, Op::Line}, 20, 0, ""},
+        {"M0 0 A5 5 1e308 0 1 20 0", {Op::Move, Op::Line}, 20, 0, ""},
     };
     for (const auto& c : cases) {
         std::vector<PathCommand> out;

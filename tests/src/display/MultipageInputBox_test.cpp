@@ -90,6 +90,9 @@ TEST_F(MultipageInputBoxTest, OnPageTenNextIsHiddenEvenWithText) {
     h.type("last");
     EXPECT_EQ(label(), "10 of 10");
     EXPECT_FALSE(next().visible());
+    box->NextPage();  // from code
+    EXPECT_EQ(label(), "10 of 10");
+    EXPECT_EQ(box->txtArray().size(), 10u);
 }
 
 TEST_F(MultipageInputBoxTest, SaveThenReadGivesBackThePagesWithoutAnEmptyLastOne) {
@@ -128,6 +131,12 @@ TEST_F(MultipageInputBoxTest, SizeChangesOnlyWhileTheBoxIsEmpty) {
     }
     EXPECT_EQ(box->size(), 36);
     EXPECT_EQ(box->text(), "x");
+
+    box->eraserBtnClick();
+    for (int size : {0, -4}) {
+        EXPECT_THROW(box->setSize(size), rt::Error) << size;
+        EXPECT_EQ(box->size(), 36);
+    }
 }
 
 TEST_F(MultipageInputBoxTest, TypingStopsAtTheLastLineOfThePage) {

@@ -4,10 +4,12 @@
 // module of slides made from a small script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "runtime/core/Trace.hpp"
 #include "runtime/load/ClassDomain.hpp"
 #include "runtime/load/ClassRegistry.hpp"
 #include "runtime/load/Files.hpp"
@@ -67,7 +69,7 @@ public:
                 o.add(a[0].toString(), a[1]);
                 return rt::Value();
             })
-            .method("setIndex", [](StubWorkFlow& o, const rt::Args& a) { o.current = a[0].toInt(); return rt::Value(); })
+            .method("setIndex", [](StubWorkFlow& o, const rt::Args& a) { o.current = a[0].toInt() - 1; return rt::Value(); })
             .method("next", [](StubWorkFlow& o, const rt::Args&) {
                 ++o.current;
                 if (o.current < static_cast<int>(o.items.size()))
@@ -143,6 +145,7 @@ protected:
 
     void SetUp() override {
         AudioFixture::SetUp();
+        _previousSink = rt::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
         rt::Clip::resetFrameState();
         Config::teacherMode = false;
         Config::defaultBottomCounter.clear();
@@ -179,7 +182,9 @@ protected:
         Config::teacherMode = false;
         Config::defaultBottomCounter.clear();
         utils::Func::gc();
+        utils::Func::exitHooks = {};
         AudioFixture::TearDown();
+        rt::setTraceSink(std::move(_previousSink));
     }
 
     /// The module's slides, by name, each with its work items; the panel made, stacked and started on
@@ -187,7 +192,8 @@ protected:
     rt::Ptr<display::ControlPanel> start(const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>& slides,
                                          int numCounter = 0) {
         std::string script = "<module><slide numCounter=\"" + std::to_string(numCounter) + "\">";
-        for (const auto& [name, items] : slides) script += "<" + name + "/>";
+        int label = 0;
+        for (const auto& [name, items] : slides) script += "<" + name + " screen_label=\"S" + std::to_string(++label) + "\"/>";
         script += "</slide></module>";
         std::string error;
         auto node = load::XmlNode::parse(script, error);
@@ -207,7 +213,20 @@ protected:
     /// Clicks `button` where it shows on the stage.
     void click(const rt::Ptr<rt::DisplayObject>& button) {
         const rt::Rectangle b = button->getBounds(nullptr);
-        h.click(b.x + b.width / 2, b.y + b.height / 2);
+        const rt::Point centre = button->localToGlobal({b.x + b.width / 2, b.y + b.height / 2});
+        h.click(centre.x, centre.y);
+    }
+
+    /// The count `key` of the screen labelled `label` ("S1" for the first slide).
+    [[nodiscard]] rt::Value screenCount(const std::string& label, const char* key) const {
+        const rt::Value screens = tracked("screenData");
+        if (!screens.isDict()) return {};
+        const rt::Value screen = screens.asDict().get(label);
+        return screen.isDict() ? screen.asDict().get(key) : rt::Value();
+    }
+
+    [[nodiscard]] bool traced(const std::string& line) const {
+        return std::find(traces.begin(), traces.end(), line) != traces.end();
     }
 
     [[nodiscard]] rt::Value tracked(const char* name) const {
@@ -222,8 +241,11 @@ protected:
     rt::Ptr<panel::StubSlideControl> control;
     rt::Ptr<display::ControlPanel> panel;
 
+    std::vector<std::string> traces;
+
 private:
     rt::Ptr<rt::PackageLoader> _loader;
+    rt::TraceSink _previousSink;
 };
 
 }  // namespace lorvane::testing

@@ -162,6 +162,12 @@ TEST_F(SoftKeyboardTest, FocusedBoxGlowsInFrontAndATapFocusesAShownBox) {
     EXPECT_EQ(row->currentBoxText(), "e");
     EXPECT_FALSE(row->currentBox(16));
     EXPECT_EQ(row->currentBoxText(-2), "");
+    // Without an index the focused box; an index of -1 is outside the boxes like any other.
+    EXPECT_EQ(row->currentBox(), row->currentBox(3));
+    EXPECT_FALSE(row->currentBox(-1));
+    EXPECT_EQ(row->currentBoxText(-1), "");
+    EXPECT_TRUE(row->call("currentBox", {rt::Value(-1)}).isNil());
+    EXPECT_EQ(row->call("currentBox", {}).as<rt::Container>(), row->currentBox(3));
     EXPECT_FALSE(row->currentBox(5)->parent()) << "boxes beyond the text are taken out";
     h.writePng(LORVANE_BINARY_DIR "/soft-keyboard.png");
 }

@@ -58,10 +58,9 @@ TEST_F(MicRecorderTest, RecordsTheMicrophoneAsSixteenBitMonoWav) {
 
     const auto& wav = recorder->output()->data;
     const std::size_t samples = (wav.size() - 44) / 2;
-    // Whole blocks of 2048 samples, one "recording" event each, nearly a second of them.
-    EXPECT_EQ(samples % 2048, 0u);
-    EXPECT_NEAR(double(samples), 44100, 2048);
-    EXPECT_EQ(times.size(), samples / 2048);
+    // Every sample of the second, in blocks of 2048 and a shorter last one, one "recording" event each.
+    EXPECT_EQ(samples, 44100u);
+    EXPECT_EQ(times.size(), 22u);
     EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
     EXPECT_LT(times.front(), 100);
     EXPECT_NEAR(times.back(), 1000, 100);
@@ -113,6 +112,21 @@ TEST_F(MicRecorderTest, ANewRecordingStartsEmptyAndRewritesTheEncodersFile) {
     EXPECT_LT(first->data.size(), firstSize);
     EXPECT_NEAR(sampleAt(first->data, 0), -8191, 1);
     EXPECT_EQ(completes, 2);
+}
+
+TEST_F(MicRecorderTest, CancelClosesTheMicrophoneAndKeepsTheLastFile) {
+    recorder->record();
+    rt::Loop::main().advance(300);
+    recorder->stop();
+    const auto kept = recorder->output()->data;
+    recorder->record();
+    EXPECT_TRUE(recorder->recording());
+    rt::Loop::main().advance(300);
+    recorder->cancel();
+    EXPECT_FALSE(recorder->recording());
+    EXPECT_FALSE(rt::Microphone::getMicrophone()->hasEventListener(rt::SampleDataEvent::SAMPLE_DATA));
+    EXPECT_EQ(recorder->output()->data, kept);
+    EXPECT_EQ(completes, 1);
 }
 
 TEST_F(MicRecorderTest, RecordingTimeRestartsWhenTheMicrophoneStatusChanges) {

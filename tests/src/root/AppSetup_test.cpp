@@ -14,7 +14,8 @@ TEST(AppSetup, MakesTheAppsClassesAndSingletonsKnown) {
     rt::testing::Harness h;
     installApp();
     for (const char* name : {"com.lorvane.display.MessageBox", "com.lorvane.display.SoftKeyboard",
-                             "com.lorvane.display.ProgressBar", "com.lorvane.utils.BlinkEyes"})
+                             "com.lorvane.display.ProgressBar", "com.lorvane.utils.BlinkEyes",
+                             "com.lorvane.data.symbols.SelfReflection"})
         EXPECT_TRUE(rt::ClassRegistry::main().has(name)) << name;
     EXPECT_TRUE(Global::audioSlot().installed());
     EXPECT_TRUE(Global::softKeyboardSlot().installed());

@@ -64,5 +64,33 @@ TEST(UbbDecoder, LongTextsDecodeWhateverTheirShape) {
     EXPECT_EQ(UbbDecoder::decode(tags), tags);
 }
 
+TEST(UbbDecoder, FindsTheFirstPictureTagAsItsPatternDoes) {
+    const std::string mb(1 << 20, 'a');
+    struct Case {
+        const char* what;
+        std::string text;
+        bool found;
+        std::size_t position, length;
+        std::string spec;
+    };
+    const Case cases[] = {
+        {"a tag", "see [img=global.panel,btnHelp/] here", true, 4, 27, "global.panel,btnHelp"},
+        {"any case", "[IMG=a_1/]", true, 0, 10, "a_1"},
+        {"the first of two", "[img=/] [img=a b/] [img=[img=c/][img=d/]", true, 24, 8, "c"},
+        {"none", "[img=] [img=x] img=y/]", false, 0, 0, ""},
+        {"a long spec", "x[img=" + mb + "/]", true, 1, mb.size() + 7, mb},
+        {"a long spec never closed", "[img=" + mb, false, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto tag = UbbDecoder::findImage(c.text);
+        ASSERT_EQ(tag.has_value(), c.found);
+        if (!tag) continue;
+        EXPECT_EQ(tag->position, c.position);
+        EXPECT_EQ(tag->length, c.length);
+        EXPECT_TRUE(tag->spec == c.spec);
+    }
+}
+
 }  // namespace
 }  // namespace lorvane::text

@@ -155,3 +155,26 @@ TEST(DraggableClip, AfterGcPressesDoNothingUntilSetUpAgain) {
 
 }  // namespace
 }  // namespace lorvane::utils
+
+namespace lorvane::utils {
+namespace {
+
+TEST(DraggableClip, TheWrapperPassesTheClipThrough) {
+    DragFixture f;
+    auto label = rt::make<rt::Clip>();
+    label->setName("label");
+    f.card->addChild(label);
+    f.item->set("alpha", 0.5);
+    f.item->set("x", 120);
+    f.item->set("beforeChildIndex", 3);
+    EXPECT_EQ(f.card->alpha(), 0.5);
+    EXPECT_EQ(f.card->x(), 120);
+    EXPECT_EQ(f.item->get("label").as<rt::Clip>(), label);
+    EXPECT_EQ(f.item->get("numChildren").toInt(), 1);
+    EXPECT_EQ(f.item->get("beforeChildIndex").toInt(), 3) << "the game's own fields stay on the wrapper";
+    EXPECT_TRUE(f.card->get("beforeChildIndex").isUndefined());
+    EXPECT_EQ(f.item->call("getChildByName", {"label"}).as<rt::Clip>(), label);
+}
+
+}  // namespace
+}  // namespace lorvane::utils

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "runtime/app/Application.hpp"
 #include "runtime/backend/sdl/SdlWindow.hpp"
@@ -11,8 +15,8 @@
 #include "runtime/input/Mouse.hpp"
 #include "runtime/testing/Harness.hpp"
 
-// The X libraries and the GL driver SDL loads keep allocations past the end of the process, in modules
-// unloaded by then (so no suppression can name them): leak checking is off for this executable only.
+// The X libraries keep allocations past the end of the process, in modules unloaded by then (so no
+// suppression can name them): leak checking is off for this executable only.
 extern "C" int __lsan_is_turned_off() { return 1; }
 
 namespace rt {
@@ -74,6 +78,46 @@ TEST(SdlWindow, MouseReachesTheStageThroughTheLetterbox) {
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window->step());
     EXPECT_TRUE(Application::current().closeRequested());
+    Application::reset();
+}
+
+std::uint32_t windowPixel(SDL_Window* window, int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + std::ptrdiff_t(y) * s->pitch;
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+TEST(SdlWindow, ShowsTheStageThroughItsOwnSurfaceWithoutLoadingOpenGL) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    testing::Harness h;
+    Application::reset();
+    auto box = make<Shape>();
+    box->graphics().beginFill(0x3366cc);
+    box->graphics().drawRect(0, 0, 40, 40);
+    box->setX(100);
+    box->setY(100);
+    h.stage().addChild(box);
+    std::string error;
+    auto window = SdlWindow::open(h.stagePtr(), error);
+    ASSERT_TRUE(window) << error;
+    SDL_Window* sdl = SDL_GetWindowFromID(1);
+    ASSERT_TRUE(sdl);
+    window->step();
+    // The window is the visible area's size: stage x 0 lies 133.5 pixels in.
+    EXPECT_EQ(windowPixel(sdl, 254, 120), 0x3366ccu);
+    EXPECT_EQ(windowPixel(sdl, 354, 120), 0xffffffu);
+
+    // Moved: the rows that changed are copied again, the old place shows the background.
+    box->setX(200);
+    h.advanceFrames(1);
+    window->step();
+    EXPECT_EQ(windowPixel(sdl, 254, 120), 0xffffffu);
+    EXPECT_EQ(windowPixel(sdl, 354, 120), 0x3366ccu);
+
+    std::ifstream maps("/proc/self/maps");
+    const std::string loaded((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    for (const char* library : {"libGL.so", "libGLX", "libEGL", "libLLVM"})
+        EXPECT_EQ(loaded.find(library), std::string::npos) << library;
     Application::reset();
 }
 
