@@ -1,0 +1,183 @@
+// The menu app played from the learner's side by the input script tests/play/menu.txt, on a copy of
+// the app folder content/ with a small module in it: the lesson fixture's module, named GE_02_07.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "runtime/app/InputScript.hpp"
+#include "runtime/load/Files.hpp"
+#include "runtime/load/PackageLoader.hpp"
+#include "runtime/load/TopLevel.hpp"
+#include "runtime/testing/Harness.hpp"
+#include "src/AppSetup.hpp"
+#include "src/Config.hpp"
+#include "src/Global.hpp"
+#include "src/data/MobileLoaderBase.hpp"
+#include "src/display/DescribeBox.hpp"
+#include "src/display/MobileLoaderScreenBase.hpp"
+#include "src/utils/Func.hpp"
+#include "src/utils/SlideControl.hpp"
+#include "tests/src/HubFixture.hpp"
+#include "tests/src/load/ModuleFixture.hpp"
+
+namespace lorvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* MODULE = "GE_02_07";
+constexpr const char* FIXTURE_MODULE = "LS_01_01";
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Copies the lesson fixture's module files into `app`, the fixture's module id replaced by MODULE in
+/// their names and texts.
+void addFixtureModule(const fs::path& app) {
+    const fs::path lesson = fs::path(LORVANE_SOURCE_DIR) / "tests/fixtures/lesson";
+    for (const char* part : {"Script", "Lang/LS_01_01.lang", "Data/Games", "Data/Resources", "Data/Symbols",
+                             "Data/Speeches", "Audio/LS_01_01"}) {
+        const fs::path from = lesson / part;
+        std::vector<fs::path> files;
+        if (fs::is_directory(from)) {
+            for (const auto& entry : fs::recursive_directory_iterator(from))
+                if (entry.is_regular_file()) files.push_back(entry.path());
+        } else {
+            files.push_back(from);
+        }
+        for (const fs::path& file : files) {
+            std::string relative = fs::relative(file, lesson).generic_string();
+            for (auto at = relative.find(FIXTURE_MODULE); at != std::string::npos; at = relative.find(FIXTURE_MODULE))
+                relative.replace(at, std::string_view(FIXTURE_MODULE).size(), MODULE);
+            const fs::path to = app / relative;
+            fs::create_directories(to.parent_path());
+            if (file.extension() == ".mp3") {
+                fs::copy_file(file, to, fs::copy_options::overwrite_existing);
+                continue;
+            }
+            std::string text = readText(file);
+            for (auto at = text.find(FIXTURE_MODULE); at != std::string::npos; at = text.find(FIXTURE_MODULE, at))
+                text.replace(at, std::string_view(FIXTURE_MODULE).size(), MODULE);
+            std::ofstream(to, std::ios::binary) << text;
+        }
+    }
+}
+
+class MenuPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = fs::path(LORVANE_BINARY_DIR) / "test-app-folders" / ("menu-play-" + std::to_string(::getpid()));
+        fs::remove_all(app);
+        fs::create_directories(app);
+        fs::copy(fs::path(LORVANE_SOURCE_DIR) / "content", app, fs::copy_options::recursive);
+        addFixtureModule(app);
+        emptyHubSlots();
+        testkit::freshRun();
+        Global::clearLoadPattern();
+        Global::enterFrameList.clear();
+        rt::Files::main().clearFaults();
+        installApp();
+    }
+    void TearDown() override {
+        loader.reset();
+        Global::resetVar();
+        utils::Func::gc();
+        fs::remove_all(app);
+    }
+
+    [[nodiscard]] int find(const std::string& part, int from = 0) const {
+        const auto& traces = h.traces();
+        for (int i = std::max(from, 0); i < static_cast<int>(traces.size()); ++i)
+            if (traces[static_cast<std::size_t>(i)].find(part) != std::string::npos) return i;
+        return -1;
+    }
+    [[nodiscard]] rt::Ptr<data::MobileLoaderBase> menuApp() const {
+        return std::dynamic_pointer_cast<data::MobileLoaderBase>(Global::baseContainer());
+    }
+
+    rt::testing::Harness h;
+    rt::Ptr<rt::PackageLoader> loader;
+    fs::path app;
+};
+
+TEST_F(MenuPlay, MenuModuleDescriptionLanguagePlayFirstSlideExitAndTheMenuAsItWasLeft) {
+    std::string error;
+    const auto script = rt::InputScript::load(LORVANE_SOURCE_DIR "/tests/play/menu.txt", error);
+    ASSERT_TRUE(script) << error;
+    loader = rt::TopLevel::start(h.stagePtr(), app, "MobileLoader.pkg");
+
+    // What each screenshot of the script must show: stage points and colours of the shipped art.
+    struct Probe {
+        const char* shot;
+        double x, y;
+        std::uint32_t colour;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {"menu-1-description.png", 400, 468, 0x43A047, "the description box's Play"},
+    };
+    std::vector<std::string> shots;
+    std::string languageAtPlay;
+    for (const rt::InputStep& step : script->steps) {
+        h.advance(step.at - h.now());
+        switch (step.kind) {
+            case rt::InputStep::Kind::Click: h.click(step.x, step.y); break;
+            case rt::InputStep::Kind::Screenshot: {
+                ASSERT_TRUE(h.writePng((app / step.text).string())) << step.text;
+                shots.push_back(step.text);
+                for (const Probe& p : probes)
+                    if (step.text == p.shot) EXPECT_EQ(h.colorAt(p.x, p.y), p.colour) << p.what;
+                if (step.text == "menu-3-first-slide.png") languageAtPlay = Config::languageCode;
+                break;
+            }
+            default: FAIL() << "the script uses clicks and screenshots only (line " << step.line << ")";
+        }
+    }
+    EXPECT_EQ(shots.size(), 3u);
+    EXPECT_TRUE(Global::module()) << "the module runs";
+    EXPECT_EQ(Global::slideControl()->getCurrentSlideName(), "intro") << "its first slide";
+
+    // Leaving the module, as the control panel's confirmed Exit does.
+    h.advance(9500 - h.now());
+    utils::Func::handleExit();
+    h.advance(500);
+    ASSERT_TRUE(h.writePng((app / "menu-4-menu-again.png").string()));
+    EXPECT_EQ(h.colorAt(60, 200), 0xFB8C00u) << "the menu's first card shows again";
+
+    // The story in the traces, in order.
+    int at = 0;
+    for (const char* beat : {"Module [GE_02_07] selected.", "-- Sets moduleName:GE_02_07", "btnSetUp on handleClick.",
+                             "Module [GE_02_07] selected.", "-- Module is running standalone.",
+                             "-- Start loading processes:", "Loading successful!",
+                             "[WorkFlow] -- Run item 1 of 4: [animation] LS_A1", "Exit by run on RarudErevev...",
+                             "[Global] -- Reset public variables.", "[Global] -- Initialize global data."}) {
+        const int next = find(beat, at);
+        ASSERT_GE(next, at) << beat;
+        at = next + 1;
+    }
+    EXPECT_EQ(languageAtPlay, "CA") << "the module runs with the spelling chosen on the menu";
+
+    // The menu as it was left: the six-module page, Canadian spelling, the description box closed, the
+    // module's card marked only when every test star was won.
+    auto menu = menuApp();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->btnContainer()->parent(), menu);
+    EXPECT_EQ(menu->containerMc()->language(), 0);
+    EXPECT_FALSE(menu->desMc()->visible());
+    EXPECT_EQ(Global::moduleName(), "");
+    auto card = menu->containerMc()->clickItem();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->name(), MODULE);
+}
+
+}  // namespace
+}  // namespace lorvane::testing
