@@ -1,5 +1,5 @@
 // The menu app played from the learner's side by the input script tests/play/menu.txt, on a copy of
-// the app folder content/ with a small module in it: the lesson fixture's module, named GE_02_07.
+// the app folder content/ with a small module in it: the lesson fixture's module, named ME_04_03 (a module the app has no game of its own for).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* MODULE = "GE_02_07";
+constexpr const char* MODULE = "ME_04_03";
 constexpr const char* FIXTURE_MODULE = "LS_01_01";
 
 std::string readText(const fs::path& path) {
@@ -155,10 +155,10 @@ TEST_F(MenuPlay, MenuModuleDescriptionLanguagePlayFirstSlideExitAndTheMenuAsItWa
 
     // The story in the traces, in order.
     int at = 0;
-    for (const char* beat : {"Module [GE_02_07] selected.", "-- Sets moduleName:GE_02_07", "btnSetUp on handleClick.",
-                             "Module [GE_02_07] selected.", "-- Module is running standalone.",
+    for (const char* beat : {"Module [ME_04_03] selected.", "-- Sets moduleName:ME_04_03", "btnSetUp on handleClick.",
+                             "Module [ME_04_03] selected.", "-- Module is running standalone.",
                              "-- Start loading processes:", "Loading successful!",
-                             "[WorkFlow] -- Run item 1 of 4: [animation] LS_A1", "Exit by run on RarudErevev...",
+                             "[WorkFlow] -- Run item 1 of 5: [animation] LS_A1", "Exit by run on RarudErevev...",
                              "[Global] -- Reset public variables.", "[Global] -- Initialize global data."}) {
         const int next = find(beat, at);
         ASSERT_GE(next, at) << beat;
