@@ -36,7 +36,8 @@ void ButtonBase::describe(rt::ClassBuilder<ButtonBase>& b) {
     const auto none = [](ButtonBase&) { return rt::Value(); };
     b.property("onOverFunc", none, [](ButtonBase& o, const rt::Value& v) { o.setOnOverFunc(v); })
         .property("onOutFunc", none, [](ButtonBase& o, const rt::Value& v) { o.setOnOutFunc(v); })
-        .property("onClickFunc", none, [](ButtonBase& o, const rt::Value& v) { o.setOnClickFunc(v); })
+        .property("onClickFunc", [](ButtonBase& o) { return o.onClickFunc(); },
+                  [](ButtonBase& o, const rt::Value& v) { o.setOnClickFunc(v); })
         .property("buttonEnabled", none, [](ButtonBase& o, const rt::Value& v) { o.setButtonEnabled(v.toBool()); })
         .method("show", [](ButtonBase& o, const rt::Args&) { o.show(); return rt::Value(); })
         .method("hide", [](ButtonBase& o, const rt::Args&) { o.hide(); return rt::Value(); })

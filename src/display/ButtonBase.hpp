@@ -31,10 +31,11 @@ public:
     /// Needs the symbol's frame-1 children (made before it, as the class domain does).
     void onCreate() override;
 
-    // ---- callbacks (write-only)
+    // ---- callbacks (write-only, but for the click hook, which a game hands back when it leaves)
     void setOnOverFunc(const rt::Value& callback) { _overFunc = callback; }
     void setOnOutFunc(const rt::Value& callback) { _outFunc = callback; }
     void setOnClickFunc(const rt::Value& callback) { _clickFunc = callback; }
+    [[nodiscard]] const rt::Value& onClickFunc() const { return _clickFunc; }
 
     // ---- state
     /// Hand cursor, button mode, enabled state and pointer input all on or off; once the button has seen

@@ -2,10 +2,15 @@
 """Plays a module headless from an input file and checks the run: the work items in the order a
 learner meets them, the stars won, the sound heard and the menu's mark of the module as done.
 
-    play.py LORVANE APP_DIR INPUT_FILE MODULE [--module]
+    play.py LORVANE APP_DIR INPUT_FILE MODULE [--module] [--stars N] [--feedback CLIP] [--mark X Y]
 
-With --module the run starts the module by itself; otherwise it starts from the menu, and the last
-screenshot (menu.png) must show the module's card marked done.
+--stars: the stars the go screen wins (3). --feedback: the one animation clip that plays both the
+right and the wrong answer (by default the clips "right" and "wrong"). --mark: the point of menu.png
+where the module's card shows its gold star (622 118, the second card's corner).
+
+With --module the run starts the module by itself; otherwise it starts from the menu, the
+run leaves through the panel's Exit button and the exit overlay, and the last screenshot (menu.png)
+must show the menu back on its cards, the box closed, with the module's card marked done.
 """
 import struct
 import subprocess
@@ -66,7 +71,11 @@ def loud_seconds(path):
 def main():
     lorvane, app, script, module = sys.argv[1:5]
     lorvane, app = str(Path(lorvane).resolve()), str(Path(app).resolve())
-    by_itself = "--module" in sys.argv[5:]
+    options = sys.argv[5:]
+    by_itself = "--module" in options
+    wanted = int(options[options.index("--stars") + 1]) if "--stars" in options else 3
+    feedback = options[options.index("--feedback") + 1] if "--feedback" in options else None
+    mark = tuple(int(v) for v in options[options.index("--mark") + 1:][:2]) if "--mark" in options else (622, 118)
     failures = []
     with tempfile.TemporaryDirectory() as work:
         command = [lorvane, "--app", app, "--headless", "--input", str(Path(script).resolve()),
@@ -82,17 +91,24 @@ def main():
                      "Loading successful!", "[func] readSubtitle", f"[game] {module}_G001", f"[speech] {module}_001",
                      "[func] sNext", f"[game] {module}_G001", f"[game] {module}_G001", "[animation] Reward",
                      "[animation] SelfReflection", "[animation] Summary", f"[speech] {module}_008",
-                     "btnExit on handleClick.", f"[Global] -- Run garbage collection of [{module}]."][:-1 if by_itself else None]:
+                     "btnExit on handleClick."] + ([] if by_itself else [
+                     # Confirmed in the exit overlay: the module goes and the menu is built again.
+                     f"[Global] -- Run garbage collection of [{module}].", "[Global] -- Initialize global data.",
+                     "Add [object Clip] to [object com.lorvane.data.MobileLoader]..."]):
             found = trace.find(step, at)
             if found < 0:
                 failures.append(f"not reached in order: {step}")
                 break
             at = found + len(step)
         stars = trace.count("Start to play effect: sfxRewardDing")
-        if stars != 3:
-            failures.append(f"{stars} stars flew, not 3")
-        if trace.count("Play animation [wrong]") < 1 or trace.count("Play animation [right]") != 3:
-            failures.append("every round ends with the right animation, and a wrong box shows the wrong one")
+        if stars != wanted:
+            failures.append(f"{stars} stars flew, not {wanted}")
+        if feedback:
+            played_right_and_wrong = trace.count(f"Play animation [{feedback}]") > wanted
+        else:
+            played_right_and_wrong = trace.count("Play animation [wrong]") >= 1 and trace.count("Play animation [right]") == wanted
+        if not played_right_and_wrong:
+            failures.append("every round ends with the right animation, and a wrong answer shows the wrong one")
         for shot in ["intro.png", "show.png", "go.png", "reward.png", "reflect.png", "summary.png", "end.png"]:
             if not (Path(work) / shot).is_file():
                 failures.append(f"no screenshot {shot}")
@@ -101,9 +117,16 @@ def main():
             failures.append(f"only {heard} s of sound: the narration is missing")
         if not by_itself:
             # The mark of a module with every star won: a gold star on its card's corner.
-            r, g, b = png_pixel(Path(work) / "menu.png", 622, 118)
+            r, g, b = png_pixel(Path(work) / "menu.png", *mark)
             if not (r > 200 and g > 150 and b < 120):
                 failures.append(f"the menu does not mark {module} done (pixel {r, g, b})")
+            # Back as it was left: the cards, with the module's description box closed and no shade.
+            r, g, b = png_pixel(Path(work) / "menu.png", 470, 285)
+            if not (r > 120 and g < 60 and b > 150):
+                failures.append(f"the menu is not back on its cards with the box closed (pixel {r, g, b})")
+            r, g, b = png_pixel(Path(work) / "menu.png", 60, 300)
+            if not (b > 230 and g > 190):
+                failures.append(f"the menu comes back shaded (pixel {r, g, b})")
         if "Sanitizer" in run.stderr or "runtime error" in run.stderr:
             failures.append(run.stderr[-3000:])
     for failure in failures:

@@ -14,6 +14,8 @@ class ActivityRoot : public rt::Clip {
 public:
     static void describe(rt::ClassBuilder<ActivityRoot>& b) {
         b.property("moduleInformation", [](ActivityRoot& o) { return o.information; })
+            .property("moduleData", [](ActivityRoot& o) { return o.moduleData; },
+                      [](ActivityRoot& o, const rt::Value& v) { o.moduleData = v; })
             .method("setModuleData",
                     [](ActivityRoot& o, const rt::Args& a) {
                         o.data[a.at(0).toString()] = a.at(1).toString();
@@ -26,6 +28,8 @@ public:
     }
     /// {numCounter}: the module's star count.
     rt::Value information = rt::Value::dict({{"numCounter", 0}});
+    /// The free slot of the data store.
+    rt::Value moduleData = rt::Value::dict();
     std::map<std::string, std::string> data;
 };
 

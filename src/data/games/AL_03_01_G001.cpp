@@ -367,6 +367,11 @@ void AL_03_01_G001::slideHome(const rt::Ptr<rt::Clip>& picture) {
     ModuleGame::moveTo(picture, 1, _posAry[static_cast<std::size_t>(number - 1)], rt::Callback::from([] { Func::removeShade(); }));
 }
 
+void AL_03_01_G001::gameLogic(const rt::Value& answer) {
+    (void)answer;
+    ModuleGame::takeAnswer(*this);
+}
+
 // ---- hand-over
 
 void AL_03_01_G001::saveGameData() {

@@ -67,6 +67,8 @@ public:
     void onDragRelease(const Item& item) override;
     void onDragReleaseRight(const Item& item) override;
     void onDragReleaseWrongErr(const Item& item) override;
+    /// The skeleton's one-answer guard; the drop rules do not use it.
+    void gameLogic(const rt::Value& answer) override;
     void saveGameData() override;
     void readGameData() override;
     void gc() override;

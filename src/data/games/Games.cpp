@@ -7,7 +7,13 @@
 #include "src/data/games/BtnDone2.hpp"
 #include "src/data/games/ButtonMultiChoice.hpp"
 #include "src/data/games/Done_btn.hpp"
+#include "src/data/games/GameCardMatching.hpp"
+#include "src/data/games/GameCardMatchingVersion2.hpp"
+#include "src/data/games/GameCheckAll.hpp"
+#include "src/data/games/GameClick.hpp"
+#include "src/data/games/GameClickToHear.hpp"
 #include "src/data/games/GameDrag.hpp"
+#include "src/data/games/GamePuzzle.hpp"
 #include "src/data/games/GameRoot.hpp"
 #include "src/data/games/ModuleGames.hpp"
 
@@ -17,6 +23,12 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<AbstractGameRoot>("com.lorvane.data.games.AbstractGameRoot");
     registry.add<GameRoot>("com.lorvane.data.games.GameRoot");
     registry.add<GameDrag>("com.lorvane.data.games.GameDrag");
+    registry.add<GameCardMatching>("com.lorvane.data.games.GameCardMatching");
+    registry.add<GameCardMatchingVersion2>("com.lorvane.data.games.GameCardMatchingVersion2");
+    registry.add<GameClick>("com.lorvane.data.games.GameClick");
+    registry.add<GameCheckAll>("com.lorvane.data.games.GameCheckAll");
+    registry.add<GameClickToHear>("com.lorvane.data.games.GameClickToHear");
+    registry.add<GamePuzzle>("com.lorvane.data.games.GamePuzzle");
     registry.add<AnswerMessage>("com.lorvane.data.games.AnswerMessage");
     registry.add<Done_btn>("com.lorvane.data.games.Done_btn");
     registry.add<ButtonMultiChoice>("com.lorvane.data.games.ButtonMultiChoice");

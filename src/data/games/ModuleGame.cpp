@@ -6,7 +6,6 @@
 #include "src/data/SpeechesRoot.hpp"
 #include "src/data/games/GamePanel.hpp"
 #include "src/media/Audio.hpp"
-#include "src/text/FillText.hpp"
 #include "src/text/TextFieldCommon.hpp"
 #include "src/text/TextKaraoke.hpp"
 #include "src/utils/Delay.hpp"
@@ -104,7 +103,8 @@ void ModuleGame::fillClip(const rt::Ptr<rt::Container>& clip, const std::string&
         return;
     }
     std::string text;
-    for (const auto& id : text::TextFieldCommon::split(clip->name(), '$')) text += text::FillText::fill(rt::Value(id)) + " ";
+    for (const auto& id : text::TextFieldCommon::split(clip->name(), '$'))
+        text += (Global::fillTextHook ? Global::fillTextHook(id) : std::string()) + " ";
     field->setText(text);
 }
 
@@ -152,6 +152,12 @@ void ModuleGame::moveTo(const rt::Ptr<rt::DisplayObject>& target, double seconds
 void ModuleGame::raise(const rt::Ptr<rt::DisplayObject>& clip) {
     // On top of whatever the art holds: never an index past the last child.
     if (auto parent = clip ? clip->parent() : nullptr) parent->setChildIndex(clip, parent->numChildren() - 1);
+}
+
+bool ModuleGame::takeAnswer(AbstractGameRoot& game) {
+    if (!game.gameState()) return false;
+    game.setGameState(false);
+    return true;
 }
 
 rt::Value ModuleGame::acceptedSpots(const rt::Value& topicOptions, const std::string& itemName) {

@@ -78,6 +78,11 @@ struct ModuleGame {
     /// Puts the clip on top of its parent's children.
     static void raise(const rt::Ptr<rt::DisplayObject>& clip);
 
+    // ---- answers
+    /// The one-answer guard of the module games: false while `gameState` is off; otherwise switches it
+    /// off and gives true, so one answer is taken until the game switches it on again.
+    static bool takeAnswer(AbstractGameRoot& game);
+
     // ---- drag rules
     /// The targets an item accepts, from the `mySpot` of its `topicOptions` entry: a list as it is, one
     /// display object as a list of one; anything else throws "setDrag Err".

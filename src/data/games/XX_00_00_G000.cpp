@@ -1,5 +1,7 @@
 #include "src/data/games/XX_00_00_G000.hpp"
 
+#include "src/data/games/ModuleGame.hpp"
+
 namespace lorvane::data::games {
 
 void XX_00_00_G000::init() {
@@ -11,8 +13,7 @@ void XX_00_00_G000::init() {
 
 void XX_00_00_G000::gameLogic(const rt::Value& answer) {
     (void)answer;
-    if (!gameState()) return;
-    setGameState(false);
+    ModuleGame::takeAnswer(*this);
 }
 
 }  // namespace lorvane::data::games

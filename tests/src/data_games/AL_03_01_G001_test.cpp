@@ -13,6 +13,9 @@
 #include "runtime/load/PackageLoader.hpp"
 #include "src/data/games/ModuleGame.hpp"
 #include "src/data/games/ModuleGames.hpp"
+#include "src/data/games/XX_00_00_G000.hpp"
+#include "runtime/text/TextField.hpp"
+#include "runtime/core/Error.hpp"
 #include "src/events/GameEvent.hpp"
 #include "src/text/TextKaraoke.hpp"
 #include "src/utils/Random.hpp"
@@ -251,6 +254,69 @@ TEST_F(SortGameTest, ShowDemonstratesTheBoxesTheIntroOrTheGoScreenLeft) {
     const std::vector<int> go = game->ansAry();
     enter("show");
     EXPECT_EQ(game->ansAry(), go);
+}
+
+TEST_F(SortGameTest, SpeechesOfTheScreensBoxJoinTheirTextsAndHideTogether) {
+    const auto savedHook = Global::fillTextHook;
+    Global::fillTextHook = [](const std::string& id) { return "text of " + id; };
+    auto skeleton = std::dynamic_pointer_cast<XX_00_00_G000>(domain->instantiate("com.lorvane.data.games.XX_00_00_G000"));
+    ASSERT_TRUE(skeleton);
+    root->addChild(skeleton);
+    skeleton->init();
+    EXPECT_EQ(skeleton->screenName(), "show") << "the skeleton's screen without one from the work flow";
+    EXPECT_EQ(skeleton->count(), 5);
+    auto box = ModuleGame::speechBox(*skeleton);
+    ASSERT_TRUE(box);
+    auto joined = box->get("M_001$M_002").as<rt::Container>();
+    auto single = box->get("M_003").as<rt::Container>();
+    single->setVisible(true);
+
+    int thens = 0;
+    const auto then = rt::Callback::from([&thens] { ++thens; });
+    ModuleGame::showSpeech(*skeleton, "M_001$M_002", {.sound = false, .then = then, .replay = true});
+    EXPECT_FALSE(single->visible()) << "hideSpeech at once";
+    EXPECT_FALSE(joined->visible());
+    h.advance(550);
+    EXPECT_TRUE(joined->visible()) << "shown after the half-second wait";
+    EXPECT_EQ(joined->get("txt").as<rt::TextField>()->text(), "text of M_001 text of M_002 ");
+    EXPECT_EQ(thens, 1) << "without sound the follow-up runs at once";
+    EXPECT_TRUE(panel->btnAudioReplay->visible);
+    const rt::Value& ids = panel->btnAudioReplay->audioName;
+    ASSERT_TRUE(ids.isList());
+    ASSERT_EQ(ids.asList().size(), 2u);
+    EXPECT_EQ(ids.asList()[0].toString() + " " + ids.asList()[1].toString(), "M_001 M_002") << "the replay reads both";
+
+    // Read with sound, the box hides after it and then the follow-up runs; other ids for the replay.
+    ModuleGame::showSpeech2(*skeleton, "M_003", {.sound = true, .then = then, .hideAfter = true, .audio = {"other"}});
+    EXPECT_FALSE(panel->btnAudioReplay->visible);
+    h.advanceFrames(90);
+    EXPECT_EQ(thens, 2);
+    EXPECT_FALSE(box->visible());
+
+    ModuleGame::hideSpeech(*skeleton);
+    for (const auto& clip : box->children()) EXPECT_FALSE(clip->visible());
+    skeleton->setGameState(true);
+    skeleton->gameLogic(rt::Value(true));
+    EXPECT_FALSE(skeleton->gameState()) << "one answer taken";
+    skeleton->gc();
+    Global::fillTextHook = savedHook;
+}
+
+TEST(ModuleGameRules, TargetsComeFromMySpotOrTheSetUpFails) {
+    auto spot = rt::make<rt::Clip>();
+    const rt::Value options = rt::Value::dict({{"list", rt::Value::dict({{"mySpot", rt::Value::list({rt::Value(spot)})}})},
+                                               {"one", rt::Value::dict({{"mySpot", rt::Value(spot)}})},
+                                               {"text", rt::Value::dict({{"mySpot", "spot1"}})}});
+    EXPECT_EQ(ModuleGame::acceptedSpots(options, "list").asList().size(), 1u);
+    EXPECT_EQ(ModuleGame::acceptedSpots(options, "one").asList().at(0).as<rt::Clip>(), spot);
+    for (const char* bad : {"text", "missing"}) {
+        try {
+            (void)ModuleGame::acceptedSpots(options, bad);
+            ADD_FAILURE() << bad;
+        } catch (const rt::Error& e) {
+            EXPECT_STREQ(e.what(), "setDrag Err");
+        }
+    }
 }
 
 }  // namespace

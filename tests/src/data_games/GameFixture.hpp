@@ -38,9 +38,12 @@ public:
                 if (op == "hide") o.visible = false;
                 return rt::Value();
             });
-        b.property("visible", [](PanelButton& o) { return o.visible; });
+        b.property("visible", [](PanelButton& o) { return o.visible; })
+            .property("audioName", [](PanelButton& o) { return o.audioName; },
+                      [](PanelButton& o, const rt::Value& v) { o.audioName = v; });
     }
     bool visible = false;
+    rt::Value audioName;
     std::vector<std::string> calls;
 };
 
@@ -57,6 +60,7 @@ public:
                    [](ControlPanel& o, const rt::Value& v) { o.inGame = v.toBool(); })
             .property("btnNext", [](ControlPanel& o) { return rt::Value(o.btnNext); })
             .property("btnHelp", [](ControlPanel& o) { return rt::Value(o.btnHelp); })
+            .property("btnAudioReplay", [](ControlPanel& o) { return rt::Value(o.btnAudioReplay); })
             .method("increaseBottomCounter", [](ControlPanel& o, const rt::Args& a) {
                 const bool won = a.size() < 2 || a[1].toBool();
                 o.bouts.push_back(won);
@@ -67,6 +71,7 @@ public:
     bool inGame = false;
     rt::Ptr<PanelButton> btnNext = rt::make<PanelButton>();
     rt::Ptr<PanelButton> btnHelp = rt::make<PanelButton>();
+    rt::Ptr<PanelButton> btnAudioReplay = rt::make<PanelButton>();
     /// One entry per bout reported: won or lost.
     std::vector<bool> bouts;
 };
