@@ -59,6 +59,8 @@ public:
     // ---- own drawing, below the children
     /// The container's own vector drawing, made on first use.
     [[nodiscard]] Graphics& graphics();
+    /// The own drawing without making one: null before the first use of `graphics`.
+    [[nodiscard]] const Graphics* drawing() const { return _graphics.get(); }
     [[nodiscard]] Rectangle contentBounds() const override;
     [[nodiscard]] bool hitContent(const Point& local) const override;
     void drawContent(DrawContext& context) const override;

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <typeinfo>
+#include <vector>
 
+#include "runtime/display/Clip.hpp"
 #include "runtime/display/Container.hpp"
 #include "runtime/display/DrawContext.hpp"
+#include "runtime/display/Shape.hpp"
 
 namespace rt {
 namespace {
@@ -31,6 +36,74 @@ ColorTransform withAlpha(ColorTransform ct, double alpha) {
 PixelImage viewOf(cairo_surface_t* s) {
     return {reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s)), cairo_image_surface_get_width(s),
             cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s) / 4};
+}
+
+// The rectangle a drawing fills when it is one solid fill of an axis-aligned rectangle and nothing else.
+std::optional<Rectangle> filledRectangle(const Graphics& g) {
+    using Op = Graphics::Op;
+    const auto& c = g.commands();
+    const std::size_t n = c.size() == 8 && c[7].op == Op::EndFill ? 7 : c.size();
+    if (n != 7 || c[0].op != Op::Fill || g.fills()[c[0].style].kind != GraphicsFill::Kind::Solid) return std::nullopt;
+    if (c[1].op != Op::MoveTo || c[6].op != Op::Close) return std::nullopt;
+    Point p[5];
+    for (int i = 0; i < 5; ++i) {
+        if (i > 0 && c[1 + i].op != Op::LineTo) return std::nullopt;
+        p[i] = {c[1 + i].v[0], c[1 + i].v[1]};
+    }
+    const bool across = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+    const bool down = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+    if (!(across || down) || p[4].x != p[0].x || p[4].y != p[0].y) return std::nullopt;
+    return Rectangle{std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y), std::abs(p[2].x - p[0].x),
+                     std::abs(p[2].y - p[0].y)};
+}
+
+// Adds the device rectangles that `o`, drawn through `m` as (part of) a mask, covers to `out`: false when
+// what it covers is anything but filled rectangles under transforms without rotation or skew.
+bool maskRectangles(const DisplayObject& o, const Matrix& m, bool isChild, std::vector<Rectangle>& out) {
+    constexpr std::size_t MAX_RECTANGLES = 8;
+    if (!o.filterList().empty() || o.mask() || (isChild && o.blendMode() != BlendMode::Normal)) return false;
+    if (m.b != 0 || m.c != 0) return false;
+    // Only the plain kinds: anything else (a subclass too) may draw more than its vector drawing.
+    const Graphics* drawing = nullptr;
+    const Container* container = nullptr;
+    if (typeid(o) == typeid(Shape)) {
+        drawing = &static_cast<const Shape&>(o).graphics();
+    } else if (typeid(o) == typeid(Container) || typeid(o) == typeid(Clip)) {
+        container = static_cast<const Container*>(&o);
+        drawing = container->drawing();
+    } else {
+        return false;
+    }
+    if (drawing && !drawing->empty()) {
+        const auto r = filledRectangle(*drawing);
+        if (!r || out.size() == MAX_RECTANGLES) return false;
+        out.push_back(m.applyBounds(*r));
+    }
+    if (!container) return true;
+    for (const auto& child : container->children()) {
+        if (!child->visible() || child->isMask()) continue;
+        if (!maskRectangles(*child, child->matrix().then(m), true, out)) return false;
+    }
+    return true;
+}
+
+// Whether `v` is a pixel edge as cairo sees it (coordinates are fixed point in 1/256 of a pixel).
+bool onPixelEdge(double v) { return std::abs(v - std::round(v)) < 1.0 / 512; }
+
+// Whether everything `o` draws straight into its layer is painted over what lies below: then drawing it
+// under a clip and drawing it into a group composited over the layer give the same pixels. Children
+// drawn as a group of their own paint that group over.
+bool paintsOnlyOver(const DisplayObject& o) {
+    const auto* container = dynamic_cast<const Container*>(&o);
+    if (!container) return true;
+    for (const auto& child : container->children()) {
+        if (!child->visible() || child->isMask()) continue;
+        const BlendMode mode = child->blendMode();
+        if (mode != BlendMode::Normal && mode != BlendMode::Layer) return false;
+        if (mode == BlendMode::Normal && child->filterList().empty() && !child->mask() && !paintsOnlyOver(*child))
+            return false;
+    }
+    return true;
 }
 
 class Pass {
@@ -69,9 +142,13 @@ public:
         const int x0 = static_cast<int>(std::floor(area.x)), y0 = static_cast<int>(std::floor(area.y));
         const int w = static_cast<int>(std::ceil(area.right())) - x0, h = static_cast<int>(std::ceil(area.bottom())) - y0;
         if (w <= 0 || h <= 0) return;
+        const Rectangle pixels{double(x0), double(y0), double(w), double(h)};
+        if (mask && filters.empty() && alpha >= 1 && mode == BlendMode::Normal &&
+            drawClippedToMask(layer, o, m, ct, *mask, pixels))
+            return;
 
         cairo_surface_t* group = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        Layer gl{group, cairo_create(group), x0, y0, {double(x0), double(y0), double(w), double(h)}, true};
+        Layer gl{group, cairo_create(group), x0, y0, pixels, true};
         drawTree(gl, o, m, ct);
         if (mask) {
             cairo_surface_t* cover = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -119,6 +196,59 @@ public:
     }
 
 private:
+    // A mask that covers whole pixels of unrotated rectangles is a clip: `o` is drawn straight into the
+    // layer under it, with the same pixels its group would give (`pixels` is the group's area). False,
+    // drawing nothing, for any other mask.
+    bool drawClippedToMask(Layer& layer, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
+                           const DisplayObject& mask, const Rectangle& pixels) {
+        const Rectangle& lc = layer.clip;
+        if (!onPixelEdge(lc.x) || !onPixelEdge(lc.y) || !onPixelEdge(lc.right()) || !onPixelEdge(lc.bottom()))
+            return false;
+        std::vector<Rectangle> covered;
+        if (!maskRectangles(mask, maskMatrix(mask, m), false, covered)) return false;
+        std::vector<Rectangle> clip;
+        for (const auto& r : covered) {
+            const Rectangle inside = r.intersection(pixels);
+            if (!inside.isEmpty()) clip.push_back(inside);
+        }
+        // A rectangle inside another adds nothing, and its edges do not count.
+        const auto contains = [](const Rectangle& outer, const Rectangle& r) {
+            return outer.x <= r.x && outer.y <= r.y && outer.right() >= r.right() && outer.bottom() >= r.bottom();
+        };
+        for (std::size_t i = 0; i < clip.size();) {
+            bool inner = false;
+            for (std::size_t j = 0; j < clip.size() && !inner; ++j)
+                inner = j != i && contains(clip[j], clip[i]) && !(j > i && contains(clip[i], clip[j]));
+            if (inner) clip.erase(clip.begin() + std::ptrdiff_t(i));
+            else ++i;
+        }
+        for (const auto& r : clip)
+            if (!onPixelEdge(r.x) || !onPixelEdge(r.y) || !onPixelEdge(r.right()) || !onPixelEdge(r.bottom()))
+                return false;
+        if (!paintsOnlyOver(o)) return false;
+        if (clip.empty()) return true;
+        const bool coversAll = clip.size() == 1 && contains(clip[0], pixels);
+        cairo_save(layer.cr);
+        // (A mask over the whole area needs no clip: cairo cuts antialiased edges at a clip a little
+        // differently from a group's edge.)
+        if (!coversAll) {
+            cairo_identity_matrix(layer.cr);
+            cairo_new_path(layer.cr);
+            for (const auto& r : clip) {
+                const double x = std::round(r.x), y = std::round(r.y);
+                cairo_rectangle(layer.cr, x - layer.ox, y - layer.oy, std::round(r.right()) - x,
+                                std::round(r.bottom()) - y);
+            }
+            // Rectangles drawn the same way round: their union.
+            cairo_set_fill_rule(layer.cr, CAIRO_FILL_RULE_WINDING);
+            cairo_clip(layer.cr);
+        }
+        Layer clipped{layer.surface, layer.cr, layer.ox, layer.oy, pixels, layer.erasable};
+        drawTree(clipped, o, m, ct);
+        cairo_restore(layer.cr);
+        return true;
+    }
+
     // A mask on the display list sits where its own parents put it; one taken out of the list stays
     // where it was in the masked object's space.
     [[nodiscard]] Matrix maskMatrix(const DisplayObject& mask, const Matrix& maskedToDevice) const {

@@ -1,7 +1,6 @@
 #include "src/text/SplitTextField.hpp"
 
 #include <cmath>
-#include <regex>
 #include <utility>
 
 #include "runtime/display/Clip.hpp"
@@ -27,9 +26,18 @@ constexpr double PORTRAIT_HEIGHT = 70;
 constexpr std::pair<const char*, const char*> GLOBAL_IMAGES[] = {
     {"cpHelp", "btnHelp"}, {"cpRepeat", "btnRepeat"}, {"cpExit", "btnExit"}, {"cpBack", "btnBack"}};
 
-const std::regex& tagPattern() {
-    static const std::regex pattern(SplitTextField::regx, std::regex::ECMAScript | std::regex::icase);
-    return pattern;
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+/// The first position at or after `from` where `text` holds `tag` (lower case, starting with a character
+/// that has no letter case) in any letter case; npos for none.
+std::size_t findTag(std::string_view text, std::string_view tag, std::size_t from) {
+    for (std::size_t at = text.find(tag[0], from); at != std::string_view::npos; at = text.find(tag[0], at + 1)) {
+        if (at + tag.size() > text.size()) break;
+        std::size_t i = 1;
+        while (i < tag.size() && lower(text[at + i]) == tag[i]) ++i;
+        if (i == tag.size()) return at;
+    }
+    return std::string_view::npos;
 }
 
 /// The item's bounds in the space it is placed in.
@@ -208,6 +216,25 @@ void SplitTextField::placeRows() {
     }
 }
 
+// Scanned by hand: the standard regex engine recurses once per character of the attributes, which a
+// long text after an unclosed tag turns into a stack overflow.
+std::optional<SplitTextField::ImageTag> SplitTextField::findImage(std::string_view text) {
+    constexpr std::string_view OPEN = "[image=", CLOSE = "[/image]";
+    for (std::size_t at = findTag(text, OPEN, 0); at != std::string_view::npos; at = findTag(text, OPEN, at + 1)) {
+        const std::size_t nameStart = at + OPEN.size();
+        const std::size_t nameEnd = text.find(']', nameStart);
+        // A NAME holds no "]": every later tag's NAME ends at this "]" or after it, so when this one finds
+        // no "]" or no closing tag, neither does any later one.
+        if (nameEnd == std::string_view::npos) break;
+        if (nameEnd == nameStart) continue;
+        const std::size_t close = findTag(text, CLOSE, nameEnd + 1);
+        if (close == std::string_view::npos) break;
+        return ImageTag{at, close + CLOSE.size() - at, std::string(text.substr(nameStart, nameEnd - nameStart)),
+                        std::string(text.substr(nameEnd + 1, close - nameEnd - 1))};
+    }
+    return std::nullopt;
+}
+
 SplitTextField::Result SplitTextField::split(const rt::Ptr<display::MTextField>& field, const rt::Value& imgSelector) {
     mainTextField = field;
     textFieldList.clear();
@@ -231,13 +258,14 @@ SplitTextField::Result SplitTextField::split(const rt::Ptr<display::MTextField>&
     work->setWordWrap(false);
     work->setMultiline(true);
     work->setHtmlText(field->htmlText());
-    for (std::smatch tag;;) {
+    for (;;) {
         const std::string plain = work->text();
-        if (!std::regex_search(plain, tag, tagPattern())) break;
-        const int begin = TextFieldCommon::charCount(std::string_view(plain).substr(0, tag.position(0)));
-        const int end = begin + TextFieldCommon::charCount(tag.str(0));
-        const std::string name = tag.str(1);
-        ImageAttribute attribute{name, parseAttributes(tag.str(2))};
+        const auto tag = findImage(plain);
+        if (!tag) break;
+        const int begin = TextFieldCommon::charCount(std::string_view(plain).substr(0, tag->position));
+        const int end = begin + TextFieldCommon::charCount(std::string_view(plain).substr(tag->position, tag->length));
+        const std::string& name = tag->name;
+        ImageAttribute attribute{name, parseAttributes(tag->attributes)};
         if (auto picture = makePicture(images.get(name), attribute.attributes)) {
             attribute.width = picture->width();
             attribute.height = picture->height();

@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/core/Ptr.hpp"
@@ -34,6 +36,15 @@ public:
 
     /// The picture tag; group 1 is the name, group 2 the attributes.
     static constexpr const char* regx = R"(\[image=([^\]]+)\]([\s\S]*?)\[/image\])";
+    /// A picture tag in a text: where it starts, its length, its name and its attributes.
+    struct ImageTag {
+        std::size_t position = 0;
+        std::size_t length = 0;
+        std::string name;
+        std::string attributes;
+    };
+    /// The first match of `regx` in `text`, tag names in any letter case; none when there is none.
+    [[nodiscard]] static std::optional<ImageTag> findImage(std::string_view text);
     /// The gap between the items of a row (x) and between rows (y).
     static inline const rt::Point gapSize{0, 5};
 

@@ -4,6 +4,7 @@
 #include "runtime/display/ColorMatrixFilter.hpp"
 #include "runtime/display/DropShadowFilter.hpp"
 #include "runtime/display/GlowFilter.hpp"
+#include "runtime/display/Graphics.hpp"
 #include "tests/runtime/render/RenderFixture.hpp"
 
 namespace rt::test {
@@ -81,6 +82,152 @@ TEST(Render, MaskTakenOutOfTheListKeepsMasking) {
     EXPECT_EQ(bmp->getPixel32(35, 35), 0u);
     holder->setMask(nullptr);
     EXPECT_EQ(snapshot(*root)->getPixel32(35, 35), 0xff0000ffu);
+}
+
+// A container whose own drawing is one filled rectangle: the shape of mask the renderer draws as a clip.
+Ptr<Container> rectangleMask(double x, double y, double w, double h) {
+    auto mask = make<Container>();
+    mask->graphics().beginFill(0x00ff00);
+    mask->graphics().drawRect(x, y, w, h);
+    mask->graphics().endFill();
+    return mask;
+}
+
+// Overlapping opaque, translucent, turned and filtered pieces, running past every edge of the masks.
+Ptr<Container> maskedContent() {
+    auto content = make<Container>();
+    content->addChild(box(-5, -5, 110, 110, 0xff2060a0));
+    content->addChild(box(15, 5, 60, 50, 0x80ff4000));
+    auto turned = box(-15, -15, 30, 30, 0xc000c000);
+    turned->setX(45);
+    turned->setY(45);
+    turned->setRotation(30);
+    content->addChild(turned);
+    auto glowing = box(60, 55, 25, 20, 0xffffff00);
+    glowing->setFilters({make<GlowFilter>(0xff00ff, 1, 6, 6, 2)});
+    content->addChild(glowing);
+    return content;
+}
+
+TEST(Render, RectangleMasksDrawTheSamePixelsAsTheirGroup) {
+    struct Case {
+        const char* name;
+        // Builds the scene under `root`; returns the mask.
+        Ptr<Container> (*build)(Container& root, const Ptr<Container>& content);
+    };
+    const Case cases[] = {
+        {"a child of the masked container",
+         [](Container& root, const Ptr<Container>& content) {
+             root.addChild(content);
+             auto mask = rectangleMask(20, 10, 50, 40);
+             content->addChild(mask);
+             return mask;
+         }},
+        {"scaled onto pixel edges",
+         [](Container& root, const Ptr<Container>& content) {
+             root.addChild(content);
+             auto mask = rectangleMask(5, 4, 20, 20);
+             mask->setX(1);
+             mask->setY(2);
+             mask->setScaleX(2);
+             mask->setScaleY(1.5);
+             root.addChild(mask);
+             return mask;
+         }},
+        {"scaled off pixel edges",
+         [](Container& root, const Ptr<Container>& content) {
+             root.addChild(content);
+             auto mask = rectangleMask(5, 4, 20, 20);
+             mask->setScaleX(1.3);
+             mask->setScaleY(2.7);
+             root.addChild(mask);
+             return mask;
+         }},
+        {"in a moved, halved parent",
+         [](Container& root, const Ptr<Container>& content) {
+             auto holder = make<Container>();
+             holder->setX(4);
+             holder->setScaleX(0.5);
+             holder->setScaleY(0.5);
+             root.addChild(holder);
+             holder->addChild(content);
+             auto mask = rectangleMask(10, 10, 100, 60);
+             holder->addChild(mask);
+             return mask;
+         }},
+        {"two rectangles, one of them alpha 0",
+         [](Container& root, const Ptr<Container>& content) {
+             root.addChild(content);
+             auto mask = rectangleMask(0, 0, 60, 50);
+             mask->setX(-10);
+             auto inner = rectangleMask(0, 20, 60, 50);
+             inner->setX(30);
+             inner->setAlpha(0);
+             mask->addChild(inner);
+             content->addChild(mask);
+             return mask;
+         }},
+        {"a rectangle off pixel edges inside a whole one",
+         [](Container& root, const Ptr<Container>& content) {
+             root.addChild(content);
+             auto mask = rectangleMask(0, 0, 60, 50);
+             mask->setX(10);
+             auto inner = rectangleMask(0, 0, 30.5, 20.25);
+             inner->setX(5);
+             inner->setAlpha(0);
+             mask->addChild(inner);
+             root.addChild(mask);
+             return mask;
+         }},
+        {"over all of it",
+         [](Container& root, const Ptr<Container>& content) {
+             root.addChild(content);
+             auto mask = rectangleMask(-20, -20, 140, 140);
+             root.addChild(mask);
+             return mask;
+         }},
+        {"taken out of the list",
+         [](Container& root, const Ptr<Container>& content) {
+             root.addChild(content);
+             auto mask = rectangleMask(0, 0, 30, 30);
+             mask->setX(10);
+             return mask;
+         }},
+        {"over a content that fades",
+         [](Container& root, const Ptr<Container>& content) {
+             root.addChild(content);
+             content->setAlpha(0.6);
+             auto mask = rectangleMask(20, 10, 50, 40);
+             root.addChild(mask);
+             return mask;
+         }},
+        {"over a piece that multiplies with what lies below",
+         [](Container& root, const Ptr<Container>& content) {
+             root.addChild(content);
+             auto darker = box(30, 30, 60, 20, 0xff808080);
+             darker->setBlendMode(BlendMode::Multiply);
+             content->addChild(darker);
+             auto mask = rectangleMask(20, 10, 50, 40);
+             root.addChild(mask);
+             return mask;
+         }},
+    };
+    for (const auto& c : cases) {
+        auto root = make<Container>();
+        root->addChild(box(0, 0, 100, 100, 0xff404040));
+        auto content = maskedContent();
+        auto mask = c.build(*root, content);
+        content->setMask(mask);
+        auto clipped = snapshot(*root);
+        // A piece of another kind (empty, so the mask covers the same) makes the mask a group.
+        mask->addChild(box(0, 0, 0, 0, 0xff000000));
+        auto grouped = snapshot(*root);
+        // cairo rasterises an antialiased edge that the clip cuts by one unit differently, at most.
+        int differing = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) differing += !near(clipped->getPixel32(x, y), grouped->getPixel32(x, y), 1);
+        EXPECT_EQ(differing, 0) << c.name;
+    }
 }
 
 TEST(Render, BlendModesCombineWithWhatLiesBelow) {
