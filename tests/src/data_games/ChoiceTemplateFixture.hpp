@@ -38,8 +38,8 @@ protected:
     }
 
     /// Loads `package` and `lang` of the fixture folder.
-    void load(const std::string& package, const std::string& lang) {
-        rt::Files::main().setAppFolder(FOLDER);
+    void load(const std::string& package, const std::string& lang, const std::string& folder = FOLDER) {
+        rt::Files::main().setAppFolder(folder);
         rt::ClassDomain::resetMain();
         auto loader = rt::make<rt::PackageLoader>();
         bool loaded = false;
@@ -48,7 +48,7 @@ protected:
         for (int turn = 0; turn < 10 && !loaded; ++turn) h.advance(0);
         ASSERT_TRUE(loaded) << package << " loads";
         std::string error;
-        text::FillText::textList = load::XmlNode::parse(readFile(std::string(FOLDER) + "/" + lang), error);
+        text::FillText::textList = load::XmlNode::parse(readFile(folder + "/" + lang), error);
         ASSERT_TRUE(error.empty()) << error;
     }
 
