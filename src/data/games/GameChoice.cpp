@@ -150,12 +150,12 @@ void GameChoice::completeOptions() {
     for (std::size_t n = 1; n <= ids.size(); ++n) {
         const std::string id = ID_PREFIX + std::to_string(n);
         order.emplace_back(id);
-        rt::Dict& options = topicOptions.asDict();
-        if (!options.get(id).isDict()) {
-            options.set(id, rt::Value::dict({{"txt", ids[n - 1]}, {"key", n <= keyList.size() ? keyList[n - 1] : rt::Value()}}));
-        }
-        if (!sounds.empty() && n <= keyList.size() && n <= sounds.size())
-            options.get(id).asDict().set(keyList[n - 1].toString(), sounds[n - 1]);
+        if (!topicOptions.asDict().get(id).isDict()) topicOptions.asDict().set(id, rt::Value::dict());
+        // An entry may hold the answers only: its question and key come from the lists.
+        rt::Dict& entry = topicOptions.asDict().get(id).asDict();
+        if (!entry.has("txt")) entry.set("txt", ids[n - 1]);
+        if (!entry.has("key") && n <= keyList.size()) entry.set("key", keyList[n - 1]);
+        if (!sounds.empty() && n <= keyList.size() && n <= sounds.size()) entry.set(keyList[n - 1].toString(), sounds[n - 1]);
     }
     if (randomQuestion) utils::Random::disorder(order, true);
     randomArray = rt::Value::list(std::move(order));
@@ -339,8 +339,12 @@ void GameChoice::answerTapped(const rt::Ptr<rt::Event>& event) {
     auto clip = event ? std::dynamic_pointer_cast<rt::DisplayObject>(event->currentTarget()) : nullptr;
     Answer* answer = clip ? answerNamed(clip->name()) : nullptr;
     if (!answer) return;
+    // By the point, not the target: a text field that takes no input is no target of its own.
+    const auto pointer = std::dynamic_pointer_cast<rt::MouseEvent>(event);
     const auto target = std::dynamic_pointer_cast<rt::DisplayObject>(event->target());
-    if (_useMcTxt && answer->mcTxt && within(target, answer->mcTxt.get())) {
+    const bool onText = answer->mcTxt && (pointer ? answer->mcTxt->hitTestPoint(pointer->stageX, pointer->stageY)
+                                                  : within(target, answer->mcTxt.get()));
+    if (_useMcTxt && onText) {
         Func::addShade();
         TemplateSound::speech(name(), currentEntry().get(answer->name()).toString(), [] { Func::removeShade(); });
         return;

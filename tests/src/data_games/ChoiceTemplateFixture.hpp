@@ -3,6 +3,7 @@
 // language texts, on the game stage of GameFixture: a template game is made from its symbol as a
 // lesson makes it, set up, started and then played by pointer input at stage points.
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -52,11 +53,13 @@ protected:
         ASSERT_TRUE(error.empty()) << error;
     }
 
-    /// Makes the game of `className` on the module root with `stars` questions, sets it up and starts it.
+    /// Makes the game of `className` on the module root with `stars` questions, sets it up (after
+    /// `fields`, as the symbol sets its fields) and starts it.
     template <class T>
-    rt::Ptr<T> play(const std::string& className, int stars) {
+    rt::Ptr<T> play(const std::string& className, int stars, const std::function<void(T&)>& fields = {}) {
         auto made = std::dynamic_pointer_cast<T>(rt::ClassDomain::main()->instantiate(className));
         if (!made) return nullptr;
+        if (fields) fields(*made);
         game = made;
         made->setName(className.substr(className.rfind('.') + 1));
         root->addChild(made);
