@@ -155,10 +155,18 @@ TEST_F(DragSequencingTest, ASpeakerInsideAnItemKeepsItsPress) {
     h.advanceFrames(1);
     EXPECT_EQ(at("card2"), home2);
     EXPECT_TRUE(holder("spot1") == nullptr && holder("spot2") == nullptr && holder("spot3") == nullptr);
-    // The card's own label starts a drag.
-    h.drag(home2.x + 20, home2.y + 60, at("spot3").x + 20, at("spot3").y + 60);
+    // The card's own label starts a drag: the card is held on top of the game's children, seen through.
+    const int depth = g->getChildIndex(child("card2").get());
+    h.press(home2.x + 20, home2.y + 60);
+    h.moveTo(home2.x + 30, home2.y + 20);
+    EXPECT_EQ(g->getChildIndex(child("card2").get()), g->numChildren() - 1);
+    EXPECT_DOUBLE_EQ(child("card2")->alpha(), 0.7);
+    h.moveTo(at("spot3").x + 20, at("spot3").y + 60);
+    h.release(at("spot3").x + 20, at("spot3").y + 60);
     h.advanceFrames(1);
     EXPECT_EQ(holder("spot3"), item("card2"));
+    EXPECT_EQ(g->getChildIndex(child("card2").get()), depth) << "back at its depth";
+    EXPECT_DOUBLE_EQ(child("card2")->alpha(), 1);
 }
 
 TEST_F(DragSequencingTest, MoreThanOneQuestionIsAContentErrorNamingTheSymbol) {

@@ -209,6 +209,20 @@ TEST_F(GameChoiceTest, FewerQuestionsThanTheListEndAfterTheCountAndReadNoMore) {
     EXPECT_EQ(question(), "1. 2 - 1 = 1");
 }
 
+TEST_F(GameChoiceTest, AHelpScreenTurnsHelpOnForTheGame) {
+    auto screen = rt::make<rt::Clip>();
+    ASSERT_TRUE(start(1, [&screen](GameChoice& game) { game.helpMC = rt::Value(screen); }));
+    EXPECT_TRUE(g->needHelp);
+    EXPECT_TRUE(panel->btnHelp->visible);
+    const rt::Value described = panel->get("arrHelpObj");
+    ASSERT_TRUE(described.isDict());
+    EXPECT_EQ(described.asDict().get("liveTime").toNumber(), 5);
+    tapAnswer("a");
+    h.advance(1200);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(panel->btnHelp->visible) << "hidden at the end";
+}
+
 TEST_F(GameChoiceTest, MoreQuestionsThanTheListIsAContentErrorNamingTheSymbol) {
     auto made = std::dynamic_pointer_cast<GameChoice>(rt::ClassDomain::main()->instantiate(CLASS));
     ASSERT_TRUE(made);
