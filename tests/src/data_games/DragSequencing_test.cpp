@@ -169,19 +169,33 @@ TEST_F(DragSequencingTest, ASpeakerInsideAnItemKeepsItsPress) {
     EXPECT_DOUBLE_EQ(child("card2")->alpha(), 1);
 }
 
-TEST_F(DragSequencingTest, MoreThanOneQuestionIsAContentErrorNamingTheSymbol) {
-    auto made = std::dynamic_pointer_cast<GameDragSequencing>(rt::ClassDomain::main()->instantiate(CLASS));
-    ASSERT_TRUE(made);
-    made->setName("DragSequencing_G001");
-    root->addChild(made);
-    setNumCounter(2);
-    try {
-        made->init();
-        ADD_FAILURE() << "no error";
-    } catch (const rt::Error& e) {
-        EXPECT_EQ(std::string(e.what()), "DragSequencing_G001: 2 questions asked for, but only 1 arrangement to judge");
+TEST_F(DragSequencingTest, ContentErrorsNameTheSymbol) {
+    struct Case {
+        int numCounter;
+        const char* removed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {2, "", "DragSequencing_G001: 2 questions asked for, but only 1 arrangement to judge"},
+        {1, "done_btn", "DragSequencing_G001: the game needs its Done button \"done_btn\""},
+        {1, "answer_message", "DragSequencing_G001: the game needs its feedback panel \"answer_message\""},
+    };
+    for (const auto& c : cases) {
+        auto made = std::dynamic_pointer_cast<GameDragSequencing>(rt::ClassDomain::main()->instantiate(CLASS));
+        ASSERT_TRUE(made);
+        made->setName("DragSequencing_G001");
+        if (auto part = made->getChildByName(c.removed)) made->removeChild(part);
+        root->addChild(made);
+        setNumCounter(c.numCounter);
+        try {
+            made->init();
+            ADD_FAILURE() << "no error: " << c.message;
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        made->gc();
+        root->removeChild(made);
     }
-    made->gc();
 }
 
 }  // namespace
