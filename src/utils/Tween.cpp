@@ -91,9 +91,11 @@ struct Engine {
     }
 
     /// The engine's entry in the per-frame list stays for the whole run; a hub reset in a test may have
-    /// emptied the list, so every new tween makes sure it is there.
+    /// emptied the list, so every new tween makes sure it is there. The clock stood still while the
+    /// engine was out of the list: it is read again, or a new tween would start in the past.
     void joinFrameList() {
         if (Global::enterFrameList.has("Tween")) return;
+        sampleClock();
         static const rt::Callback step = rt::Callback::from([] { Tween::updateAll(); });
         Global::enterFrameList.set("Tween", step);
     }

@@ -133,10 +133,16 @@ public:
     /// The wrappers of `dropBoxArray`.
     [[nodiscard]] std::vector<Item> items() const;
 
+protected:
+    /// Whether `spot` is in the item's `finalObjectArray`.
+    [[nodiscard]] static bool accepts(const Item& item, const rt::Ptr<rt::DisplayObject>& spot);
+    /// The spots handed to `initSpotBox`, in order.
+    [[nodiscard]] const std::vector<rt::Ptr<rt::DisplayObject>>& spots() const { return _spots; }
+    void holdItem(const Item& item) { _held = item; }
+
 private:
     /// Hands the judgement the spots that are targets now: with `rightSpotDisable` the free ones.
     void refreshOpenSpots();
-    [[nodiscard]] static bool accepts(const Item& item, const rt::Ptr<rt::DisplayObject>& spot);
     void putBack(const Item& item);
     rt::Value verdict(void (GameDrag::*hook)(const Item&), const Item& item);
 

@@ -24,12 +24,17 @@ void GamePanel::increaseBottomCounter(const rt::Callback& onDone, bool won) {
     p->call("increaseBottomCounter", {rt::Value(onDone), rt::Value(won)});
 }
 
-void GamePanel::setHelpScreen(const rt::Value& screen) {
+void GamePanel::setHelpScreen(const rt::Value& screen, std::optional<double> liveTime) {
     auto p = panel();
     if (!p) return;
-    if (screen.isNil()) p->set("arrHelpObj", rt::Value::null);
-    else p->set("arrHelpObj", rt::Value::dict({{"obj", rt::Value::list({screen})},
-                                               {"point", rt::Value::list({rt::Value::dict({{"x", 0}, {"y", 0}})})}}));
+    if (screen.isNil()) {
+        p->set("arrHelpObj", rt::Value::null);
+        return;
+    }
+    rt::Value description = rt::Value::dict({{"obj", rt::Value::list({screen})},
+                                             {"point", rt::Value::list({rt::Value::dict({{"x", 0}, {"y", 0}})})}});
+    if (liveTime) description.asDict().set("liveTime", *liveTime);
+    p->set("arrHelpObj", description);
 }
 
 bool GamePanel::onLastSlide() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string_view>
 
 #include "runtime/core/Callback.hpp"
@@ -20,9 +21,9 @@ struct GamePanel {
     /// A star into the bottom counter's next slot (`won`) or a passed slot; `onDone` afterwards. Without
     /// a panel `onDone` runs at once.
     static void increaseBottomCounter(const rt::Callback& onDone, bool won);
-    /// The panel's help description (`arrHelpObj`): the one help screen `screen` at (0, 0); null
-    /// clears it.
-    static void setHelpScreen(const rt::Value& screen);
+    /// The panel's help description (`arrHelpObj`): the one help screen `screen` at (0, 0), shown for
+    /// `liveTime` seconds when one is given; null clears it.
+    static void setHelpScreen(const rt::Value& screen, std::optional<double> liveTime = std::nullopt);
     /// True on the module's last slide.
     [[nodiscard]] static bool onLastSlide();
 };

@@ -24,6 +24,8 @@
 #include "src/data/games/ModuleGames.hpp"
 #include "src/data/games/GameTextClick.hpp"
 #include "src/data/games/congratulationsMC.hpp"
+#include "src/data/games/GameDragSequencing.hpp"
+#include "src/data/games/GameChoice.hpp"
 
 namespace lorvane::data::games {
 
@@ -51,6 +53,8 @@ void registerClasses(rt::ClassRegistry& registry) {
     registerModuleGames(registry);
     registry.add<GameTextClick>("com.lorvane.data.games.GameTextClick");
     registry.add<congratulationsMC>("com.lorvane.data.games.congratulationsMC");
+    registry.add<GameDragSequencing>("com.lorvane.data.games.GameDragSequencing");
+    registry.add<GameChoice>("com.lorvane.data.games.GameChoice");
 }
 
 }  // namespace lorvane::data::games

@@ -3,6 +3,7 @@
 // language texts, on the game stage of GameFixture: a template game is made from its symbol as a
 // lesson makes it, set up, started and then played by pointer input at stage points.
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -38,8 +39,8 @@ protected:
     }
 
     /// Loads `package` and `lang` of the fixture folder.
-    void load(const std::string& package, const std::string& lang) {
-        rt::Files::main().setAppFolder(FOLDER);
+    void load(const std::string& package, const std::string& lang, const std::string& folder = FOLDER) {
+        rt::Files::main().setAppFolder(folder);
         rt::ClassDomain::resetMain();
         auto loader = rt::make<rt::PackageLoader>();
         bool loaded = false;
@@ -48,15 +49,17 @@ protected:
         for (int turn = 0; turn < 10 && !loaded; ++turn) h.advance(0);
         ASSERT_TRUE(loaded) << package << " loads";
         std::string error;
-        text::FillText::textList = load::XmlNode::parse(readFile(std::string(FOLDER) + "/" + lang), error);
+        text::FillText::textList = load::XmlNode::parse(readFile(folder + "/" + lang), error);
         ASSERT_TRUE(error.empty()) << error;
     }
 
-    /// Makes the game of `className` on the module root with `stars` questions, sets it up and starts it.
+    /// Makes the game of `className` on the module root with `stars` questions, sets it up (after
+    /// `fields`, as the symbol sets its fields) and starts it.
     template <class T>
-    rt::Ptr<T> play(const std::string& className, int stars) {
+    rt::Ptr<T> play(const std::string& className, int stars, const std::function<void(T&)>& fields = {}) {
         auto made = std::dynamic_pointer_cast<T>(rt::ClassDomain::main()->instantiate(className));
         if (!made) return nullptr;
+        if (fields) fields(*made);
         game = made;
         made->setName(className.substr(className.rfind('.') + 1));
         root->addChild(made);

@@ -339,6 +339,17 @@ TEST_F(TweenEngine, JoinsThePerFrameListUnderTween) {
     EXPECT_TRUE(Global::enterFrameList.get("Tween").isCallback());
 }
 
+TEST_F(TweenEngine, RejoiningThePerFrameListReadsTheClockAgain) {
+    // A hub reset empties the per-frame list; the clock goes on meanwhile without the engine.
+    Global::enterFrameList.clear();
+    rt::Loop::main().advance(3000);
+    Tween::delayedCall(1, logs("pause over"));
+    rt::Loop::main().advance(900);
+    EXPECT_TRUE(log.empty()) << "the pause counts from now, not from the last frame the engine saw";
+    rt::Loop::main().advance(200);
+    EXPECT_EQ(log, std::vector<std::string>{"pause over"});
+}
+
 TEST_F(TweenEngine, PausesStandStillWhileTheAppIsInactiveWhileDelaysRunOn) {
     Tween::delayedCall(1, logs("pause over"));
     Delay::timeInterval(logs("delay"), 1000);
