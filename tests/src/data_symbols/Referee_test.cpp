@@ -2,6 +2,8 @@
 // shown, read and leaving on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "src/WorkFlow.hpp"
 #include "src/data/games/GameRoot.hpp"
 #include "src/data/symbols/HiddenItem.hpp"
@@ -199,6 +201,7 @@ TEST_F(RefereeTest, StopwatchStartsTheGameClocksItAndRunsItAgainOnReset) {
 }
 
 TEST_F(RefereeTest, HiddenItemIsFoundOnceAndRisesWithTheAvatarsPrize) {
+    installAudio();  // a player whose bank lacks "hiddenItem"
     Global::avatar = "Owl";
     auto screen = std::dynamic_pointer_cast<rt::Container>(rt::ClassDomain::main()->instantiate("test.GameScreen"));
     root->addChild(screen);
@@ -227,8 +230,11 @@ TEST_F(RefereeTest, HiddenItemIsFoundOnceAndRisesWithTheAvatarsPrize) {
     EXPECT_EQ(prize->y(), HiddenItem::RISE_TO_Y);
     EXPECT_EQ(calls, 0);
     h.advance(1100);  // "hiddenItem" (not in the bank: ended at once), then a second
-    EXPECT_FALSE(item->parent());
+    EXPECT_FALSE(item->parent()) << "a missing sound does not leave the module blocked";
     EXPECT_EQ(calls, 1);
+    EXPECT_NE(std::find_if(h.traces().begin(), h.traces().end(),
+                           [](const std::string& line) { return line.find("no sound \"hiddenItem\"") != std::string::npos; }),
+              h.traces().end());
 
     tap(star);
     h.advance(2000);
