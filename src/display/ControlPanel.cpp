@@ -8,6 +8,7 @@
 #include "src/data/games/DraggableClip.hpp"
 #include "src/data/games/GameDrag.hpp"
 #include "src/data/games/TextClick.hpp"
+#include "src/data/symbols/Referee.hpp"
 #include "src/display/ArtChild.hpp"
 #include "src/display/AudioPanel.hpp"
 #include "src/display/ButtonControlAudioReplay.hpp"
@@ -388,6 +389,7 @@ void ControlPanel::changeSlideAfter() {
     _counterMc->gap = COUNTER_GAP;
     if (auto subTitle = std::dynamic_pointer_cast<SubTitle>(Global::subTitleSlot().made())) subTitle->gc();
     data::games::DraggableClip::gc();
+    data::symbols::Referee::gc();
     text::TextKaraoke::gc();
     utils::TalkingManager::gc();
     _btnNext->gc();

@@ -1,9 +1,7 @@
 #include "src/data/games/GameCheckAll.hpp"
 
 #include "runtime/event/Event.hpp"
-#include "runtime/load/ClassDomain.hpp"
 #include "runtime/text/TextField.hpp"
-#include "src/Global.hpp"
 #include "src/data/games/ButtonMultiChoice.hpp"
 #include "src/display/Speaker.hpp"
 #include "src/text/FillText.hpp"
@@ -16,16 +14,6 @@ namespace {
 
 constexpr const char* CHECK_CLASS = "com.lorvane.data.games.ButtonMultiChoice";
 constexpr const char* TICK_CLASS = "TickV3";
-
-/// The editor-made symbol `className` from the game's domain or the app's; `fallback` without one.
-template <class T>
-rt::Ptr<T> librarySymbol(const rt::DisplayObject& host, const char* className, rt::Ptr<T> (*fallback)()) {
-    for (const auto& domain : {rt::ClassDomain::domainOf(host), Global::mainDomain(), rt::ClassDomain::main()}) {
-        if (!domain || !domain->hasDefinition(className)) continue;
-        if (auto made = std::dynamic_pointer_cast<T>(domain->instantiate(className))) return made;
-    }
-    return fallback();
-}
 
 }  // namespace
 
@@ -52,9 +40,9 @@ void GameCheckAll::init() {
         auto answer = std::dynamic_pointer_cast<rt::Clip>(child);
         if (!answer || !answer->name().starts_with("answer")) continue;
         const std::string name = answer->name().substr(0, 8);
-        auto check = librarySymbol<ButtonMultiChoice>(*this, CHECK_CLASS, [] { return rt::make<ButtonMultiChoice>(); });
-        auto speaker = librarySymbol<display::Speaker>(*this, display::Speaker::CLASS, [] { return rt::make<display::Speaker>(); });
-        auto tick = librarySymbol<rt::Clip>(*this, TICK_CLASS, [] { return rt::make<rt::Clip>(); });
+        auto check = makeSymbol<ButtonMultiChoice>(CHECK_CLASS);
+        auto speaker = makeSymbol<display::Speaker>(display::Speaker::CLASS);
+        auto tick = makeSymbol<rt::Clip>(TICK_CLASS);
         check->setName("click_" + name);
         speaker->setName("speaker_" + name);
         tick->setName("tick_" + name);

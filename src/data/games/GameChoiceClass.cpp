@@ -6,7 +6,6 @@
 #include "runtime/core/Trace.hpp"
 #include "runtime/display/Graphics.hpp"
 #include "runtime/event/MouseEvent.hpp"
-#include "runtime/load/ClassDomain.hpp"
 #include "runtime/text/Fonts.hpp"
 #include "runtime/text/TextFormat.hpp"
 #include "src/Global.hpp"
@@ -31,17 +30,6 @@ constexpr const char* ANSWER_PREFIX = "answer";
 rt::Point pointOf(const rt::Value& v) {
     if (!v.isDict()) return {};
     return {v.asDict().get("x").toNumber(), v.asDict().get("y").toNumber()};
-}
-
-std::vector<std::string> split(const std::string& text, char mark) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, from)) {
-        parts.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-    parts.push_back(text.substr(from));
-    return parts;
 }
 
 /// A highlight of an answer: a rounded rectangle in `color` from (0, 0).
@@ -140,10 +128,7 @@ void GameChoiceClass::init() {
     setEveryBoutNumber(1);
     if (auto help = helpButton()) help->call("hide");
     GameRoot::init();
-    const auto available = static_cast<double>(questions.asList().size());
-    if (count() > available)
-        throw rt::Error(name() + ": " + rt::numberToString(count()) + " questions asked for, but only " +
-                        rt::numberToString(available) + " in \"questions\"");
+    requireQuestions(questions.asList().size(), "in \"questions\"");
 }
 
 void GameChoiceClass::makeAnswerParts() {
@@ -164,14 +149,12 @@ void GameChoiceClass::makeAnswerParts() {
         if (!answer.txt) throw rt::Error(name() + ": the answer \"" + answer.clip->name() + "\" has no field \"txt\"");
         answer.editorPosition = {answer.clip->x(), answer.clip->y()};
 
-        auto speaker = std::dynamic_pointer_cast<display::Speaker>(instantiateClip(display::Speaker::CLASS));
-        answer.speaker = speaker ? speaker : rt::make<display::Speaker>();
+        answer.speaker = makeSymbol<display::Speaker>(display::Speaker::CLASS);
         answer.speaker->setName("speaker_" + answer.name());
         answer.speaker->setVisible(false);
         addChild(answer.speaker);
 
-        answer.tick = instantiateClip("TickV3");
-        if (!answer.tick) answer.tick = rt::make<rt::Clip>();
+        answer.tick = makeSymbol<rt::Clip>("TickV3");
         answer.tick->setName("tick_" + answer.name());
         answer.tick->setWidth(36);
         answer.tick->setHeight(30);
@@ -196,12 +179,6 @@ void GameChoiceClass::makeAnswerParts() {
     }
     _order.resize(_answers.size());
     for (std::size_t k = 0; k < _order.size(); ++k) _order[k] = k;
-}
-
-rt::Ptr<rt::Clip> GameChoiceClass::instantiateClip(const std::string& className) const {
-    auto domain = rt::ClassDomain::domainOf(*this);
-    if (!domain) domain = rt::ClassDomain::main();
-    return std::dynamic_pointer_cast<rt::Clip>(domain->instantiate(className));
 }
 
 void GameChoiceClass::start() {
@@ -290,25 +267,11 @@ void GameChoiceClass::fillQusTxt(int index) {
     auto field = std::static_pointer_cast<rt::TextField>(_questionBox->getChildByName("txt"));
     if (options.get("isShowText").toBool()) {
         field->setMouseEnabled(false);
-        if (const auto& root = Global::module()) {
-            const rt::Rectangle box = _questionBox->getBounds(root.get());
-            auto blocker = Func::getMask(0, 0, {box.width, box.height}, box.x, box.y);
-            root->addChild(blocker);
-            _blockers.push_back(blocker);
-        }
-        if (id.find('|') != std::string::npos) {
-            std::string lines;
-            for (const auto& part : split(id, '|')) lines += (lines.empty() ? "" : "\r") + text::FillText::fill(rt::Value(part));
-            field->setText(lines);
-        } else {
-            text::FillText::fill(rt::Value(id), field);
-            if (qustionNumFlag) field->setText(std::to_string(index + 1) + ")" + field->text());
-        }
-        field->setAutoSize(rt::TextField::AutoSize::Left);
+        blockQuestionBox(*_questionBox);
+        fillQuestionField(field, id, qustionNumFlag ? index + 1 : 0);
         if (showQusSpeaker) {
             if (!_questionSpeaker) {
-                auto speaker = std::dynamic_pointer_cast<display::Speaker>(instantiateClip(display::Speaker::CLASS));
-                _questionSpeaker = speaker ? speaker : rt::make<display::Speaker>();
+                _questionSpeaker = makeSymbol<display::Speaker>(display::Speaker::CLASS);
                 _questionSpeaker->setName("speaker_question");
                 addChild(_questionSpeaker);
             }
@@ -466,14 +429,6 @@ void GameChoiceClass::outChoice(Answer& answer) {
     endQuestionLater();
 }
 
-void GameChoiceClass::endQuestionLater() {
-    std::weak_ptr<rt::Object> weak = weak_from_this();
-    utils::Delay::timeInterval(rt::Callback::from([weak] {
-                                   if (auto self = std::static_pointer_cast<GameChoiceClass>(weak.lock())) self->gameEveryEnd();
-                               }),
-                               QUESTION_END_MS);
-}
-
 void GameChoiceClass::showCorrectAnswer() {
     const rt::Value& key = currentOptions().get("key");
     if (key.isList()) {
@@ -541,9 +496,6 @@ void GameChoiceClass::stopEndAnimation(const rt::Ptr<rt::Clip>& clip) {
 
 void GameChoiceClass::gc() {
     utils::Delay::clearTimeIntervalDelay();
-    for (const auto& blocker : _blockers)
-        if (auto holder = blocker->parent()) holder->removeChild(blocker);
-    _blockers.clear();
     _answers.clear();
     _labels.clear();
     _order.clear();

@@ -45,7 +45,6 @@ class GameChoiceClass : public GameRoot {
 
 public:
     static constexpr std::size_t NAME_LENGTH = 8;
-    static constexpr double QUESTION_END_MS = 1000;
 
     /// One answer item and what the game made for it.
     struct Answer {
@@ -116,8 +115,6 @@ public:
     [[nodiscard]] Answer* answerNamed(const std::string& name);
 
 protected:
-    /// Schedules `gameEveryEnd()` 1000 ms from now (replacing any pending timed call).
-    void endQuestionLater();
     void drawHighlight(double width, double height, rt::Point point, Answer& answer);
     void drawCorrectHighLight(double width, double height, rt::Point point, Answer& answer);
     void hideTicks();
@@ -134,14 +131,11 @@ private:
     void readingDone();
     /// Runs the question's `func` (a callback, or the name of an operation of the game) with `params`.
     void runQuestionFunc(int index);
-    [[nodiscard]] rt::Ptr<rt::Clip> instantiateClip(const std::string& className) const;
     [[nodiscard]] rt::Ptr<rt::Object> helpButton() const;
 
     rt::Ptr<AnswerMessage> _answerMessage;
     rt::Ptr<rt::Clip> _questionBox;
     rt::Ptr<display::Speaker> _questionSpeaker;
-    /// The input blockers laid over the question box, one per shown question.
-    std::vector<rt::Ptr<rt::DisplayObject>> _blockers;
     /// The current order of the answers (indices into `_answers`).
     std::vector<std::size_t> _order;
     double _lineHeight = 0;

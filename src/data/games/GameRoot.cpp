@@ -1,7 +1,13 @@
 #include "src/data/games/GameRoot.hpp"
 
+#include "runtime/core/Error.hpp"
+#include "runtime/load/ClassDomain.hpp"
+#include "runtime/text/TextField.hpp"
 #include "src/Global.hpp"
+#include "src/text/FillText.hpp"
+#include "src/text/TextFieldCommon.hpp"
 #include "src/utils/BlinkingManager.hpp"
+#include "src/utils/Delay.hpp"
 #include "src/utils/Func.hpp"
 #include "src/utils/TalkingManager.hpp"
 
@@ -43,7 +49,55 @@ void GameRoot::saveGameData() {
 
 void GameRoot::gc() {
     utils::Func::stopAnimation(std::static_pointer_cast<rt::DisplayObject>(shared_from_this()), 1);
+    for (const auto& blocker : _questionBlockers)
+        if (auto holder = blocker->parent()) holder->removeChild(blocker);
+    _questionBlockers.clear();
     AbstractGameRoot::gc();
+}
+
+// ---- what the question templates share
+
+void GameRoot::fillQuestionField(const rt::Ptr<rt::TextField>& field, const std::string& id, int number) {
+    if (id.find('|') != std::string::npos) {
+        std::string lines;
+        for (const auto& part : text::TextFieldCommon::split(id, '|'))
+            lines += (lines.empty() ? "" : "\r") + text::FillText::fill(rt::Value(part));
+        field->setText(lines);
+    } else {
+        text::FillText::fill(rt::Value(id), field);
+        if (number > 0) field->setText(std::to_string(number) + ")" + field->text());
+    }
+    field->setAutoSize(rt::TextField::AutoSize::Left);
+}
+
+void GameRoot::blockQuestionBox(const rt::DisplayObject& box) {
+    const auto& root = Global::module();
+    if (!root) return;
+    const rt::Rectangle bounds = box.getBounds(root.get());
+    auto blocker = utils::Func::getMask(0, 0, {bounds.width, bounds.height}, bounds.x, bounds.y);
+    root->addChild(blocker);
+    _questionBlockers.push_back(blocker);
+}
+
+void GameRoot::requireQuestions(std::size_t available, const std::string& what) const {
+    if (count() > static_cast<double>(available))
+        throw rt::Error(name() + ": " + rt::numberToString(count()) + " questions asked for, but only " +
+                        std::to_string(available) + " " + what);
+}
+
+void GameRoot::endQuestionLater() {
+    std::weak_ptr<rt::Object> weak = weak_from_this();
+    utils::Delay::timeInterval(rt::Callback::from([weak] {
+                                   if (auto self = std::static_pointer_cast<GameRoot>(weak.lock())) self->gameEveryEnd();
+                               }),
+                               QUESTION_END_MS);
+}
+
+rt::Ptr<rt::DisplayObject> GameRoot::librarySymbol(const std::string& className) const {
+    for (const auto& domain : {rt::ClassDomain::domainOf(*this), Global::mainDomain(), rt::ClassDomain::main()})
+        if (domain && domain->hasDefinition(className))
+            if (auto made = std::dynamic_pointer_cast<rt::DisplayObject>(domain->instantiate(className))) return made;
+    return nullptr;
 }
 
 }  // namespace lorvane::data::games

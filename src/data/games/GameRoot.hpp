@@ -1,7 +1,13 @@
 #pragma once
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "src/data/games/AbstractGameRoot.hpp"
+
+namespace rt {
+class TextField;
+}
 
 namespace lorvane::data::games {
 
@@ -9,6 +15,11 @@ namespace lorvane::data::games {
 /// `AbstractGameRoot` with the game's character (`avatar`: a child "eyes" blinks, a child "mouth"
 /// talks), the screen it sits on, its question items, the intro and show entries, and the reached
 /// question saved in the module data under the instance name followed by "index".
+///
+/// What the question templates share: the numbered question field, the input blocker laid over the
+/// question box on the module root for each shown question (all of them taken away in `gc`), the
+/// content check of the question count, and the question end 1000 ms after the answer through the one
+/// timed call of the program (`Delay::timeInterval`, which any newer request replaces).
 ///
 ///     game->setScreenName("show");   // the first name given wins
 ///     game->init();
@@ -18,6 +29,8 @@ class GameRoot : public AbstractGameRoot {
 
 public:
     static constexpr const char* GO = "go";
+    /// Milliseconds from an answer to the end of its question.
+    static constexpr double QUESTION_END_MS = 1000;
 
     static void describe(rt::ClassBuilder<GameRoot>& b);
     /// Takes a timeline child named "avatar" as the character when none is set.
@@ -44,10 +57,32 @@ protected:
     virtual void showStart() {}
     virtual void introStart() {}
 
+    /// Shows question `id` in `field` as plain text: several ids joined by "|" one text per line, else
+    /// the id's text led by `number` and ")" (no number for 0). The field is sized from the left.
+    static void fillQuestionField(const rt::Ptr<rt::TextField>& field, const std::string& id, int number);
+    /// Lays a transparent input blocker of the box's size over `box` on the module root; `gc` takes
+    /// every blocker laid away.
+    void blockQuestionBox(const rt::DisplayObject& box);
+    /// A question count above `available` is a content error naming the symbol: "<name>: N questions
+    /// asked for, but only M <what>".
+    void requireQuestions(std::size_t available, const std::string& what) const;
+    /// `gameEveryEnd()` `QUESTION_END_MS` from now, while the game lives.
+    void endQuestionLater();
+    /// A new instance of the editor-made symbol `className` from the game's class domain or the app's;
+    /// null when none defines it.
+    [[nodiscard]] rt::Ptr<rt::DisplayObject> librarySymbol(const std::string& className) const;
+    /// `librarySymbol` as a `T`, else a bare `T` made in code.
+    template <class T>
+    [[nodiscard]] rt::Ptr<T> makeSymbol(const std::string& className) const {
+        if (auto made = std::dynamic_pointer_cast<T>(librarySymbol(className))) return made;
+        return rt::make<T>();
+    }
+
 private:
     rt::Ptr<rt::Clip> _avatar;
     std::string _screenName;
     rt::Value _topicItems = rt::Value::list();
+    std::vector<rt::Ptr<rt::DisplayObject>> _questionBlockers;
 };
 
 }  // namespace lorvane::data::games

@@ -62,9 +62,7 @@ void GameSequencing::init() {
     fields().set("tabChildren", false);
     hideHelp();
     GameDrag::init();
-    if (count() > static_cast<double>(drags.size()))
-        throw rt::Error(name() + ": " + rt::numberToString(count()) + " questions asked for, but only " +
-                        std::to_string(drags.size()) + " items in \"dragList\"");
+    requireQuestions(drags.size(), "items in \"dragList\"");
 }
 
 void GameSequencing::shuffleItems() {

@@ -26,6 +26,7 @@
 #include "src/data/games/congratulationsMC.hpp"
 #include "src/data/games/GameDragSequencing.hpp"
 #include "src/data/games/GameChoice.hpp"
+#include "src/data/games/GameMultiChoiceV2.hpp"
 
 namespace lorvane::data::games {
 
@@ -55,6 +56,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<congratulationsMC>("com.lorvane.data.games.congratulationsMC");
     registry.add<GameDragSequencing>("com.lorvane.data.games.GameDragSequencing");
     registry.add<GameChoice>("com.lorvane.data.games.GameChoice");
+    registry.add<GameMultiChoiceV2>("com.lorvane.data.games.GameMultiChoiceV2");
 }
 
 }  // namespace lorvane::data::games

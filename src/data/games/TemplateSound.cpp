@@ -12,7 +12,9 @@ namespace lorvane::data::games {
 
 namespace {
 
-void play(bool voice, const std::string& owner, const std::string& id, std::function<void()> then) {
+enum class Kind { effect, speech, overlap };
+
+void play(Kind kind, const std::string& owner, const std::string& id, std::function<void()> then) {
     auto audio = Global::audio();
     if (!audio) {
         if (then) then();
@@ -26,17 +28,25 @@ void play(bool voice, const std::string& owner, const std::string& id, std::func
     auto done = rt::Callback::from([then = std::move(then)] {
         if (then) then();
     });
-    voice ? audio->playAudio(id, done) : audio->playEffect(id, done);
+    switch (kind) {
+        case Kind::effect: audio->playEffect(id, done); break;
+        case Kind::speech: audio->playAudio(id, done); break;
+        case Kind::overlap: audio->playSound(id, done, rt::Value::dict({{"isOverlap", true}})); break;
+    }
 }
 
 }  // namespace
 
 void TemplateSound::effect(const std::string& owner, const std::string& id, std::function<void()> then) {
-    play(false, owner, id, std::move(then));
+    play(Kind::effect, owner, id, std::move(then));
 }
 
 void TemplateSound::speech(const std::string& owner, const std::string& id, std::function<void()> then) {
-    play(true, owner, id, std::move(then));
+    play(Kind::speech, owner, id, std::move(then));
+}
+
+void TemplateSound::overlap(const std::string& owner, const std::string& id, std::function<void()> then) {
+    play(Kind::overlap, owner, id, std::move(then));
 }
 
 }  // namespace lorvane::data::games

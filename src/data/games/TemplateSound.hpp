@@ -20,6 +20,8 @@ struct TemplateSound {
     static void effect(const std::string& owner, const std::string& id, std::function<void()> then);
     /// `playAudio` (a voice, with its lead) of the audio player, then `then`.
     static void speech(const std::string& owner, const std::string& id, std::function<void()> then);
+    /// `playSound` beside the sounds already playing (none stopped), then `then`.
+    static void overlap(const std::string& owner, const std::string& id, std::function<void()> then);
 };
 
 /// `fn(game)` when called later, while the game still lives: the form of the templates' callbacks.

@@ -15,6 +15,7 @@
 #include "src/data/games/AbstractGameRoot.hpp"
 #include "src/events/GameEvent.hpp"
 #include "src/load/XmlNode.hpp"
+#include "src/media/Audio.hpp"
 #include "src/text/FillText.hpp"
 #include "src/utils/Random.hpp"
 #include "tests/src/data_games/GameFixture.hpp"
@@ -36,9 +37,22 @@ protected:
         text::FillText::textList = load::XmlNode();
         rt::ClassDomain::resetMain();
         GameTest::TearDown();
+        if (audio) {
+            audio->gc();
+            Global::audioSlot().install(nullptr);
+            Global::audioSlot().forget();
+        }
     }
 
-    /// Loads `package` and `lang` of the fixture folder.
+    /// An audio player with no sounds in its bank: a sound a game waits for ends at once, a spoken
+    /// message 500 ms after it starts.
+    void installAudio() {
+        audio = rt::make<media::Audio>();
+        Global::audioSlot().install([a = audio] { return rt::Ptr<rt::Object>(a); });
+        Global::audioSlot().forget();
+    }
+
+    /// Loads `package` and `lang` of the fixture folder `folder`.
     void load(const std::string& package, const std::string& lang, const std::string& folder = FOLDER) {
         rt::Files::main().setAppFolder(folder);
         rt::ClassDomain::resetMain();
@@ -88,6 +102,7 @@ protected:
 
     rt::Ptr<rt::Object> game;
     int finished = 0;
+    rt::Ptr<media::Audio> audio;
 };
 
 }  // namespace lorvane::testing::games

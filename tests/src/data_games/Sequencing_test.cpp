@@ -17,15 +17,7 @@ protected:
     void SetUp() override {
         ChoiceTemplateTest::SetUp();
         load("Sequencing.pkg", "Sequencing.lang");
-        audio = rt::make<media::Audio>();
-        Global::audioSlot().install([a = audio] { return rt::Ptr<rt::Object>(a); });
-        Global::audioSlot().forget();
-    }
-    void TearDown() override {
-        ChoiceTemplateTest::TearDown();
-        audio->gc();
-        Global::audioSlot().install(nullptr);
-        Global::audioSlot().forget();
+        installAudio();
     }
 
     [[nodiscard]] rt::Point middleOf(const GameSequencing& g, const std::string& name) const {
@@ -38,8 +30,6 @@ protected:
         h.drag(from.x, from.y, to.x, to.y);
         h.advanceFrames(1);
     }
-
-    rt::Ptr<media::Audio> audio;
 };
 
 TEST_F(SequencingTest, ItemsAreAskedForInGoalOrderAndTheGameFinishes) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "src/TrackingDataItem.hpp"
+#include "src/data/symbols/HiddenItem.hpp"
+#include "src/data/symbols/Referee.hpp"
+#include "src/data/symbols/RefereeNormal.hpp"
 #include "src/utils/Delay.hpp"
 #include "src/display/AudioPanel.hpp"
 #include "src/display/ButtonControlAudioReplay.hpp"
@@ -304,6 +307,24 @@ TEST_F(ControlPanelTest, ASlideChangeDropsWhatTheSlideScheduled) {
     EXPECT_FALSE(utils::Func::addShadeFlag) << "the shade is down";
     EXPECT_TRUE(panel->btnRepeat()->clickFunc().isNil());
     EXPECT_FALSE(panel->btnRepeat()->visible());
+}
+
+TEST_F(ControlPanelTest, ASlideChangeTakesTheOverlaysDown) {
+    start(lesson());
+    auto referee = rt::make<data::symbols::RefereeNormal>();
+    auto item = rt::make<data::symbols::HiddenItem>();
+    data::symbols::Referee::setNormal(referee);
+    data::symbols::Referee::setHiddenItem(item);
+    referee->show(rt::Value("s1"));
+    item->show();
+    ASSERT_TRUE(referee->parent());
+    ASSERT_TRUE(item->parent());
+    control->go(1);
+    EXPECT_FALSE(referee->parent());
+    EXPECT_FALSE(item->parent());
+    EXPECT_FALSE(referee->bg_mask()->parent());
+    data::symbols::Referee::setNormal(nullptr);
+    data::symbols::Referee::setHiddenItem(nullptr);
 }
 
 TEST_F(ControlPanelTest, WithoutModuleBanksNoDelayIsCancelled) {
