@@ -115,10 +115,7 @@ void GameChoice::init() {
     hand->setVisible(true);
     setEveryBoutNumber(1);
     GameRoot::init();
-    const auto available = randomArray.asList().size();
-    if (count() > static_cast<double>(available))
-        throw rt::Error(name() + ": " + rt::numberToString(count()) + " questions asked for, but only " + std::to_string(available) +
-                        " in \"questions\"");
+    requireQuestions(randomArray.asList().size(), "in \"questions\"");
 }
 
 void GameChoice::collectAnswers() {

@@ -69,8 +69,7 @@ void GameDragSequencing::init() {
     rightSpotDisable = false;
     GameDrag::init();
     // One arrangement is judged; no later question is ever set up, so the game would stall.
-    if (count() > 1)
-        throw rt::Error(name() + ": " + rt::numberToString(count()) + " questions asked for, but only 1 arrangement to judge");
+    requireQuestions(1, "arrangement to judge");
     setBoolAlpha = true;
     _onDone = utils::memberCallback(*this, &GameDragSequencing::checkResult);
     if (auto button = std::dynamic_pointer_cast<rt::Object>(_done); button->has("clickFunc")) button->set("clickFunc", rt::Value(_onDone));
