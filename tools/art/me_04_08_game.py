@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes content/Data/Games/ME_04_08_G001.pkg: the perimeter game of module ME_04_08.
+"""Writes content/Data/Games/ME_04_08_G001.pkg, the perimeter game of module ME_04_08, and
+content/Data/Speeches/ME_04_08_Speeches.pkg, the module's slide speeches.
 
 Nine pictures of things a child knows, each W x H units on a unit grid (a unit is 20 points); twelve
 sticks of 4, 8 and 12 units marked unit by unit, coloured by the side they belong to (top red, right
@@ -10,7 +11,7 @@ import sys
 
 U = 20            # points per unit
 T = 16            # thickness of a stick
-CX, CY = 375, 285  # centre of every picture
+CX, CY = 375, 306  # centre of every picture
 SIDE_COLOURS = {"t": ("#e53935", "#ef9a9a"), "r": ("#1e88e5", "#90caf9"),
                 "b": ("#43a047", "#a5d6a7"), "l": ("#fb8c00", "#ffcc80")}
 LENGTHS = (4, 8, 12)
@@ -170,10 +171,14 @@ for frame, (w, h, _) in enumerate(PICTURES, 1):
     add(f'    <child name="rulel" symbol="ME.Stick_l{h}" frames="{frame}" x="{x0 - T}" y="{y0}"/>')
 add('  </symbol>')
 
-# ---- the spots: transparent areas the game lays along the sides of the picture shown
-add('  <symbol class="ME.Spot">')
-add('    <child name="area"><shape><rect x="0" y="0" w="100" h="100" fill="#000000" fillAlpha="0"/></shape></child>')
-add('  </symbol>')
+# ---- the spots: transparent areas around where each side lies on every picture (a dropped stick goes
+# to the spot it covers most; they overlap only at the corners)
+SPOTS = {"leftSpot": (CX - 150, CY - 120, 122, 240), "rightSpot": (CX + 28, CY - 120, 122, 240),
+         "topSpot": (CX - 120, CY - 146, 240, 118), "botSpot": (CX - 120, CY + 28, 240, 118)}
+for spot, (x, y, w, h) in SPOTS.items():
+    add(f'  <symbol class="ME.{spot}">')
+    add(f'    <child name="area"><shape><rect x="0" y="0" w="{w}" h="{h}" fill="#000000" fillAlpha="0"/></shape></child>')
+    add('  </symbol>')
 
 # ---- the counter panel
 arrow_up = '<path d="M32 8 L48 30 L16 30 Z" fill="#ffffff"/>'
@@ -221,6 +226,7 @@ BODY = ('<ellipse cx="34" cy="30" rx="26" ry="12" fill="#5d4037" stroke="#3e2723
         '<ellipse cx="-20" cy="-2" rx="5" ry="3" fill="#ff8a65" fillAlpha="0.6"/><ellipse cx="20" cy="-2" rx="5" ry="3" fill="#ff8a65" fillAlpha="0.6"/>')
 TEETH = '<rect x="-5" y="6" w="10" h="9" fill="#ffffff" stroke="#4e342e" strokeWidth="1.5"/><path d="M0 6 L0 15" stroke="#4e342e" strokeWidth="1"/>'
 
+eyes_at = len(out)
 add('  <symbol class="ME.Eyes" code="com.lorvane.utils.BlinkEyes" frames="2">')
 add('    <label frame="1" name="open"/><label frame="2" name="close"/>')
 add('    <action frame="1">stop</action>')
@@ -228,6 +234,8 @@ add('    <child frames="1"><shape><ellipse cx="-12" cy="0" r="6" fill="#1b1b1b"/
     '<ellipse cx="-10" cy="-2" r="2" fill="#ffffff"/><ellipse cx="14" cy="-2" r="2" fill="#ffffff"/></shape></child>')
 add('    <child frames="2"><shape><path d="M-18 0 Q-12 4 -6 0 M6 0 Q12 4 18 0" stroke="#1b1b1b" strokeWidth="3" fill="#000000" fillAlpha="0"/></shape></child>')
 add('  </symbol>')
+eyes_xml = out[eyes_at:]
+mouth_at = len(out)
 add('  <symbol class="ME.Mouth" frames="4">')
 add('    <label frame="1" name="default"/><label frame="2" name="wide"/><label frame="3" name="little"/><label frame="4" name="closed"/>')
 add('    <action frame="1">stop</action>')
@@ -236,6 +244,7 @@ add('    <child frames="2"><shape><ellipse cx="0" cy="4" rx="8" ry="8" fill="#b7
 add('    <child frames="3"><shape><ellipse cx="0" cy="2" rx="7" ry="4" fill="#b71c1c" stroke="#3e2723" strokeWidth="2"/></shape></child>')
 add('    <child frames="4"><shape><path d="M-7 1 L7 1" stroke="#3e2723" strokeWidth="3"/></shape></child>')
 add('  </symbol>')
+mouth_xml = out[mouth_at:]
 add('  <symbol class="ME.Beaver">')
 add(f'    <child name="body"><shape>{BODY}</shape></child>')
 add('    <child name="eyes" symbol="ME.Eyes" x="0" y="-22"/>')
@@ -281,7 +290,7 @@ add('    <child frames="1-2"><shape><rect x="-42" y="-20" w="84" h="44" r="22" f
 add('    <child frames="3"><shape><rect x="-42" y="-20" w="84" h="44" r="22" fill="#1565c0" stroke="#ffffff" strokeWidth="3"/>'
     '<path d="M-10 -10 L12 2 L-10 14 Z" fill="#ffffff"/></shape></child>')
 add('  </symbol>')
-BUBBLE = ('<rect x="0" y="0" w="{w}" h="92" r="20" fill="#fffde7" stroke="#8d6e63" strokeWidth="3"/>'
+BUBBLE = ('<rect x="0" y="0" w="{w}" h="108" r="20" fill="#fffde7" stroke="#8d6e63" strokeWidth="3"/>'
           '<path d="M0 34 L-22 50 L0 60 Z" fill="#fffde7" stroke="#8d6e63" strokeWidth="3"/><rect x="-1" y="32" w="8" h="30" fill="#fffde7"/>')
 SPEECHES = {
     "introBox": [],
@@ -294,10 +303,10 @@ for kind, button in (("Speech", None), ("SpeechDone", "ME.DoneBtn"), ("SpeechCon
     add(f'  <symbol class="ME.{kind}">')
     add(f'    <child name="bubble"><shape>{BUBBLE.format(w=w)}</shape></child>')
     tw = w - 36 - (110 if button else 0)
-    field = text(tw, 74, 22, "#3e2723", "", align="left", bold=False, extra=' multiline="true" wordWrap="true"')
-    add(f'    <child name="txt" x="18" y="10">{field}</child>')
+    field = text(tw, 98, 20, "#3e2723", "", align="left", bold=False, extra=' multiline="true" wordWrap="true"')
+    add(f'    <child name="txt" x="18" y="5">{field}</child>')
     if button:
-        add(f'    <child name="{"btnDone" if "Done" in button else "btnContinue"}" symbol="{button}" x="{w - 62}" y="48"/>')
+        add(f'    <child name="{"btnDone" if "Done" in button else "btnContinue"}" symbol="{button}" x="{w - 62}" y="56"/>')
     add('  </symbol>')
 for box, speeches in SPEECHES.items():
     add(f'  <symbol class="ME.{box}">')
@@ -309,30 +318,61 @@ for box, speeches in SPEECHES.items():
 # ---- the game clip
 add('  <symbol class="com.lorvane.data.games.ME_04_08_G001" code="com.lorvane.data.games.ME_04_08_G001">')
 add('    <child name="bg"><shape><rect x="0" y="0" w="800" h="600" fill="#fff8e1"/>'
-    '<rect x="0" y="424" w="800" h="176" fill="#d7ccc8"/><rect x="0" y="424" w="800" h="6" fill="#bcaaa4"/>'
-    f'<rect x="{CX - 150}" y="{CY - 150}" w="300" h="300" r="24" fill="#ffffff" fillAlpha="0.7"/></shape></child>')
+    '<rect x="0" y="440" w="800" h="160" fill="#d7ccc8"/><rect x="0" y="440" w="800" h="6" fill="#bcaaa4"/>'
+    f'<rect x="{CX - 150}" y="{CY - 138}" w="300" h="276" r="24" fill="#ffffff" fillAlpha="0.7"/></shape></child>')
 add('    <child name="picture" symbol="ME.Picture"/>')
-for side, spot in (("l", "leftSpot"), ("r", "rightSpot"), ("t", "topSpot"), ("b", "botSpot")):
-    add(f'    <child name="{spot}" symbol="ME.Spot" x="{CX}" y="{CY}"/>')
-add('    <child name="perimeter" symbol="ME.Perimeter" x="548" y="150"/>')
+for spot, (x, y, _, _) in SPOTS.items():
+    add(f'    <child name="{spot}" symbol="ME.{spot}" x="{x}" y="{y}"/>')
+add('    <child name="perimeter" symbol="ME.Perimeter" x="548" y="186"/>')
 # the trays: vertical sticks to the left and right of the picture, horizontal ones below it
 for k, n in enumerate(LENGTHS):
-    add(f'    <child name="l{n}" symbol="ME.Stick_l{n}" x="{36 + k * 38}" y="165"/>')
-    add(f'    <child name="r{n}" symbol="ME.Stick_r{n}" x="{652 + k * 38}" y="165"/>')
+    add(f'    <child name="l{n}" symbol="ME.Stick_l{n}" x="{36 + k * 38}" y="180"/>')
+    add(f'    <child name="r{n}" symbol="ME.Stick_r{n}" x="{652 + k * 38}" y="180"/>')
 x = 130
 for n in LENGTHS:
-    add(f'    <child name="t{n}" symbol="ME.Stick_t{n}" x="{x}" y="440"/>')
-    add(f'    <child name="b{n}" symbol="ME.Stick_b{n}" x="{x}" y="480"/>')
+    add(f'    <child name="t{n}" symbol="ME.Stick_t{n}" x="{x}" y="452"/>')
+    add(f'    <child name="b{n}" symbol="ME.Stick_b{n}" x="{x}" y="492"/>')
     x += n * U + 30
-add('    <child name="avatar" symbol="ME.Beaver" x="62" y="70"/>')
-add('    <child name="avatar_mc" symbol="ME.Feedback" x="62" y="70"/>')
+add('    <child name="avatar" symbol="ME.Beaver" x="62" y="112"/>')
+add('    <child name="avatar_mc" symbol="ME.Feedback" x="62" y="112"/>')
 for box in SPEECHES:
-    add(f'    <child name="{box}" symbol="ME.{box}" x="126" y="12"/>')
+    add(f'    <child name="{box}" symbol="ME.{box}" x="126" y="58"/>')
 add('  </symbol>')
 
 header = ['<?xml version="1.0" encoding="utf-8"?>',
           '<!-- Made by tools/art/me_04_08_game.py: the perimeter game of ME_04_08 and the module root. -->',
           '<package main="com.lorvane.data.DataLoadBase" frameRate="30">',
           '  <symbol class="com.lorvane.activities.ME_04_08" code="com.lorvane.activities.ActivityRoot"/>']
-path = sys.argv[1] if len(sys.argv) > 1 else "content/Data/Games/ME_04_08_G001.pkg"
-open(path, "w").write("\n".join(header + out + ["</package>"]) + "\n")
+folder = sys.argv[1] if len(sys.argv) > 1 else "content"
+open(f"{folder}/Data/Games/ME_04_08_G001.pkg", "w").write("\n".join(header + out + ["</package>"]) + "\n")
+
+# ---- the slide speeches: Bruno beside the bubble where the game does not show him (intro, goodbye),
+# and the prompt to tap the Next button where the slide leaves room for it
+sp = ['<?xml version="1.0" encoding="utf-8"?>',
+      '<!-- Made by tools/art/me_04_08_game.py: the slide speeches of ME_04_08, one frame label per slide. The',
+      '     game\'s own speeches are in its game clip. -->',
+      '<package frameRate="30">']
+for block in (eyes_xml, mouth_xml):
+    sp += [line.replace("ME.", "me8.") for line in block]
+sp += ['  <symbol class="me8.Beaver">', f'    <child name="body"><shape>{BODY}</shape></child>',
+       '    <child name="eyes" symbol="me8.Eyes" x="0" y="-22"/>', '    <child name="mouth" symbol="me8.Mouth" x="0" y="2"/>',
+       f'    <child name="teeth"><shape>{TEETH}</shape></child>', '  </symbol>']
+field = text(564, 98, 20, "#3e2723", "speech", align="left", bold=False, extra=' multiline="true" wordWrap="true"')
+for name, bruno in (("me8.Speech", []), ("me8.BrunoSpeech", ['    <child name="bruno" symbol="me8.Beaver" x="-64" y="58"/>'])):
+    sp += [f'  <symbol class="{name}">'] + bruno + [f'    <child name="bubble"><shape>{BUBBLE.format(w=600)}</shape></child>',
+                                                     f'    <child name="txt" x="18" y="5">{field}</child>', '  </symbol>']
+sp += ['  <symbol class="me8.Prompt">',
+       '    <child name="bg"><shape><rect x="0" y="0" w="420" h="44" r="22" fill="#e0f2f1" stroke="#00897b" strokeWidth="3"/></shape></child>',
+       '    <child name="txt" x="12" y="8">' + text(396, 30, 20, "#004d40", "prompt", bold=False) + '</child>', '  </symbol>']
+sp += ['  <symbol class="com.lorvane.data.speeches.ME_04_08_Speeches" code="com.lorvane.data.SpeechesRoot" frames="6">',
+       '    <label frame="1" name="intro"/><label frame="2" name="show"/><label frame="3" name="go"/>',
+       '    <label frame="4" name="reflect"/><label frame="5" name="sum"/><label frame="6" name="end"/>',
+       '    <child name="ME_04_08_001" symbol="me8.BrunoSpeech" frames="1" x="126" y="58"/>',
+       '    <child name="ME_04_08_010" symbol="me8.Speech" frames="2" x="126" y="58"/>',
+       '    <child name="ME_04_08_011" symbol="me8.BrunoSpeech" frames="6" x="126" y="72"/>',
+       '    <child name="clickBtnBelow$1" symbol="me8.Prompt" frames="1" x="190" y="290"/>',
+       '    <child name="clickBtnBelow$2" symbol="me8.Prompt" frames="2" x="190" y="440"/>',
+       '    <child name="clickBtnBelow$3" symbol="me8.Prompt" frames="4" x="190" y="34"/>',
+       '    <child name="clickBtnBelow$4" symbol="me8.Prompt" frames="5-6" x="190" y="466"/>',
+       '  </symbol>', '</package>']
+open(f"{folder}/Data/Speeches/ME_04_08_Speeches.pkg", "w").write("\n".join(sp) + "\n")

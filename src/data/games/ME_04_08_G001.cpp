@@ -24,8 +24,6 @@ constexpr const char* COUNTER_TASK = "ME_04_08_008$clickBtnDone";
 constexpr const char* HANDED_KEY = "picCurrentFrame";
 /// The sticks in the order of the drag items; each name is its side's letter and its length.
 constexpr std::array<const char*, 12> STICKS{"l8", "l12", "l4", "r8", "r12", "r4", "t8", "t12", "t4", "b8", "b12", "b4"};
-/// Points a spot reaches beyond its side's rule on every edge.
-constexpr double SPOT_MARGIN = 26;
 
 const char* spotOf(char side) {
     switch (side) {
@@ -275,20 +273,6 @@ void ME_04_08_G001::choosePicture(int frame) {
         const std::size_t x = name.find('x', 2);
         picWid = name.substr(2, x == std::string::npos ? std::string::npos : x - 2);
         picHei = x == std::string::npos ? std::string() : name.substr(x + 1);
-    }
-    placeSpots();
-}
-
-void ME_04_08_G001::placeSpots() {
-    for (char side : SIDES) {
-        auto spot = getChildByName(spotOf(side));
-        auto r = rule(side);
-        if (!spot || !r) continue;
-        const rt::Rectangle at = r->getBounds(this);
-        spot->setX(at.x - SPOT_MARGIN);
-        spot->setY(at.y - SPOT_MARGIN);
-        spot->setWidth(at.width + 2 * SPOT_MARGIN);
-        spot->setHeight(at.height + 2 * SPOT_MARGIN);
     }
 }
 

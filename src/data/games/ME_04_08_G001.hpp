@@ -17,7 +17,7 @@ namespace lorvane::data::games {
 /// - The twelve sticks `l4` ... `b12` are named by their side (l, r, t, b) and their length in units;
 ///   each is accepted only by the spot of its side (`leftSpot`, `rightSpot`, `topSpot`, `botSpot`), and
 ///   only a stick of that side's length stays: it hides and its side's rule appears, the spot holding it
-///   until the next question. The spots lie along the rules of the picture shown.
+///   until the next question. Each spot covers where its side lies on every picture.
 /// - `perimeter` is the counter: `upBtn` and `downBtn` step it by 1 at a press; held, by two steps of 1
 ///   every half second until the value is a multiple of 5, then by 5; always within 0 to `maxNum`.
 ///
@@ -112,8 +112,6 @@ private:
     void checkWrong(const std::string& task);
     void holdWait();
     void stopHold();
-    /// Lays the four spots along the rules of the picture shown.
-    void placeSpots();
     void demonstrateSide(std::size_t side);
     void demonstrateCount();
     void demonstratePress();
