@@ -292,26 +292,30 @@ add('    <child frames="3"><shape><rect x="-42" y="-20" w="84" h="44" r="22" fil
 add('  </symbol>')
 BUBBLE = ('<rect x="0" y="0" w="{w}" h="108" r="20" fill="#fffde7" stroke="#8d6e63" strokeWidth="3"/>'
           '<path d="M0 34 L-22 50 L0 60 Z" fill="#fffde7" stroke="#8d6e63" strokeWidth="3"/><rect x="-1" y="32" w="8" h="30" fill="#fffde7"/>')
+BOX_AT = (126, 58)
+# The Done of the counter phase sits under the counter panel, clear of every stick of the trays.
+COUNTER_DONE = (740 - BOX_AT[0], 478 - BOX_AT[1])
 SPEECHES = {
     "introBox": [],
-    "showBox": [("ME_04_08_003", "btnContinue"), ("ME_04_08_004", "btnContinue")],
-    "goBox": [("ME_04_08_007", "btnDone"), ("ME_04_08_008", "btnDone"), ("fantastic", None), ("ME_04_08_005", None),
-              ("ME_04_08_006", None), ("ME_04_08_002", None)],
+    "showBox": [("ME_04_08_003", "SpeechContinue"), ("ME_04_08_004", "SpeechContinue")],
+    "goBox": [("ME_04_08_007", "SpeechDone"), ("ME_04_08_008", "SpeechDoneBelow"), ("fantastic", "Speech"),
+              ("ME_04_08_005", "Speech"), ("ME_04_08_006", "Speech"), ("ME_04_08_002", "Speech")],
 }
-for kind, button in (("Speech", None), ("SpeechDone", "ME.DoneBtn"), ("SpeechContinue", "ME.ContinueBtn")):
-    w = 600
+W = 600
+for kind, name, button, at in (("Speech", None, None, None), ("SpeechDone", "btnDone", "ME.DoneBtn", (W - 62, 56)),
+                               ("SpeechDoneBelow", "btnDone", "ME.DoneBtn", COUNTER_DONE),
+                               ("SpeechContinue", "btnContinue", "ME.ContinueBtn", (W - 62, 56))):
     add(f'  <symbol class="ME.{kind}">')
-    add(f'    <child name="bubble"><shape>{BUBBLE.format(w=w)}</shape></child>')
-    tw = w - 36 - (110 if button else 0)
+    add(f'    <child name="bubble"><shape>{BUBBLE.format(w=W)}</shape></child>')
+    tw = W - 36 - (110 if at and at[1] < 100 else 0)
     field = text(tw, 98, 20, "#3e2723", "", align="left", bold=False, extra=' multiline="true" wordWrap="true"')
     add(f'    <child name="txt" x="18" y="5">{field}</child>')
     if button:
-        add(f'    <child name="{"btnDone" if "Done" in button else "btnContinue"}" symbol="{button}" x="{w - 62}" y="56"/>')
+        add(f'    <child name="{name}" symbol="{button}" x="{at[0]}" y="{at[1]}"/>')
     add('  </symbol>')
 for box, speeches in SPEECHES.items():
     add(f'  <symbol class="ME.{box}">')
-    for sid, button in speeches:
-        kind = {"btnDone": "SpeechDone", "btnContinue": "SpeechContinue", None: "Speech"}[button]
+    for sid, kind in speeches:
         add(f'    <child name="{sid}" symbol="ME.{kind}"/>')
     add('  </symbol>')
 
@@ -336,7 +340,7 @@ for n in LENGTHS:
 add('    <child name="avatar" symbol="ME.Beaver" x="62" y="112"/>')
 add('    <child name="avatar_mc" symbol="ME.Feedback" x="62" y="112"/>')
 for box in SPEECHES:
-    add(f'    <child name="{box}" symbol="ME.{box}" x="126" y="58"/>')
+    add(f'    <child name="{box}" symbol="ME.{box}" x="{BOX_AT[0]}" y="{BOX_AT[1]}"/>')
 add('  </symbol>')
 
 header = ['<?xml version="1.0" encoding="utf-8"?>',
