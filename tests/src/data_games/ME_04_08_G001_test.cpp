@@ -8,7 +8,6 @@
 #include <set>
 
 #include "src/data/games/ME_04_08_G001.hpp"
-#include "src/data/games/ModuleGame.hpp"
 #include "runtime/text/TextField.hpp"
 #include "tests/src/data_games/ModuleGameFixture.hpp"
 
