@@ -9,10 +9,8 @@
 #include "src/utils/Func.hpp"
 
 namespace lorvane::data {
-namespace {
 
-/// The transparent 10 x 10 hit area of a clip's `txt`, placed at the field and just above it.
-void addHitArea(rt::Clip& clip, const rt::Ptr<rt::DisplayObject>& txt) {
+void SpeechesRoot::addHitArea(rt::Clip& clip, const rt::Ptr<rt::DisplayObject>& txt) {
     auto hit = rt::make<rt::Shape>();
     hit->graphics().beginFill(0x000000, 0.5);
     hit->graphics().drawRect(0, 0, 10, 10);
@@ -24,8 +22,6 @@ void addHitArea(rt::Clip& clip, const rt::Ptr<rt::DisplayObject>& txt) {
     hit->setName("txtHit");
     clip.addChildAt(hit, clip.getChildIndex(txt.get()) + 1);
 }
-
-}  // namespace
 
 SpeechesRoot::SpeechesRoot() : SymbolRoot(true) { setMouseChildren(true); }
 

@@ -48,11 +48,13 @@ void ModuleGame::showSpeech(GameRoot& game, const std::string& ids, const GameSp
 void ModuleGame::showSpeech2(GameRoot& game, const std::string& ids, const GameSpeech& speech) {
     auto box = speechBox(game);
     if (!box) return;
-    auto clip = std::dynamic_pointer_cast<rt::Container>(box->getChildByName(ids));
+    const std::vector<std::string> textIds = text::TextFieldCommon::split(ids, '$');
+    if (speech.clipByFirstId) raise(box);
+    auto clip = std::dynamic_pointer_cast<rt::Container>(
+        box->getChildByName(speech.clipByFirstId && !textIds.empty() ? textIds.front() : ids));
     if (!clip) return;
     clip->setVisible(true);
-    const std::vector<std::string> textIds = text::TextFieldCommon::split(ids, '$');
-    fillClip(clip, speech.txt);
+    fillClip(clip, speech.txt, textIds);
     const std::vector<std::string>& sounds = speech.audio.empty() ? textIds : speech.audio;
     rt::Callback then = speech.then;
     if (speech.sound && speech.hideAfter) {
@@ -79,6 +81,20 @@ void ModuleGame::hideSpeech(const GameRoot& game) {
     if (auto audio = Global::audio()) audio->stopAllAudio();
 }
 
+void ModuleGame::prepareSpeechBox(const GameRoot& game) {
+    if (auto box = speechBox(game)) {
+        for (const auto& child : box->children()) {
+            auto clip = std::dynamic_pointer_cast<rt::Clip>(child);
+            auto txt = clip ? clip->get("txt").as<rt::TextField>() : nullptr;
+            if (!txt) continue;
+            txt->setAntiAliasType(rt::TextField::AntiAliasType::Normal);
+            if (!clip->getChildByName("txtHit")) SpeechesRoot::addHitArea(*clip, txt);
+        }
+    }
+    hideReplay();
+    if (auto audio = Global::audio()) audio->stopAllAudio();
+}
+
 GameSpeech ModuleGame::speechOf(const rt::Args& args, std::size_t from) {
     const auto arg = [&](std::size_t i) { return from + i < args.size() ? args[from + i] : rt::Value(); };
     GameSpeech speech;
@@ -94,7 +110,7 @@ GameSpeech ModuleGame::speechOf(const rt::Args& args, std::size_t from) {
     return speech;
 }
 
-void ModuleGame::fillClip(const rt::Ptr<rt::Container>& clip, const std::string& txt) {
+void ModuleGame::fillClip(const rt::Ptr<rt::Container>& clip, const std::string& txt, const std::vector<std::string>& ids) {
     if (!clip) return;
     auto field = clip->get("txt").as<rt::TextField>();
     if (!field) return;
@@ -103,7 +119,7 @@ void ModuleGame::fillClip(const rt::Ptr<rt::Container>& clip, const std::string&
         return;
     }
     std::string text;
-    for (const auto& id : text::TextFieldCommon::split(clip->name(), '$'))
+    for (const auto& id : ids.empty() ? text::TextFieldCommon::split(clip->name(), '$') : ids)
         text += (Global::fillTextHook ? Global::fillTextHook(id) : std::string()) + " ";
     field->setText(text);
 }
@@ -130,6 +146,30 @@ void ModuleGame::showReplay(const std::vector<std::string>& ids) {
 
 void ModuleGame::hideReplay() {
     if (auto button = GamePanel::child("btnAudioReplay"); button && button->has("hide")) button->call("hide");
+}
+
+void ModuleGame::feedback(GameRoot& game, int frame, const rt::Callback& then) {
+    auto mc = std::dynamic_pointer_cast<rt::Clip>(game.getChildByName("avatar_mc"));
+    if (!mc) {
+        if (then) then();
+        return;
+    }
+    mc->gotoAndStop(frame);
+    mc->setVisible(true);
+    if (game.avatar()) game.avatar()->setVisible(false);
+    std::weak_ptr<rt::Object> weak = game.weak_from_this();
+    const auto done = rt::Callback::from([weak, then] {
+        auto g = std::dynamic_pointer_cast<GameRoot>(weak.lock());
+        if (!g) return;
+        if (auto c = std::dynamic_pointer_cast<rt::Clip>(g->getChildByName("avatar_mc"))) {
+            utils::Func::stopAnimation(c, 1);
+            c->setVisible(false);
+        }
+        if (g->avatar()) g->avatar()->setVisible(true);
+        if (then) then();
+    });
+    if (auto m = std::dynamic_pointer_cast<rt::Clip>(mc->getChildByName("m"))) utils::Delay::handleClip(m, {}, {}, false, done);
+    else utils::Tween::delayedCall(0, done);
 }
 
 void ModuleGame::playToEnd(const rt::Ptr<rt::Clip>& animation, const rt::Callback& then) {

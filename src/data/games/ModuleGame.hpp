@@ -12,6 +12,8 @@ namespace lorvane::data::games {
 /// How `ModuleGame::showSpeech` shows a speech: read it with sound, what runs after it, the replay button, and
 /// the options `hideAfter` (the whole box hides at the end of the sound), `audio` (the ids of the
 /// sounds and of the replay, in place of the clip's) and `txt` (the text shown in place of the ids').
+/// With `clipByFirstId` the clip is the one named by the first of the joined ids (not by the whole
+/// text), and the box comes to the top of the game first.
 struct GameSpeech {
     bool sound = false;
     rt::Callback then;
@@ -19,6 +21,7 @@ struct GameSpeech {
     bool hideAfter = false;
     std::vector<std::string> audio;
     std::string txt;
+    bool clipByFirstId = false;
 };
 
 /// What the module games share: the speech boxes of the screens and the speech clips in them, the
@@ -46,16 +49,20 @@ struct ModuleGame {
     static void showSpeech2(GameRoot& game, const std::string& ids, const GameSpeech& speech = {});
     /// Every clip of the current screen's box hidden, the replay button hidden, all audio stopped.
     static void hideSpeech(const GameRoot& game);
+    /// At set-up: every clip of the current screen's box with a `txt` gets normal anti-aliasing on it and,
+    /// without one, a transparent hit area `txtHit`; then the replay button hides and all audio stops.
+    static void prepareSpeechBox(const GameRoot& game);
     /// The three speech operations as members of a game's class, with their documented arguments
-    /// (ids; sound, then, replay, options {hideAfter, audio, txt}).
+    /// (ids; sound, then, replay, options {hideAfter, audio, txt}); `clipByFirstId` as in `GameSpeech`.
     template <class G>
-    static void describeSpeech(rt::ClassBuilder<G>& b);
+    static void describeSpeech(rt::ClassBuilder<G>& b, bool clipByFirstId = false);
     /// `GameSpeech` from the by-name arguments (sound, then, replay, options).
     [[nodiscard]] static GameSpeech speechOf(const rt::Args& args, std::size_t from = 1);
 
     // ---- speech clips of the game clip
-    /// Fills the clip's `txt` with the texts of the ids of its name (each followed by a blank).
-    static void fillClip(const rt::Ptr<rt::Container>& clip, const std::string& txt = {});
+    /// Fills the clip's `txt` with the texts of `ids` (none: the ids of its name), each followed by a
+    /// blank, or with `txt` when given.
+    static void fillClip(const rt::Ptr<rt::Container>& clip, const std::string& txt = {}, const std::vector<std::string>& ids = {});
     /// Shows the clip and sets the shared karaoke up on it with `then` as its completion and `ids` as its
     /// sounds (none: the clip's name split at "$"); starts it unless `start` is false.
     static void showClip(const rt::Ptr<rt::Container>& clip, const rt::Callback& then, bool start = true,
@@ -69,6 +76,10 @@ struct ModuleGame {
     static void hideReplay();
 
     // ---- feedback and timing
+    /// The answer feedback: the idle avatar hidden and `avatar_mc` shown at `frame` (1 right, 2 wrong)
+    /// while its child `m` plays to its last frame; then every clip in it back at frame 1, hidden, the
+    /// avatar shown again, and `then`.
+    static void feedback(GameRoot& game, int frame, const rt::Callback& then);
     /// Plays `animation` from its first frame to its last, then `then`.
     static void playToEnd(const rt::Ptr<rt::Clip>& animation, const rt::Callback& then);
     /// `then` after `frames` frames of the stage (the lesson's frames: cut by a slide change).
@@ -95,11 +106,16 @@ struct ModuleGame {
 };
 
 template <class G>
-void ModuleGame::describeSpeech(rt::ClassBuilder<G>& b) {
+void ModuleGame::describeSpeech(rt::ClassBuilder<G>& b, bool clipByFirstId) {
+    const auto speech = [clipByFirstId](const rt::Args& a) {
+        GameSpeech s = speechOf(a);
+        s.clipByFirstId = clipByFirstId;
+        return s;
+    };
     b.method("showSpeech",
-             [](G& g, const rt::Args& a) { return showSpeech(g, a.empty() ? "" : a[0].toString(), speechOf(a)), rt::Value(); })
+             [speech](G& g, const rt::Args& a) { return showSpeech(g, a.empty() ? "" : a[0].toString(), speech(a)), rt::Value(); })
         .method("showSpeech2",
-                [](G& g, const rt::Args& a) { return showSpeech2(g, a.empty() ? "" : a[0].toString(), speechOf(a)), rt::Value(); })
+                [speech](G& g, const rt::Args& a) { return showSpeech2(g, a.empty() ? "" : a[0].toString(), speech(a)), rt::Value(); })
         .method("hideSpeech", [](G& g, const rt::Args&) { return hideSpeech(g), rt::Value(); });
 }
 

@@ -13,10 +13,12 @@
 #include "runtime/load/Files.hpp"
 #include "runtime/load/LoadInfo.hpp"
 #include "runtime/load/PackageLoader.hpp"
+#include "src/activities/ActivityRoot.hpp"
 #include "src/data/DataLoadBase.hpp"
 #include "src/data/games/Games.hpp"
 #include "src/events/GameEvent.hpp"
 #include "src/data/games/DraggableClip.hpp"
+#include "src/utils/BlinkEyes.hpp"
 #include "tests/src/data_games/GameFixture.hpp"
 
 namespace lorvane::testing::games {
@@ -30,6 +32,9 @@ protected:
         GameTest::SetUp();
         data::games::registerClasses(rt::ClassRegistry::main());
         rt::ClassRegistry::main().add<data::DataLoadBase>("com.lorvane.data.DataLoadBase");
+        // A game package may hold its module's root and characters that blink.
+        rt::ClassRegistry::main().add<activities::ActivityRoot>("com.lorvane.activities.ActivityRoot");
+        rt::ClassRegistry::main().add<utils::BlinkEyes>("com.lorvane.utils.BlinkEyes");
         rt::Files::main().setAppFolder(LORVANE_SOURCE_DIR "/content/Data/Games");
         domain = rt::make<rt::ClassDomain>();
         loader = rt::make<rt::PackageLoader>();
