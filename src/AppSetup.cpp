@@ -23,6 +23,7 @@
 #include "src/utils/BlinkEyes.hpp"
 #include "src/utils/SlideControl.hpp"
 #include "src/utils/TalkingAvatar.hpp"
+#include "src/text/WordSelector.hpp"
 
 namespace lorvane {
 
@@ -41,6 +42,7 @@ void installApp() {
     data::symbols::SelfReflection::registerClasses(registry);
     data::registerLessonClasses(registry);
     data::MobileLoaderBase::registerClasses(registry);
+    text::WordSelector::registerClasses(registry);
 
     media::Audio::install();
     data::MobileLoaderBase::install();

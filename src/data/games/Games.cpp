@@ -24,6 +24,8 @@
 #include "src/data/games/ModuleGames.hpp"
 #include "src/data/games/GameTextClick.hpp"
 #include "src/data/games/congratulationsMC.hpp"
+#include "src/data/games/GameSelectError.hpp"
+#include "src/data/games/GameClickEnterText.hpp"
 
 namespace lorvane::data::games {
 
@@ -51,6 +53,8 @@ void registerClasses(rt::ClassRegistry& registry) {
     registerModuleGames(registry);
     registry.add<GameTextClick>("com.lorvane.data.games.GameTextClick");
     registry.add<congratulationsMC>("com.lorvane.data.games.congratulationsMC");
+    registry.add<GameSelectError>("com.lorvane.data.games.GameSelectError");
+    registry.add<GameClickEnterText>("com.lorvane.data.games.GameClickEnterText");
 }
 
 }  // namespace lorvane::data::games
