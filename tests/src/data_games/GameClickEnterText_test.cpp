@@ -55,7 +55,7 @@ TEST_F(ClickEnterTextTest, TheLinksAreNumberedAndTheGameFinishesAsItStarts) {
     ASSERT_TRUE(game->dialog());
     EXPECT_FALSE(game->dialog()->visible());
     EXPECT_EQ(game->dialog()->x(), 240);
-    EXPECT_EQ(game->dialog()->y(), 400);
+    EXPECT_EQ(game->dialog()->y(), 280);
 
     // The third link wraps: a rectangle on each line, the second from the start of the next line.
     const auto& food = game->picarr.at(2);

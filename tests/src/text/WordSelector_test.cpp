@@ -106,9 +106,9 @@ TEST_F(WordSelectorTest, ACheckTellsWhetherExactlyTheCorrectWordsAreSelected) {
         for (const auto& word : c.taps) tapWord(word);
         EXPECT_EQ(selector->call("check").toBool(), c.right) << ::testing::PrintToString(c.taps);
     }
-    EXPECT_EQ(colourOf("mats"), WordSelector::SELECTION_COLOR);
+    EXPECT_EQ(colourOf("on"), WordSelector::SELECTION_COLOR);
     selector->resetField();
-    EXPECT_EQ(colourOf("mats"), 0x000000u);
+    EXPECT_EQ(colourOf("on"), 0x000000u);
     EXPECT_EQ(selector->getSelectedWordCount(), 0u);
 
     // A single entry is a list of one.
