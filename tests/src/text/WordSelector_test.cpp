@@ -73,6 +73,7 @@ TEST_F(WordSelectorTest, WordsAreRunsOfNonSpacesAndATapTogglesOne) {
     EXPECT_EQ(colourOf(","), WordSelector::SELECTION_COLOR);
     EXPECT_EQ(colourOf("big"), 0x000000u);
     EXPECT_EQ(selector->getSelectedWordCount(), 1u);
+    h.writePng(LORVANE_BINARY_DIR "/word_selector_one_picked.png");
     tapWord("cat");
     EXPECT_FALSE(selector->selected(2));
     EXPECT_EQ(colourOf("cat"), 0x000000u);
@@ -121,7 +122,9 @@ TEST_F(WordSelectorTest, TheAnswerWritesTheCorrectWordsInGreenBoldTheLaterFirst)
     show();
     selector->setCorrectWords(rt::Value::list({rt::Value::dict({{"wordID", 1}, {"word", "small"}}),
                                                rt::Value::dict({{"wordID", 3}, {"word", "slept"}})}));
+    tapWord("mats");
     selector->showAnswer();
+    h.writePng(LORVANE_BINARY_DIR "/word_selector_answer.png");
     EXPECT_EQ(field->text(), "The small cat,  slept on mats");
     for (const char* word : {"small", "slept"}) {
         const auto format = field->getTextFormat(static_cast<int>(field->text().find(word)),
@@ -130,6 +133,7 @@ TEST_F(WordSelectorTest, TheAnswerWritesTheCorrectWordsInGreenBoldTheLaterFirst)
         EXPECT_TRUE(format.bold.value_or(false)) << word;
     }
     EXPECT_EQ(colourOf("cat"), 0x000000u);
+    EXPECT_EQ(colourOf("mats"), WordSelector::SELECTION_COLOR) << "the selection stays";
 }
 
 TEST_F(WordSelectorTest, AFieldDrawnInTheSelectionColourCountsByTheFlags) {
