@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "src/data/games/GameTextClick.hpp"
 #include "src/data/games/TextClick.hpp"
 #include "tests/src/data_games/TemplateFixture.hpp"
 
@@ -133,6 +134,32 @@ TEST_F(SelectErrorTest, TheFieldsAndTheGameAreFreedAfterClean) {
     game.reset();
     EXPECT_TRUE(weakGame.expired());
     EXPECT_TRUE(field.expired()) << "the links' listeners kept the field list that holds the field";
+}
+
+TEST_F(SelectErrorTest, AKeyWordTextWithItsOwnHandlerIsFreedAfterCleanToo) {
+    setNumCounter(1);
+    auto keyWords = rt::make<GameTextClick>();
+    auto text = rt::make<rt::Clip>();
+    text->setName("t1");
+    auto field = rt::make<rt::TextField>();
+    field->setName("txt");
+    text->addChild(field);
+    keyWords->addChild(text);
+    keyWords->topicOptions = rt::Value::dict(
+        {{"t1", rt::Value::dict({{"text", "LS_01_01_P01"}, {"event", rt::Callback([](const rt::Args&) { return rt::Value(); })}})}});
+    keyWords->setEveryBoutNumber(1);
+    root->addChild(keyWords);
+    keyWords->init();
+    ASSERT_EQ(keyWords->picarr.size(), 5u);
+    std::weak_ptr<rt::TextField> weakField = field;
+    std::weak_ptr<GameTextClick> weakGame = keyWords;
+    keyWords->gc();
+    root->removeChild(keyWords);
+    keyWords.reset();
+    text.reset();
+    field.reset();
+    EXPECT_TRUE(weakGame.expired());
+    EXPECT_TRUE(weakField.expired()) << "the links' listeners kept the field list that holds the field";
 }
 
 }  // namespace
