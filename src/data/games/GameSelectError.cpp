@@ -23,6 +23,7 @@ rt::Ptr<rt::Clip> GameSelectError::child(const char* name) const {
 void GameSelectError::init() {
     rightNum = 0;
     removeTapAreas();
+    _areaOfLink.clear();
     modifyFields = rt::Value::list();
     for (const auto& clip : collectTextClips()) {
         const rt::Value& entry = entryOf(*clip);
@@ -38,8 +39,10 @@ void GameSelectError::init() {
         int index = 0;
         for (const auto& record : records.value_or(std::vector<TextClick::LinkRecord>{})) {
             suoYin.push_back(record.toValue());
-            addTapArea(clip->parent(), clip, record.eventText, record.startIndex, record.visibleLength, false,
-                       utils::weakCallback(*this, [index](GameSelectError& g, const rt::Args&) { g.t1Click(index); }));
+            const int area = static_cast<int>(picarr.size());
+            const bool laid = addTapArea(clip->parent(), clip, record.eventText, record.startIndex, record.visibleLength, false,
+                                         utils::weakCallback(*this, [index](GameSelectError& g, const rt::Args&) { g.t1Click(index); }));
+            _areaOfLink.push_back(laid ? area : -1);
             ++index;
         }
         arrClick = rt::Value::list(suoYin);
@@ -72,9 +75,10 @@ void GameSelectError::t1Click(int index) {
     ++rightNum;
     if (error.size() < 3) error.resize(3);
     error[2] = true;
-    if (static_cast<std::size_t>(index) < pointarr.size()) {
-        const rt::Point at = pointarr[static_cast<std::size_t>(index)];
-        if (auto drawn = mark(error.size() > 1 ? error[1].toString() : "", at.x, at.y, widearr[static_cast<std::size_t>(index)]))
+    const int area = static_cast<std::size_t>(index) < _areaOfLink.size() ? _areaOfLink[static_cast<std::size_t>(index)] : -1;
+    if (area >= 0) {
+        const rt::Point at = pointarr[static_cast<std::size_t>(area)];
+        if (auto drawn = mark(error.size() > 1 ? error[1].toString() : "", at.x, at.y, widearr[static_cast<std::size_t>(area)]))
             addChild(drawn);
     }
     gameEveryEnd(true);

@@ -48,6 +48,8 @@ public:
 
 private:
     [[nodiscard]] rt::Ptr<rt::Clip> child(const char* name) const;
+    /// Per link of the text, its tap area's entry in the lists (-1: a link without an area).
+    std::vector<int> _areaOfLink;
 };
 
 }  // namespace lorvane::data::games

@@ -19,6 +19,7 @@ namespace lorvane::data::games {
 /// ends one question: `count` is the number of key words to find. An entry with its own "event"
 /// handler gets the link events instead and counts through `judgeEnd` or `gameEveryEnd`. The help
 /// button blinks the first key word not yet found; the game hands the button's action back in `gc`.
+/// `ignorCase` goes to the links as "ignoreCase" (default handler) or as "modifyAll" (own handler).
 class GameTextClick : public TextLinkGame {
     RT_OBJECT(GameTextClick, TextLinkGame)
 

@@ -59,13 +59,13 @@ rt::Callback TextLinkGame::eventHandler(const rt::Value& entry) {
     });
 }
 
-void TextLinkGame::addTapArea(const rt::Ptr<rt::Container>& parent, const rt::Ptr<rt::Clip>& clip,
+bool TextLinkGame::addTapArea(const rt::Ptr<rt::Container>& parent, const rt::Ptr<rt::Clip>& clip,
                               const std::string& eventText, int start, int length, bool twoLines,
                               const rt::Callback& onTap) {
     auto field = fieldOf(*clip);
-    if (!parent || !field) return;
+    if (!parent || !field) return false;
     auto tap = TextClick::tapArea(*clip, *field, start, length, twoLines);
-    if (!tap.area) return;
+    if (!tap.area) return false;
     tap.area->addEventListener(rt::MouseEvent::CLICK, onTap);
     parent->addChild(tap.area);
     picarr.push_back(tap.area);
@@ -74,6 +74,7 @@ void TextLinkGame::addTapArea(const rt::Ptr<rt::Container>& parent, const rt::Pt
     txtarr.push_back(clip);
     pointarr.push_back({tap.left, tap.top});
     widearr.push_back(tap.width);
+    return true;
 }
 
 rt::Callback TextLinkGame::sendsLink(const rt::Ptr<rt::TextField>& field, const std::string& eventText) {

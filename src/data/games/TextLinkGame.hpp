@@ -17,7 +17,7 @@ namespace lorvane::data::games {
 ///
 ///     for (const auto& clip : collectTextClips()) {
 ///         auto records = TextClick::init(entryOf(*clip).asDict().get("text"), fieldOf(*clip), onLink, options);
-///         for (const auto& r : *records) addTapArea(clip->parent(), clip, r.eventText, r.startIndex, r.visibleLength, tap);
+///         for (const auto& r : *records) addTapArea(clip->parent(), clip, r.eventText, r.startIndex, r.visibleLength, false, tap);
 ///     }
 class TextLinkGame : public GameRoot {
     RT_OBJECT(TextLinkGame, GameRoot)
@@ -59,8 +59,8 @@ protected:
     /// that operation of this game with the event; none when absent or empty.
     [[nodiscard]] rt::Callback eventHandler(const rt::Value& entry);
     /// Lays a tap area over [start, start + length) of the clip's field (TextClick::tapArea), adds it to
-    /// `parent` and enters it in the lists; a tap runs `onTap`. Nothing when a character has no box.
-    void addTapArea(const rt::Ptr<rt::Container>& parent, const rt::Ptr<rt::Clip>& clip, const std::string& eventText,
+    /// `parent` and enters it in the lists; a tap runs `onTap`. Nothing (false) when a character has no box.
+    bool addTapArea(const rt::Ptr<rt::Container>& parent, const rt::Ptr<rt::Clip>& clip, const std::string& eventText,
                     int start, int length, bool twoLines, const rt::Callback& onTap);
     /// A tap action that sends a link event with `eventText` to `field`, as a tap on the link would.
     [[nodiscard]] static rt::Callback sendsLink(const rt::Ptr<rt::TextField>& field, const std::string& eventText);

@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* PROOF_TEXTS = R"(<lang>
   <item id="LS_01_01_P01">[event=Teh]Teh[/event] [event=dgo]dgo[/event] [event=runned]runned[/event] to [event=hte]hte[/event] park, and it [event=isnt]isnt[/event] far.</item>
+  <item id="LS_01_01_P02">[event=Mix][b]M[/b]ix[/event] [event=dgo]dgo[/event] ran.</item>
 </lang>)";
 
 class SelectErrorTest : public testing::games::TemplateTest<GameSelectError> {
@@ -103,6 +104,14 @@ TEST_F(SelectErrorTest, DoneAfterTwoOfFiveScoresCongratulatesAndTakesNoMoreTaps)
     EXPECT_EQ(game->rightNum, 2);
     EXPECT_EQ(panel->bouts.size(), 2u);
     EXPECT_EQ(finished, 0) << "Done does not end the game";
+}
+
+TEST_F(SelectErrorTest, AMarkStandsOnItsOwnErrorWhenAnEarlierLinkHasNoTapArea) {
+    makeGame(5, [](GameSelectError& g) { g.topicOptions.asDict().get("t1").asDict().set("text", "LS_01_01_P02"); });
+    ASSERT_EQ(game->picarr.size(), 1u) << "a link whose word is in two formats is not set up";
+    tapError(0);
+    ASSERT_EQ(marks().size(), 1u) << "the second link's kind, 2";
+    EXPECT_NEAR(marks()[0]->getBounds(game.get()).x, game->pointarr[0].x + 6, 1.5);
 }
 
 TEST_F(SelectErrorTest, TheMarkKinds) {
