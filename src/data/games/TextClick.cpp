@@ -129,7 +129,6 @@ void showHelp(bool visible) {
 
 }  // namespace
 
-/// Every "event:" link of `html`, tag names in any case.
 std::vector<Link> TextClick::scanLinks(const std::string& html) {
     std::vector<Link> links;
     for (std::size_t at = findNoCase(html, "<a", 0); at != std::string::npos;
@@ -196,8 +195,9 @@ std::vector<TextClick::LinkRecord> TextClick::linkRecords(const rt::Ptr<rt::Text
     const auto counts = [anyLink](const Link& link) {
         return !link.content.empty() && (anyLink || !link.target.empty());
     };
+    const auto links = scanLinks(html);
     std::vector<LinkRecord> records;
-    for (const Link& link : scanLinks(html)) {
+    for (const Link& link : links) {
         LinkRecord r;
         r.whole = html.substr(link.begin, link.end - link.begin);
         r.eventText = link.eventText;
@@ -216,7 +216,6 @@ std::vector<TextClick::LinkRecord> TextClick::linkRecords(const rt::Ptr<rt::Text
     }));
     std::u32string plain = rt::utf8ToChars(field->text());
     const std::u32string marker = rt::utf8ToChars(TEXT_REPLACER);
-    const auto links = scanLinks(html);
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (!counts(links[i])) continue;
         const std::size_t at = plain.find(marker);
