@@ -24,6 +24,7 @@
 #include "src/utils/SlideControl.hpp"
 #include "src/utils/TalkingAvatar.hpp"
 #include "src/data/symbols/Referee.hpp"
+#include "src/text/WordSelector.hpp"
 
 namespace lorvane {
 
@@ -43,6 +44,7 @@ void installApp() {
     data::registerLessonClasses(registry);
     data::MobileLoaderBase::registerClasses(registry);
     data::symbols::Referee::registerClasses(registry);
+    text::WordSelector::registerClasses(registry);
 
     media::Audio::install();
     data::MobileLoaderBase::install();

@@ -785,7 +785,7 @@ std::optional<std::string> TextField::eventLinkAt(double x, double y) const {
 }
 
 bool TextField::handCursorAt(const Point& local) const {
-    return eventLinkAt(local.x, local.y).has_value();
+    return _useHandCursor || eventLinkAt(local.x, local.y).has_value();
 }
 
 void TextField::onLinkClick(double x, double y) {

@@ -134,6 +134,9 @@ public:
     /// When set, the HTML setter reads runs of white space (line breaks included) as one space.
     [[nodiscard]] bool condenseWhite() const { return _condenseWhite; }
     void setCondenseWhite(bool v) { _condenseWhite = v; }
+    /// When set, the pointer shows the hand cursor anywhere over the field, not only over its links.
+    [[nodiscard]] bool useHandCursor() const { return _useHandCursor; }
+    void setUseHandCursor(bool v) { _useHandCursor = v; }
 
     // ---- box (width and height are the field's own, not a scale)
     [[nodiscard]] double fieldWidth() const { return _width; }
@@ -192,7 +195,7 @@ public:
 
     // ---- display
     [[nodiscard]] Rectangle contentBounds() const override { return {0, 0, _width, _height}; }
-    /// True over an "event:" link.
+    /// True over an "event:" link, or anywhere with `useHandCursor`.
     [[nodiscard]] bool handCursorAt(const Point& local) const override;
     void drawContent(DrawContext& context) const override;
 
@@ -239,6 +242,7 @@ private:
     bool _displayAsPassword = false;
     bool _mouseWheelEnabled = true;
     bool _condenseWhite = false;
+    bool _useHandCursor = false;
     std::uint32_t _borderColor = 0x000000;
     std::uint32_t _backgroundColor = 0xFFFFFF;
     int _maxChars = 0;

@@ -1,7 +1,5 @@
 #include "src/data/games/GameTextClick.hpp"
 
-#include "runtime/display/Graphics.hpp"
-#include "runtime/event/MouseEvent.hpp"
 #include "runtime/event/TextEvent.hpp"
 #include "src/Global.hpp"
 #include "src/data/games/TextClick.hpp"
@@ -29,49 +27,26 @@ bool hasOwnHandler(const rt::Value& entry) {
 
 void GameTextClick::describe(rt::ClassBuilder<GameTextClick>& b) {
     using G = GameTextClick;
-    const auto yesNo = [&b](const char* name, bool G::*member) {
-        b.property(name, [member](G& g) { return rt::Value(g.*member); },
-                   [member](G& g, const rt::Value& v) { g.*member = v.toBool(); });
-    };
-    b.property("topicOptions", [](G& g) { return g.topicOptions; }, [](G& g, const rt::Value& v) { g.topicOptions = v; })
-        .property("arrClick", [](G& g) { return g.arrClick; })
-        .property("wordarr", [](G& g) {
-            rt::List words(g.wordarr.begin(), g.wordarr.end());
-            return rt::Value::list(std::move(words));
-        })
+    b.property("hasHelp", [](G& g) { return rt::Value(g.hasHelp); }, [](G& g, const rt::Value& v) { g.hasHelp = v.toBool(); })
         .method("judgeEnd", [](G& g, const rt::Args& a) { return g.judgeEnd(a.empty() ? rt::Value() : a[0]), rt::Value(); })
         .method("clickHelpFunc", [](G& g, const rt::Args&) { return g.clickHelpFunc(), rt::Value(); });
-    yesNo("hasHelp", &G::hasHelp);
-    yesNo("ignorCase", &G::ignorCase);
-    yesNo("changeAll", &G::changeAll);
 }
 
 void GameTextClick::init() {
-    rt::List items;
-    for (int i = 0; i < numChildren(); ++i) {
-        auto clip = std::dynamic_pointer_cast<rt::Clip>(getChildAt(i));
-        if (!clip || clip->name().rfind('t', 0) != 0 || !topicOptions.isDict() || !topicOptions.asDict().has(clip->name()))
-            continue;
-        items.emplace_back(clip);
-    }
-    setTopicItems(rt::Value::list(items));
     _fields.clear();
-    auto running = rt::Value::list();  // the fields so far, shared by every own-handler text
-    for (const rt::Value& item : items) {
-        auto clip = item.as<rt::Clip>();
-        const rt::Value& entry = topicOptions.asDict().get(clip->name());
-        auto field = std::dynamic_pointer_cast<rt::TextField>(clip->getChildByName("txt"));
+    modifyFields = rt::Value::list();  // the fields so far, shared by every own-handler text
+    for (const auto& clip : collectTextClips()) {
+        const rt::Value& entry = entryOf(*clip);
+        auto field = fieldOf(*clip);
         if (!field || !entry.isDict()) continue;
         _fields.push_back(field);
-        running.asList().emplace_back(field);
+        modifyFields.asList().emplace_back(field);
         std::optional<std::vector<TextClick::LinkRecord>> records;
         if (hasOwnHandler(entry)) {
-            const rt::Value& own = entry.asDict().get("event");
-            rt::Callback handler = own.isCallback() ? own.asCallback() : rt::Callback();
-            records = TextClick::init(entry.asDict().get("text"), field, handler,
+            records = TextClick::init(entry.asDict().get("text"), field, eventHandler(entry),
                                       rt::Value::dict({{TextClick::PARAM_MODIFY_ALL, ignorCase},
                                                        {"changeAll", changeAll},
-                                                       {TextClick::PARAM_MODIFY_FIELDS, running}}));
+                                                       {TextClick::PARAM_MODIFY_FIELDS, modifyFields}}));
         } else {
             std::weak_ptr<rt::Clip> weakClip = clip;
             auto handler = utils::weakCallback(*this, [weakClip](GameTextClick& g, const rt::Args& a) {
@@ -83,40 +58,13 @@ void GameTextClick::init() {
         rt::List suoYin;
         for (const auto& record : records.value_or(std::vector<TextClick::LinkRecord>{})) {
             suoYin.push_back(record.toValue());
-            addHitArea(clip, field, record.eventText, record.startIndex, record.visibleLength);
+            addTapArea(clip->parent(), clip, record.eventText, record.startIndex, record.visibleLength, false,
+                       sendsLink(field, record.eventText));
         }
         arrClick = rt::Value::list(suoYin);
         entry.asDict().set("suoYin", arrClick);
     }
     GameRoot::init();
-}
-
-void GameTextClick::addHitArea(const rt::Ptr<rt::Clip>& clip, const rt::Ptr<rt::TextField>& field,
-                               const std::string& eventText, int start, int length) {
-    auto parent = clip->parent();
-    const auto first = field->getCharBoundaries(start);
-    const auto last = field->getCharBoundaries(start + length - 1);
-    if (!parent || !first || !last) return;
-    auto area = rt::make<rt::Container>();
-    area->graphics().beginFill(0xFF00EE, 0);
-    area->graphics().drawRect(0, 0, last->x - first->x + last->width + 4, first->height + 4);
-    area->graphics().endFill();
-    area->setX(clip->x() + first->x - 2);
-    area->setY(clip->y() + first->y - 2);
-    area->setButtonMode(true);
-    std::weak_ptr<rt::TextField> weakField = field;
-    area->addEventListener(rt::MouseEvent::CLICK, rt::Callback([weakField, eventText](const rt::Args&) {
-        if (auto f = weakField.lock()) {
-            auto link = rt::make<rt::TextEvent>(rt::TextEvent::LINK, true);
-            link->text = eventText;
-            f->dispatchEvent(link);
-        }
-        return rt::Value();
-    }));
-    parent->addChild(area);
-    picarr.push_back(area);
-    wordarr.push_back(eventText);
-    txtarr.push_back(clip);
 }
 
 void GameTextClick::onDefaultLink(const rt::Ptr<rt::Clip>& clip, const rt::Value& event) {
@@ -179,23 +127,12 @@ void GameTextClick::readerGame() {
     }
 }
 
-void GameTextClick::gameLogic(const rt::Value& answer) {
-    (void)answer;
-    setGameState(false);
-}
-
 void GameTextClick::gc() {
-    TextClick::gc();
     if (_helpHookTaken)
         if (auto help = helpButton()) help->setClickFunc(_helpHookBefore);
     _helpHookTaken = false;
     _helpHookBefore = rt::Value();
-    for (const auto& area : picarr)
-        if (auto parent = area->parent()) parent->removeChild(area);
-    picarr.clear();
-    wordarr.clear();
-    txtarr.clear();
-    GameRoot::gc();
+    TextLinkGame::gc();
 }
 
 void GameTextClick::showHelp(bool visible) const {

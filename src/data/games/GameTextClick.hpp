@@ -4,7 +4,7 @@
 
 #include "runtime/display/Container.hpp"
 #include "runtime/text/TextField.hpp"
-#include "src/data/games/GameRoot.hpp"
+#include "src/data/games/TextLinkGame.hpp"
 
 namespace lorvane::data::games {
 
@@ -19,28 +19,18 @@ namespace lorvane::data::games {
 /// ends one question: `count` is the number of key words to find. An entry with its own "event"
 /// handler gets the link events instead and counts through `judgeEnd` or `gameEveryEnd`. The help
 /// button blinks the first key word not yet found; the game hands the button's action back in `gc`.
-class GameTextClick : public GameRoot {
-    RT_OBJECT(GameTextClick, GameRoot)
+/// `ignorCase` goes to the links as "ignoreCase" (default handler) or as "modifyAll" (own handler).
+class GameTextClick : public TextLinkGame {
+    RT_OBJECT(GameTextClick, TextLinkGame)
 
 public:
     static void describe(rt::ClassBuilder<GameTextClick>& b);
 
-    rt::Value topicOptions = rt::Value::dict();
     bool hasHelp = true;
-    /// Handed to the links as "ignoreCase" (default handler) or "modifyAll" (own handler).
-    bool ignorCase = true;
-    bool changeAll = true;
-    /// One entry per hit area, in step: the area, its link's event text, its text clip.
-    std::vector<rt::Ptr<rt::Container>> picarr;
-    std::vector<std::string> wordarr;
-    std::vector<rt::Ptr<rt::Clip>> txtarr;
-    /// The link records of the text set up last.
-    rt::Value arrClick = rt::Value::list();
 
     void init() override;
     void start() override;
     void readerGame() override;
-    void gameLogic(const rt::Value& answer) override;
     void gc() override;
 
     /// Counts a key word once: appends "true" to its pair and ends the question; a pair found before
@@ -54,8 +44,6 @@ public:
 
 private:
     void onDefaultLink(const rt::Ptr<rt::Clip>& clip, const rt::Value& event);
-    void addHitArea(const rt::Ptr<rt::Clip>& clip, const rt::Ptr<rt::TextField>& field, const std::string& eventText,
-                    int start, int length);
     void showHelp(bool visible) const;
 
     std::vector<rt::Ptr<rt::TextField>> _fields;

@@ -27,6 +27,8 @@
 #include "src/data/games/GameDragSequencing.hpp"
 #include "src/data/games/GameChoice.hpp"
 #include "src/data/games/GameMultiChoiceV2.hpp"
+#include "src/data/games/GameSelectError.hpp"
+#include "src/data/games/GameClickEnterText.hpp"
 
 namespace lorvane::data::games {
 
@@ -57,6 +59,8 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<GameDragSequencing>("com.lorvane.data.games.GameDragSequencing");
     registry.add<GameChoice>("com.lorvane.data.games.GameChoice");
     registry.add<GameMultiChoiceV2>("com.lorvane.data.games.GameMultiChoiceV2");
+    registry.add<GameSelectError>("com.lorvane.data.games.GameSelectError");
+    registry.add<GameClickEnterText>("com.lorvane.data.games.GameClickEnterText");
 }
 
 }  // namespace lorvane::data::games

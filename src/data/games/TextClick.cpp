@@ -4,6 +4,7 @@
 #include <cctype>
 #include <functional>
 
+#include "runtime/display/Graphics.hpp"
 #include "runtime/event/TextEvent.hpp"
 #include "runtime/text/HtmlText.hpp"
 #include "src/Global.hpp"
@@ -19,13 +20,7 @@ namespace {
 
 using Fields = std::vector<rt::Ptr<rt::TextField>>;
 
-/// One "event:" link of a field's HTML, its content split into the formatting tags directly inside
-/// it and the visible text between them.
-struct Link {
-    std::size_t begin = 0, end = 0;  // the whole link: [begin, end)
-    std::string eventText, target, content, open, visible, close;
-    bool simple = false;  // content is opening tags, a visible text, closing tags
-};
+using Link = TextClick::Link;
 
 /// The five entities the field writes, back to characters.
 std::string unescape(const std::string& html) {
@@ -107,8 +102,34 @@ void splitContent(Link& link) {
     link.simple = link.visible.find('>') == std::string::npos;
 }
 
-/// Every "event:" link of `html`, tag names in any case.
-std::vector<Link> scanLinks(const std::string& html) {
+/// The link with `target`, its visible text in `color`. The colour goes innermost, so it wins over any
+/// colour of the formatting tags that the field writes directly inside the link.
+std::string colouredLink(const Link& link, const std::string& target, const std::string& color,
+                         const std::string& visible) {
+    return TextClick::linkHtml(link, target, "<FONT COLOR=\"" + color + "\">" + visible + "</FONT>");
+}
+
+bool sameText(const std::string& a, const std::string& b, bool ignoreCase) {
+    return ignoreCase ? rt::asciiLower(a) == rt::asciiLower(b) : a == b;
+}
+
+int charCount(const std::string& s) {
+    return static_cast<int>(rt::utf8ToChars(s).size());
+}
+
+std::string colorOption(const rt::Value& options, const char* fallback) {
+    const rt::Value& c = TextClick::option(options, TextClick::PARAM_COLOR);
+    return c.isString() && !c.asString().empty() ? c.asString() : fallback;
+}
+
+void showHelp(bool visible) {
+    if (auto panel = Global::controlPanel<display::ControlPanel>(); panel && panel->btnHelp())
+        panel->btnHelp()->setVisible(visible);
+}
+
+}  // namespace
+
+std::vector<Link> TextClick::scanLinks(const std::string& html) {
     std::vector<Link> links;
     for (std::size_t at = findNoCase(html, "<a", 0); at != std::string::npos;
          at = findNoCase(html, "<a", at + 1)) {
@@ -133,9 +154,8 @@ std::vector<Link> scanLinks(const std::string& html) {
     return links;
 }
 
-/// `html` with each link for which `replace` gives a text replaced by it.
-std::string rewrite(const std::string& html,
-                    const std::function<std::optional<std::string>(const Link&)>& replace) {
+std::string TextClick::rewriteLinks(const std::string& html,
+                                    const std::function<std::optional<std::string>(const Link&)>& replace) {
     std::string out;
     std::size_t from = 0;
     for (const Link& link : scanLinks(html)) {
@@ -149,72 +169,95 @@ std::string rewrite(const std::string& html,
     return out;
 }
 
-std::string linkHtml(const Link& link, const std::string& target, const std::string& visible) {
+std::string TextClick::linkHtml(const Link& link, const std::string& target, const std::string& visible) {
     return "<A HREF=\"event:" + rt::HtmlText::escape(link.eventText) + "\" TARGET=\"" + target + "\">" +
            link.open + visible + link.close + "</A>";
 }
 
-/// The link with `target`, its visible text in `color`. The colour goes innermost, so it wins over any
-/// colour of the formatting tags that the field writes directly inside the link.
-std::string colouredLink(const Link& link, const std::string& target, const std::string& color,
-                         const std::string& visible) {
-    return linkHtml(link, target, "<FONT COLOR=\"" + color + "\">" + visible + "</FONT>");
-}
-
-bool sameText(const std::string& a, const std::string& b, bool ignoreCase) {
-    return ignoreCase ? rt::asciiLower(a) == rt::asciiLower(b) : a == b;
-}
-
-int charCount(const std::string& s) {
-    return static_cast<int>(rt::utf8ToChars(s).size());
-}
-
-std::string colorOption(const rt::Value& options, const char* fallback) {
-    const rt::Value& c = TextClick::option(options, TextClick::PARAM_COLOR);
-    return c.isString() && !c.asString().empty() ? c.asString() : fallback;
-}
-
-/// The start index of every link whose target and content are not empty, by a marker in its place.
-void locate(const rt::Ptr<rt::TextField>& field, std::vector<TextClick::LinkRecord>& records) {
-    const std::string html = field->htmlText();
-    field->setHtmlText(rewrite(html, [](const Link& link) -> std::optional<std::string> {
-        if (link.target.empty() || link.content.empty()) return std::nullopt;
-        return std::string(TextClick::TEXT_REPLACER);
-    }));
-    std::u32string plain = rt::utf8ToChars(field->text());
-    const std::u32string marker = rt::utf8ToChars(TextClick::TEXT_REPLACER);
-    for (auto& record : records) {
-        if (record.target.empty() || record.content.empty()) continue;
-        const std::size_t at = plain.find(marker);
-        if (at == std::u32string::npos) break;
-        record.startIndex = static_cast<int>(at);
-        plain.replace(at, marker.size(),
-                      std::u32string(static_cast<std::size_t>(record.visibleLength), U' '));
+std::string TextClick::plainOf(const std::string& content) {
+    std::string text;
+    for (std::size_t i = 0; i < content.size();) {
+        if (content[i] == '<') {
+            const std::size_t e = content.find('>', i);
+            if (e == std::string::npos) break;
+            i = e + 1;
+        } else {
+            const std::size_t e = content.find('<', i);
+            text.append(content, i, e == std::string::npos ? std::string::npos : e - i);
+            i = e == std::string::npos ? content.size() : e;
+        }
     }
-    field->setHtmlText(html);
+    return unescape(text);
 }
 
-std::vector<TextClick::LinkRecord> recordsOf(const std::string& html) {
-    std::vector<TextClick::LinkRecord> records;
-    for (const Link& link : scanLinks(html)) {
-        TextClick::LinkRecord r;
+std::vector<TextClick::LinkRecord> TextClick::linkRecords(const rt::Ptr<rt::TextField>& field, bool anyLink) {
+    const std::string html = field->htmlText();
+    const auto counts = [anyLink](const Link& link) {
+        return !link.content.empty() && (anyLink || !link.target.empty());
+    };
+    const auto links = scanLinks(html);
+    std::vector<LinkRecord> records;
+    for (const Link& link : links) {
+        LinkRecord r;
         r.whole = html.substr(link.begin, link.end - link.begin);
         r.eventText = link.eventText;
         r.target = link.target;
         r.content = link.content;
         r.position = static_cast<int>(link.begin);
-        r.visibleLength = charCount(TextClick::keyOf(link.eventText));
+        r.visibleLength = charCount(anyLink ? plainOf(link.content) : keyOf(link.eventText));
         records.push_back(std::move(r));
     }
+    // Start indices: each counted link is a marker for a moment; marker by marker in order, the start
+    // index is where the first one left stands, and it then becomes as many spaces as its link shows, so
+    // the later indices are those of the text with the links.
+    field->setHtmlText(rewriteLinks(html, [&](const Link& link) -> std::optional<std::string> {
+        if (!counts(link)) return std::nullopt;
+        return std::string(TEXT_REPLACER);
+    }));
+    std::u32string plain = rt::utf8ToChars(field->text());
+    const std::u32string marker = rt::utf8ToChars(TEXT_REPLACER);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (!counts(links[i])) continue;
+        const std::size_t at = plain.find(marker);
+        if (at == std::u32string::npos) break;
+        records[i].startIndex = static_cast<int>(at);
+        plain.replace(at, marker.size(), std::u32string(static_cast<std::size_t>(records[i].visibleLength), U' '));
+    }
+    field->setHtmlText(html);
     return records;
 }
 
-void showHelp(bool visible) {
-    if (auto panel = Global::controlPanel<display::ControlPanel>(); panel && panel->btnHelp())
-        panel->btnHelp()->setVisible(visible);
+TextClick::TapArea TextClick::tapArea(const rt::DisplayObject& clip, const rt::TextField& field, int start, int length,
+                                      bool twoLines) {
+    const auto first = field.getCharBoundaries(start);
+    const auto last = field.getCharBoundaries(start + length - 1);
+    if (!first || !last) return {};
+    TapArea tap;
+    tap.area = rt::make<rt::Container>();
+    tap.left = clip.x() + first->x - 2;
+    tap.top = clip.y() + first->y - 2;
+    tap.width = last->x - first->x + last->width + 4;
+    // One fill per rectangle: the fill rule would cut a hole where the two lines' rectangles overlap.
+    const auto rectangle = [&g = tap.area->graphics()](double x, double y, double w, double h) {
+        g.beginFill(0xFF00EE, 0);
+        g.drawRect(x, y, w, h);
+        g.endFill();
+    };
+    const int line = field.getLineIndexOfChar(start);
+    const auto end = field.getCharBoundaries(field.getLineOffset(line) + field.getLineLength(line) - 1);
+    const auto next = field.getCharBoundaries(field.getLineOffset(line + 1));
+    if (twoLines && last->y != first->y && end && next) {
+        tap.width = end->x - first->x + end->width + 4;
+        rectangle(0, 0, tap.width, first->height + 4);
+        rectangle(next->x - first->x, next->y - first->y, last->x - next->x + last->width + 4, end->height + 4);
+    } else {
+        rectangle(0, 0, tap.width, first->height + 4);
+    }
+    tap.area->setX(tap.left);
+    tap.area->setY(tap.top);
+    tap.area->setButtonMode(true);
+    return tap;
 }
-
-}  // namespace
 
 rt::Value TextClick::LinkRecord::toValue() const {
     return rt::Value::list({whole, eventText, target, content, position, visibleLength, startIndex});
@@ -263,9 +306,9 @@ std::optional<std::vector<TextClick::LinkRecord>> TextClick::setUp(
     const rt::Value& options, const char* defaultColor, bool passEventText, bool pointerOff) {
     if (!field || !callback) return std::nullopt;
     if (flag(options, PARAM_FILL_TEXT, true)) text::FillText::fill(textId, field);
-    field->setHtmlText(rewrite(field->htmlText(), [](const Link& link) -> std::optional<std::string> {
+    field->setHtmlText(TextClick::rewriteLinks(field->htmlText(), [](const Link& link) -> std::optional<std::string> {
         if (!link.simple || link.visible.empty()) return std::nullopt;
-        return linkHtml(link, KEY_CLICK_NO, rt::HtmlText::escape(keyOf(link.eventText)));
+        return TextClick::linkHtml(link, KEY_CLICK_NO, rt::HtmlText::escape(keyOf(link.eventText)));
     }));
     if (!field->hasEventListener(rt::TextEvent::LINK)) {
         if (pointerOff) field->setMouseEnabled(false);
@@ -284,9 +327,7 @@ std::optional<std::vector<TextClick::LinkRecord>> TextClick::setUp(
                 return rt::Value();
             }));
     }
-    auto records = recordsOf(field->htmlText());
-    locate(field, records);
-    return records;
+    return linkRecords(field);
 }
 
 void TextClick::markTapped(const rt::Ptr<rt::TextField>& field, const std::string& eventText, int charIndex,
@@ -308,7 +349,7 @@ void TextClick::markTapped(const rt::Ptr<rt::TextField>& field, const std::strin
                 if (auto other = f.as<rt::TextField>(); other && other != field) fields.push_back(other);
         fields.push_back(field);
         for (const auto& f : fields)
-            f->setHtmlText(rewrite(f->htmlText(), [&](const Link& link) -> std::optional<std::string> {
+            f->setHtmlText(TextClick::rewriteLinks(f->htmlText(), [&](const Link& link) -> std::optional<std::string> {
                 if (!ofKey(link)) return std::nullopt;
                 return mark(link);
             }));
@@ -322,10 +363,9 @@ void TextClick::markTapped(const rt::Ptr<rt::TextField>& field, const std::strin
     const std::size_t occurrence = plain.find(wanted, static_cast<std::size_t>(from));
     if (occurrence == std::u32string::npos) return;
     const std::string html = field->htmlText();
-    auto records = recordsOf(html);
-    locate(field, records);
+    const auto records = linkRecords(field);
     std::size_t n = 0;
-    field->setHtmlText(rewrite(html, [&](const Link& link) -> std::optional<std::string> {
+    field->setHtmlText(TextClick::rewriteLinks(html, [&](const Link& link) -> std::optional<std::string> {
         const auto& record = records[n++];
         if (!ofKey(link) || record.startIndex != static_cast<int>(occurrence)) return std::nullopt;
         return mark(link);
@@ -338,7 +378,7 @@ void TextClick::resetClicked(const Fields& fields, const rt::Value& options) {
     const std::string color = colorOption(options, COLOR_DEFAULT);
     for (const auto& field : fields) {
         if (!field) continue;
-        field->setHtmlText(rewrite(field->htmlText(), [&](const Link& link) -> std::optional<std::string> {
+        field->setHtmlText(TextClick::rewriteLinks(field->htmlText(), [&](const Link& link) -> std::optional<std::string> {
             if (!link.simple || link.target != KEY_CLICK_YES) return std::nullopt;
             if (key.isString() && !isLinkOfKey(link.eventText, key.asString(), ignoreCase))
                 return std::nullopt;
@@ -351,7 +391,7 @@ int TextClick::numUnclicked(const Fields& fields) {
     int count = 0;
     for (const auto& field : fields)
         if (field)
-            for (const Link& link : scanLinks(field->htmlText()))
+            for (const Link& link : TextClick::scanLinks(field->htmlText()))
                 if (link.target == KEY_CLICK_NO) ++count;
     utils::Debug::traceX("The number of un-clicked key texts is:", count);
     return count;
@@ -375,7 +415,7 @@ void TextClick::blinkUnclicked(const Fields& fields, const rt::Value& options) {
             for (const auto& field : fields) {
                 if (!field || done) continue;
                 field->setHtmlText(
-                    rewrite(field->htmlText(), [&](const Link& link) -> std::optional<std::string> {
+                    TextClick::rewriteLinks(field->htmlText(), [&](const Link& link) -> std::optional<std::string> {
                         if (done || link.target != KEY_CLICK_NO) return std::nullopt;
                         if (key.isString() && !isLinkOfKey(link.eventText, key.asString(), false))
                             return std::nullopt;

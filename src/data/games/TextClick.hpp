@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,39 @@ public:
     [[nodiscard]] static std::string getKong(int n);
 
     // ---- shared with the other text templates
+    /// One "event:" link of a field's HTML, its content split into the formatting tags directly inside
+    /// it and the visible text between them.
+    struct Link {
+        std::size_t begin = 0, end = 0;  ///< the whole link: [begin, end) of the HTML
+        std::string eventText, target, content, open, visible, close;
+        bool simple = false;  ///< the content is opening tags, a visible text (no ">"), closing tags
+    };
+    /// Every "event:" link of `html`, tag names in any case.
+    [[nodiscard]] static std::vector<Link> scanLinks(const std::string& html);
+    /// `html` with each link for which `replace` gives a text replaced by that text.
+    [[nodiscard]] static std::string rewriteLinks(
+        const std::string& html, const std::function<std::optional<std::string>(const Link&)>& replace);
+    /// The link in the normalised form with `target`, its formatting tags kept around `visible` (HTML).
+    [[nodiscard]] static std::string linkHtml(const Link& link, const std::string& target, const std::string& visible);
+    /// The characters a link's content shows: its tags left out, its entities decoded.
+    [[nodiscard]] static std::string plainOf(const std::string& content);
+    /// The links of the field with their start indices. Normally only links with a target and a
+    /// content count and a link shows its key; with `anyLink` every link with a content counts and
+    /// shows its content.
+    [[nodiscard]] static std::vector<LinkRecord> linkRecords(const rt::Ptr<rt::TextField>& field, bool anyLink = false);
+
+    /// An invisible tap area (colour 0xFF00EE at alpha 0, the hand cursor) over the characters
+    /// [start, start + length) of `field`, which sits unscaled at the origin of `clip`; placed in the
+    /// coordinates of the clip's parent, 2 points around the characters. A link wrapped onto the next line
+    /// gets one rectangle at the height of its first line, or with `twoLines` a second one on the next
+    /// line up to its last character. Null when a character has no box.
+    struct TapArea {
+        rt::Ptr<rt::Container> area;
+        double left = 0, top = 0, width = 0;  ///< the first rectangle
+    };
+    [[nodiscard]] static TapArea tapArea(const rt::DisplayObject& clip, const rt::TextField& field, int start,
+                                         int length, bool twoLines = false);
+
     /// The key of an event text: up to the first "|".
     [[nodiscard]] static std::string keyOf(const std::string& eventText);
     /// Whether `eventText` is `key` followed by zero or more "|" + digits suffixes.

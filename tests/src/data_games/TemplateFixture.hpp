@@ -1,5 +1,5 @@
 #pragma once
-// The game templates played on their fixture symbols (tests/fixtures/templates25): a game test stage
+// The game templates played on their fixture symbols (tests/fixtures/templates25 and others): a game test stage
 // with the fixture package loaded, a few language texts, the game made from its symbol class, set up
 // and started, and a learner's taps on the game's children.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "runtime/load/PackageLoader.hpp"
 #include "runtime/text/TextField.hpp"
 #include "src/data/games/Games.hpp"
+#include "src/display/InputWidgets.hpp"
 #include "src/display/PopUpBoxMc.hpp"
 #include "src/events/GameEvent.hpp"
 #include "src/text/FillText.hpp"
@@ -33,12 +34,16 @@ protected:
   <item id="word_sun">sun</item><item id="word_moon">moon</item><item id="word_star">star</item>
 </lang>)";
 
-    void load(const std::string& package, const std::string& symbolClass) {
+    /// Loads `package` of the fixture folder `folder` (under tests/fixtures) with the language texts `lang`.
+    void load(const std::string& package, const std::string& symbolClass, const std::string& folder = "templates25",
+              const char* lang = LANG) {
         data::games::registerClasses(rt::ClassRegistry::main());
         display::PopUpBoxMc::registerClasses(rt::ClassRegistry::main());
+        display::InputWidgets::registerClasses(rt::ClassRegistry::main());
         std::string error;
-        text::FillText::textList = load::XmlNode::parse(LANG, error);
-        rt::Files::main().setAppFolder(LORVANE_SOURCE_DIR "/tests/fixtures/templates25");
+        text::FillText::textList = load::XmlNode::parse(lang, error);
+        ASSERT_TRUE(text::FillText::textList) << error;
+        rt::Files::main().setAppFolder(LORVANE_SOURCE_DIR "/tests/fixtures/" + folder);
         domain = rt::make<rt::ClassDomain>();
         loader = rt::make<rt::PackageLoader>();
         loader->load(package, domain);
