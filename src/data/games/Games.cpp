@@ -24,6 +24,7 @@
 #include "src/data/games/ModuleGames.hpp"
 #include "src/data/games/GameTextClick.hpp"
 #include "src/data/games/congratulationsMC.hpp"
+#include "src/data/games/GameSentenceClick.hpp"
 
 namespace lorvane::data::games {
 
@@ -51,6 +52,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registerModuleGames(registry);
     registry.add<GameTextClick>("com.lorvane.data.games.GameTextClick");
     registry.add<congratulationsMC>("com.lorvane.data.games.congratulationsMC");
+    registry.add<GameSentenceClick>("com.lorvane.data.games.GameSentenceClick");
 }
 
 }  // namespace lorvane::data::games
