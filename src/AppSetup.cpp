@@ -23,6 +23,8 @@
 #include "src/utils/BlinkEyes.hpp"
 #include "src/utils/SlideControl.hpp"
 #include "src/utils/TalkingAvatar.hpp"
+#include "src/text/HighlightText.hpp"
+#include "src/utils/AnswerSheet.hpp"
 
 namespace lorvane {
 
@@ -41,6 +43,8 @@ void installApp() {
     data::symbols::SelfReflection::registerClasses(registry);
     data::registerLessonClasses(registry);
     data::MobileLoaderBase::registerClasses(registry);
+    registry.add<text::HighlightText>("com.lorvane.text.HighlightText");
+    registry.add<utils::AnswerSheet>("com.lorvane.utils.AnswerSheet");
 
     media::Audio::install();
     data::MobileLoaderBase::install();
