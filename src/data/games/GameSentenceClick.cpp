@@ -38,6 +38,7 @@ void GameSentenceClick::describe(rt::ClassBuilder<GameSentenceClick>& b) {
 
 void GameSentenceClick::init() {
     auto con = std::dynamic_pointer_cast<rt::Container>(getChildByName("con"));
+    if (_highlight) _highlight->cleanup();  // set up again: one component under the field
     _highlight = rt::make<text::HighlightText>();
     _field = con ? std::dynamic_pointer_cast<rt::TextField>(con->getChildByName("txt")) : nullptr;
     if (_field) {
