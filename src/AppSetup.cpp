@@ -25,6 +25,8 @@
 #include "src/utils/TalkingAvatar.hpp"
 #include "src/data/symbols/Referee.hpp"
 #include "src/text/WordSelector.hpp"
+#include "src/text/HighlightText.hpp"
+#include "src/utils/AnswerSheet.hpp"
 
 namespace lorvane {
 
@@ -45,6 +47,8 @@ void installApp() {
     data::MobileLoaderBase::registerClasses(registry);
     data::symbols::Referee::registerClasses(registry);
     text::WordSelector::registerClasses(registry);
+    registry.add<text::HighlightText>("com.lorvane.text.HighlightText");
+    registry.add<utils::AnswerSheet>("com.lorvane.utils.AnswerSheet");
 
     media::Audio::install();
     data::MobileLoaderBase::install();

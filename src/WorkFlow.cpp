@@ -117,6 +117,7 @@ void WorkFlow::describe(rt::ClassBuilder<WorkFlow>& b) {
         .method("isExist", [](WorkFlow& o, const rt::Args& a) { return rt::Value(o.isExist(a.empty() ? rt::Value() : a[0])); })
         .method("remove", [](WorkFlow& o, const rt::Args& a) { o.remove(a.empty() ? 0 : a[0].toInt()); return rt::Value(); })
         .method("removeAll", [](WorkFlow& o, const rt::Args&) { o.removeAll(); return rt::Value(); })
+        .method("stop", [](WorkFlow& o, const rt::Args&) { o.stop(); return rt::Value(); })
         .method("clear", [](WorkFlow& o, const rt::Args&) { o.clear(); return rt::Value(); })
         .method("gc", [](WorkFlow& o, const rt::Args&) { o.gc(); return rt::Value(); });
 }
@@ -410,9 +411,13 @@ void WorkFlow::remove(int index) {
 
 void WorkFlow::removeAll() { remove(0); }
 
-void WorkFlow::clear() {
+void WorkFlow::stop() {
     if (_partFinish) removeEventListener(WORKFLOW_PART_FINISH, _partFinish);
     _waitingStart.disconnect();
+}
+
+void WorkFlow::clear() {
+    stop();
     removeAll();
     _initFinish = false;
     _slideItems.clear();

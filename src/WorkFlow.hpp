@@ -100,7 +100,10 @@ public:
     /// Cleans up and drops the items from `index` (0-based) to the end.
     void remove(int index = 0);
     void removeAll();
-    /// Stops listening, cancels a pending start, drops every item, not built, current 0.
+    /// Stops listening for completions and cancels a pending start: what the items still have running
+    /// (a timer, a sound's end, a delayed call) can no longer start the next item. `start` listens again.
+    void stop();
+    /// `stop`, drops every item, not built, current 0.
     void clear();
     void gc() { clear(); }
 

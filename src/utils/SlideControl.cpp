@@ -121,6 +121,9 @@ bool SlideControl::waitForFiles() {
 }
 
 void SlideControl::gotoSlide() {
+    // The slide left may still have work pending (an item's timer, a sound's end, a delayed call): its
+    // flow stops listening now, or a late completion would run its next items from the new index.
+    if (auto flow = Global::workFlowSlot().made()) std::static_pointer_cast<WorkFlow>(flow)->stop();
     // A change that waited for its files keeps the mute state saved when it began.
     if (!_waitChange) _savedMute.reset();
     saveMute();

@@ -29,6 +29,7 @@
 #include "src/data/games/GameMultiChoiceV2.hpp"
 #include "src/data/games/GameSelectError.hpp"
 #include "src/data/games/GameClickEnterText.hpp"
+#include "src/data/games/GameSentenceClick.hpp"
 
 namespace lorvane::data::games {
 
@@ -61,6 +62,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<GameMultiChoiceV2>("com.lorvane.data.games.GameMultiChoiceV2");
     registry.add<GameSelectError>("com.lorvane.data.games.GameSelectError");
     registry.add<GameClickEnterText>("com.lorvane.data.games.GameClickEnterText");
+    registry.add<GameSentenceClick>("com.lorvane.data.games.GameSentenceClick");
 }
 
 }  // namespace lorvane::data::games

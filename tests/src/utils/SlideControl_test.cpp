@@ -85,6 +85,24 @@ TEST_F(SlideControlTest, ASlideStillLoadingWaitsBehindTheLoadingScreenWithTheMut
     EXPECT_FALSE(screen->visible());
 }
 
+TEST_F(SlideControlTest, ALateCompletionOfTheSlideLeftRunsNothingMoreWhileTheNextOneLoads) {
+    setSlides(R"(<intro><flow type="func" name="mark" param="intro"/><flow type="func" name="mark" param="late"/></intro>
+                 <go><flow type="func" name="mark" param="go"/></go>)");
+    control()->gotoCurSlide();
+    harness.advanceFrames(2);
+    ASSERT_EQ(root->marks, (std::vector<std::string>{"intro"}));
+    // The intro's item completes by a delayed call that falls while the go slide's files load.
+    utils::Tween::delayedCall(0.2, rt::Callback::from([] { Global::workFlow()->next(); }));
+    Global::moduleSlide()[1]->loaded = false;
+    control()->gotoNextSlide();
+    harness.advance(500);
+    EXPECT_EQ(root->marks, (std::vector<std::string>{"intro"}));
+    Global::moduleSlide()[1]->loaded = true;
+    finish("go");
+    harness.advanceFrames(2);
+    EXPECT_EQ(root->marks, (std::vector<std::string>{"intro", "go"}));
+}
+
 TEST_F(SlideControlTest, ScreenTimeIsCreditedWhenASlideIsLeftButNotByReplay) {
     control()->gotoCurSlide();
     harness.advanceFrames(2);
