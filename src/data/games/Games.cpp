@@ -14,6 +14,8 @@
 #include "src/data/games/GameClickToHear.hpp"
 #include "src/data/games/GameDrag.hpp"
 #include "src/data/games/GamePuzzle.hpp"
+#include "src/data/games/GamePuzzleClick.hpp"
+#include "src/data/games/TextQueue.hpp"
 #include "src/data/games/GameRoot.hpp"
 #include "src/data/games/GameChoiceClass.hpp"
 #include "src/data/games/GameMultiChoice.hpp"
@@ -51,6 +53,8 @@ void registerClasses(rt::ClassRegistry& registry) {
     registerModuleGames(registry);
     registry.add<GameTextClick>("com.lorvane.data.games.GameTextClick");
     registry.add<congratulationsMC>("com.lorvane.data.games.congratulationsMC");
+    registry.add<GamePuzzleClick>("com.lorvane.data.games.GamePuzzleClick");
+    registry.add<TextQueue>("com.lorvane.data.games.TextQueue");
 }
 
 }  // namespace lorvane::data::games
