@@ -370,13 +370,16 @@ void GamePuzzleClick::gameRightEverTile(const std::string& key, int position) {
 
 void GamePuzzleClick::rightDefaultFunc(const std::string& key) {
     rightEffect1(listEntry(key));
-    TemplateSound::effect(name(), entry(key).get("txt").toString(), later(*this, [](GamePuzzleClick& g) {
-                              utils::Func::removeShade();
-                              g.saveList.clear();
-                              const auto ks = g.keys();
-                              if (std::any_of(ks.begin(), ks.end(), [&](const auto& k) { return !g.wordFound(k); })) g.hasHelp(true);
-                              g.gameEveryEnd(true);
-                          }));
+    auto carryOn = later(*this, [](GamePuzzleClick& g) {
+        utils::Func::removeShade();
+        g.saveList.clear();
+        const auto ks = g.keys();
+        if (std::any_of(ks.begin(), ks.end(), [&](const auto& k) { return !g.wordFound(k); })) g.hasHelp(true);
+        g.gameEveryEnd(true);
+    });
+    const std::string sound = str(entry(key).get("txt"));
+    if (sound.empty()) return carryOn();
+    TemplateSound::effect(name(), sound, std::move(carryOn));
 }
 
 void GamePuzzleClick::readerGame() {
