@@ -357,6 +357,7 @@ TEST_F(GamePuzzleClickTest, HelpGlowsAWordLeftThreeTimesAndDoesNothingOnceAllAre
     game->helpFuc();
     EXPECT_TRUE(utils::Func::addShadeFlag);
     std::vector<std::size_t> glows;
+    h.advance(200);  // the middle of each step
     for (int step = 0; step < 6; ++step) {
         glows.push_back(first->filters().size());
         EXPECT_EQ(entry->filters().size(), first->filters().size()) << "the entry in step";
@@ -384,7 +385,7 @@ TEST_F(GamePuzzleClickTest, TheWaitingEndingTwinklesTheListAndThenEnds) {
     EXPECT_EQ(finished, 0) << "the game waits";
     game->gameEndDefaultFunc();
     EXPECT_EQ(game->getChildByName("DOG")->filters().size(), 0u) << "even step 6: the normal look";
-    h.advance(400);
+    h.advance(600);
     EXPECT_EQ(game->getChildByName("DOG")->filters().size(), 2u) << "odd step 5: the right look";
     h.advance(2000);
     EXPECT_EQ(finished, 1);
