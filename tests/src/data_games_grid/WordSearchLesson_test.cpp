@@ -77,5 +77,18 @@ TEST_F(WordSearchLessonTest, AWrongTryScrambledFindsAndHelpPlayTheWordSearchToTh
     EXPECT_GE(find("[WorkFlow] -- Run item 3 of 6: [func] hideSpeech"), 0) << "Game_Finish completed the game item";
 }
 
+TEST_F(WordSearchLessonTest, AGridTooSmallForItsWordsIsATracedErrorNamingTheSymbol) {
+    std::string package = readFile(LORVANE_SOURCE_DIR "/tests/fixtures/templates26/WordSearch.pkg");
+    replaceAll(package, "<field name=\"lineWord\">8</field>", "<field name=\"lineWord\">3</field>");
+    replaceAll(package, "<field name=\"rowWord\">8</field>", "<field name=\"rowWord\">3</field>");
+    const std::string path = LORVANE_BINARY_DIR "/WordSearchTooSmall.pkg";
+    std::ofstream(path) << package;
+    writeGamePackage(path, "com.lorvane.data.games.WordSearch_G001");
+    startTopLevel("LS_01_01.pkg");
+    for (int i = 0; i < 60 && find("is too small for its words") < 0; ++i) harness.advance(500);
+    EXPECT_GE(find("Error: [GamePuzzleClick] -- The grid of 3 x 3 cells of com.lorvane.data.games.LS_01_01_G001 is too small for its words."), 0)
+        << "FROG fits in no row, column or diagonal of three";
+}
+
 }  // namespace
 }  // namespace lorvane
