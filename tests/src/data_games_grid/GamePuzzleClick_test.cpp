@@ -17,6 +17,7 @@
 #include "src/events/GameEvent.hpp"
 #include "src/utils/Random.hpp"
 #include "tests/src/data_games/GameFixture.hpp"
+#include "tests/src/media/AudioFixture.hpp"
 
 namespace lorvane::data::games {
 namespace {
@@ -322,6 +323,35 @@ TEST_F(GamePuzzleClickTest, SelectionsWithFillerAreJudgedAtTheLongestWordAndWron
         game->gc();
         root->removeChild(game);
     }
+}
+
+TEST_F(GamePuzzleClickTest, AWrongTryPlaysItsSoundsOneAfterTheOtherUnderTheShadeThenUnselects) {
+    rt::SoundMixer::reset();
+    media::Audio::install();
+    Global::bank = std::make_shared<load::BankTable>();
+    auto bank = rt::make<load::Bank>();
+    (*Global::bank)[load::BankType::AUDIO] = bank;
+    bank->setItem("tryAgain", rt::Value(lorvane::testing::toneSound(300)));
+    bank->setItem("oops", rt::Value(lorvane::testing::toneSound(300)));
+    game = makeGame({"CAT", "DOG"}, [](G& g) {
+        g.hasWrongEffect = true;
+        g.hasWrongResetTile = true;
+        g.wrongEffectArray = rt::Value::list({"tryAgain", "oops"});
+    });
+    const auto cat = game->cellsOf("CAT");
+    for (int at : {cat[0], cat[1], game->cellsOf("DOG")[0]}) tap(at);
+    EXPECT_TRUE(utils::Func::addShadeFlag) << "the sounds play under the shade";
+    EXPECT_EQ(game->saveList.size(), 3u);
+    h.advance(450);
+    EXPECT_TRUE(utils::Func::addShadeFlag) << "the second sound";
+    EXPECT_EQ(frame(cat[0]), 2);
+    h.advance(450);
+    EXPECT_FALSE(utils::Func::addShadeFlag);
+    EXPECT_TRUE(game->saveList.empty()) << "unselected when the sounds have ended";
+    EXPECT_EQ(frame(cat[0]), 1);
+    Global::audio()->gc();
+    Global::bank.reset();
+    rt::SoundMixer::reset();
 }
 
 TEST_F(GamePuzzleClickTest, ClickHowJudgeAndTheAskedWordDecideWhatIsRight) {

@@ -71,7 +71,7 @@ TEST_F(WordSearchLessonTest, AWrongTryScrambledFindsAndHelpPlayTheWordSearchToTh
         EXPECT_TRUE(game->wordFound(word)) << word;
         for (int at : game->cellsOf(word)) EXPECT_EQ(game->tileAt(at)->currentFrame(), 3) << word;
     }
-    EXPECT_GE(find("tryAgain"), 0) << "the wrong try's sound";
+    EXPECT_GE(find("\"tryAgain\""), 0) << "the wrong try asked for its sound (the lesson fixture has none: taken as ended)";
     EXPECT_FALSE(utils::Func::addShadeFlag);
     EXPECT_TRUE(game->saveList.empty());
     EXPECT_GE(find("[WorkFlow] -- Run item 3 of 6: [func] hideSpeech"), 0) << "Game_Finish completed the game item";
