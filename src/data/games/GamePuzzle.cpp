@@ -456,10 +456,11 @@ void GamePuzzle::gameLogic(const rt::Value& value) {
     } else if (type == rt::KeyboardEvent::KEY_UP) {
         if (auto key = std::dynamic_pointer_cast<rt::KeyboardEvent>(event); key && field) onKeyUp(field, key->keyCode);
     } else if (type == rt::TextEvent::TEXT_INPUT) {
-        // The letter that already stands there changes nothing: the field would send no change.
+        // The letter that already stands there, typed where the full field takes nothing: it sends no
+        // change itself. Over a selection it takes the letter and sends its own.
         if (auto text = std::dynamic_pointer_cast<rt::TextEvent>(event); text && field && !text->text.empty() &&
                                                                          field->text() == text->text &&
-                                                                         field->selectionEndIndex() > field->selectionBeginIndex())
+                                                                         field->selectionEndIndex() == field->selectionBeginIndex())
             field->dispatchEvent(rt::make<rt::Event>(rt::Event::CHANGE, true));
     } else if (type == rt::Event::CHANGE) {
         if (field) onTextChange(field);
