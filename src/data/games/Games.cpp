@@ -39,6 +39,8 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<GameCheckAll>("com.lorvane.data.games.GameCheckAll");
     registry.add<GameClickToHear>("com.lorvane.data.games.GameClickToHear");
     registry.add<GamePuzzle>("com.lorvane.data.games.GamePuzzle");
+    registry.add<GamePuzzleClick>("com.lorvane.data.games.GamePuzzleClick");
+    registry.add<TextQueue>("com.lorvane.data.games.TextQueue");
     registry.add<GameSequencing>("com.lorvane.data.games.GameSequencing");
     registry.add<GameChoiceClass>("com.lorvane.data.games.GameChoiceClass");
     registry.add<GameSingleChoice>("com.lorvane.data.games.GameSingleChoice");
@@ -53,8 +55,6 @@ void registerClasses(rt::ClassRegistry& registry) {
     registerModuleGames(registry);
     registry.add<GameTextClick>("com.lorvane.data.games.GameTextClick");
     registry.add<congratulationsMC>("com.lorvane.data.games.congratulationsMC");
-    registry.add<GamePuzzleClick>("com.lorvane.data.games.GamePuzzleClick");
-    registry.add<TextQueue>("com.lorvane.data.games.TextQueue");
 }
 
 }  // namespace lorvane::data::games
