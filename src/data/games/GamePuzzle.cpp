@@ -1,7 +1,6 @@
 #include "src/data/games/GamePuzzle.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 #include "runtime/core/Error.hpp"
 #include "runtime/display/DropShadowFilter.hpp"
@@ -10,10 +9,9 @@
 #include "runtime/event/KeyboardEvent.hpp"
 #include "runtime/event/MouseEvent.hpp"
 #include "runtime/event/TextEvent.hpp"
-#include "runtime/load/ClassDomain.hpp"
 #include "src/Global.hpp"
 #include "src/data/games/Done_btn.hpp"
-#include "src/text/FillText.hpp"
+#include "src/data/games/LetterGrid.hpp"
 #include "src/utils/Tween.hpp"
 #include "src/utils/WeakCallback.hpp"
 
@@ -28,13 +26,6 @@ constexpr const char* INPUT_EVENTS[] = {rt::TextEvent::TEXT_INPUT, rt::Event::CH
 /// Text and key events are taken on the way down, before the letter field edits.
 bool capturedOnTheWayDown(std::string_view type) {
     return type == rt::TextEvent::TEXT_INPUT || type == rt::KeyboardEvent::KEY_DOWN;
-}
-
-std::string withoutWhiteSpace(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-    return out;
 }
 
 void checkDirection(const std::string& key, const std::string& direction) {
@@ -61,13 +52,6 @@ int startIndex(const rt::Value& wordIn, int columns) {
 }
 
 std::string str(const rt::Value& v) { return v.isString() ? v.asString() : std::string(); }
-
-rt::Point pointOf(const rt::Value& v) {
-    if (!v.isDict()) return {};
-    return {v.asDict().get("x").toNumber(), v.asDict().get("y").toNumber()};
-}
-
-rt::Value pointValue(const rt::Point& p) { return rt::Value::dict({{"x", p.x}, {"y", p.y}}); }
 
 void place(rt::DisplayObject& object, double x, double y) {
     object.setX(x);
@@ -119,7 +103,7 @@ rt::Value GamePuzzle::creatMapArray(const rt::Value& table, int columns, int row
     rt::List cells(static_cast<std::size_t>(std::max(0, columns * rows)), rt::Value(gapWord));
     for (auto& [key, value] : table.asDict()) {
         rt::Dict& word = value.asDict();
-        const std::string text = withoutWhiteSpace(word.has("txt") ? text::FillText::fill(word.get("txt")) : key);
+        const std::string text = LetterGrid::answerText(word, key);
         word.set("text", text);
         const int start = startIndex(word.get("wordIn"), columns);
         word.set("wordIn", start);
@@ -152,14 +136,9 @@ std::vector<int> GamePuzzle::cellsOf(const std::string& key) const {
     return out;
 }
 
-rt::Ptr<rt::Clip> GamePuzzle::tileAt(int index) const {
-    if (!map.isList() || index < 0 || index >= static_cast<int>(map.asList().size())) return nullptr;
-    return map.asList()[static_cast<std::size_t>(index)].as<rt::Clip>();
-}
+rt::Ptr<rt::Clip> GamePuzzle::tileAt(int index) const { return LetterGrid::tileAt(map, index); }
 
-rt::Ptr<rt::TextField> GamePuzzle::letterField(const rt::Ptr<rt::Clip>& tile) {
-    return tile ? std::dynamic_pointer_cast<rt::TextField>(tile->getChildByName("word")) : nullptr;
-}
+rt::Ptr<rt::TextField> GamePuzzle::letterField(const rt::Ptr<rt::Clip>& tile) { return LetterGrid::letterField(tile); }
 
 void GamePuzzle::init() {
     if (auto panel = Global::controlPanelSlot().get(); panel && panel->has("arrHelpObj")) panel->set("arrHelpObj", rt::Value::null);
@@ -199,9 +178,7 @@ void GamePuzzle::init() {
         character->setMouseChildren(false);
         if (auto normal = std::dynamic_pointer_cast<rt::Clip>(character->getChildByName("normal"))) normal->gotoAndPlay(1);
     }
-    if (auto panel = Global::controlPanelSlot().get()) {
-        if (auto help = panel->get("btnHelp").as<rt::Object>(); help && help->has("hide")) help->call("hide");
-    }
+    LetterGrid::hideHelpButton();
     setTabChildren(false);
     setMouseChildren(false);
     GameRoot::init();
@@ -412,30 +389,11 @@ void GamePuzzle::setCluesPicFilters(const std::string& word) {
     }
 }
 
-std::string GamePuzzle::formatWord(const std::string& text) const {
-    const bool upper = !caseIs.empty() && static_cast<unsigned char>(caseIs[0]) < 95;
-    std::string out = text;
-    for (char& c : out) c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c)) : std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+std::string GamePuzzle::formatWord(const std::string& text) const { return LetterGrid::formatWord(caseIs, text); }
 
-bool GamePuzzle::helpSetUp() const {
-    auto panel = Global::controlPanelSlot().get();
-    if (!panel) return false;
-    if (!panel->get("arrHelpObj").isNil()) return true;
-    auto help = panel->get("btnHelp").as<rt::Object>();
-    return help && help->has("clickFunc") && !help->get("clickFunc").isNil();
-}
+bool GamePuzzle::helpSetUp() const { return LetterGrid::helpSetUp(); }
 
-void GamePuzzle::hasHelp(bool show) {
-    if (!helpSetUp()) return;
-    if (auto help = Global::controlPanelSlot().get()->get("btnHelp").as<rt::Object>(); help && help->has(show ? "show" : "hide"))
-        help->call(show ? "show" : "hide");
-    if (auto character = avatar()) {
-        character->setMouseEnabled(show);
-        character->setButtonMode(show);
-    }
-}
+void GamePuzzle::hasHelp(bool show) { LetterGrid::hasHelp(show, avatar()); }
 
 void GamePuzzle::showHelp() {
     auto panel = Global::controlPanelSlot().get();
@@ -498,10 +456,11 @@ void GamePuzzle::gameLogic(const rt::Value& value) {
     } else if (type == rt::KeyboardEvent::KEY_UP) {
         if (auto key = std::dynamic_pointer_cast<rt::KeyboardEvent>(event); key && field) onKeyUp(field, key->keyCode);
     } else if (type == rt::TextEvent::TEXT_INPUT) {
-        // The letter that already stands there changes nothing: the field would send no change.
+        // The letter that already stands there, typed where the full field takes nothing: it sends no
+        // change itself. Over a selection it takes the letter and sends its own.
         if (auto text = std::dynamic_pointer_cast<rt::TextEvent>(event); text && field && !text->text.empty() &&
                                                                          field->text() == text->text &&
-                                                                         field->selectionEndIndex() > field->selectionBeginIndex())
+                                                                         field->selectionEndIndex() == field->selectionBeginIndex())
             field->dispatchEvent(rt::make<rt::Event>(rt::Event::CHANGE, true));
     } else if (type == rt::Event::CHANGE) {
         if (field) onTextChange(field);
@@ -597,10 +556,7 @@ void GamePuzzle::dropFocus() {
 }
 
 void GamePuzzle::setTextFormat(const rt::Ptr<rt::TextField>& field, const rt::TextFormat& format) {
-    if (!field) return;
-    if (format.color) field->setTextColor(*format.color);
-    field->setTextFormat(format);
-    field->setDefaultTextFormat(format);
+    LetterGrid::setTextFormat(field, format);
 }
 
 void GamePuzzle::testIsNormal(const rt::Ptr<rt::TextField>& field) {
@@ -776,8 +732,7 @@ void GamePuzzle::readerGame() {
     if (currentIndex() < count()) return;
     setIsRander(false);
     checkButton()->setVisible(false);
-    if (auto panel = Global::controlPanelSlot().get())
-        if (auto help = panel->get("btnHelp").as<rt::Object>(); help && help->has("hide")) help->call("hide");
+    LetterGrid::hideHelpButton();
     if (gameendIncreaseBottomCounter)
         fillStars(rt::Value(utils::weakCallback(*this, [](GamePuzzle& g, const rt::Args&) { g.gameEnd(); })));
     else
@@ -841,23 +796,14 @@ void GamePuzzle::describe(rt::ClassBuilder<GamePuzzle>& b) {
         .property("lineWord", [](GamePuzzle& g) { return rt::Value(g.lineWord); }, [](GamePuzzle& g, const rt::Value& v) { g.lineWord = v.toInt(); })
         .property("rowWord", [](GamePuzzle& g) { return rt::Value(g.rowWord); }, [](GamePuzzle& g, const rt::Value& v) { g.rowWord = v.toInt(); })
         .property("tile", [](GamePuzzle&) { return rt::Value(); },
-                  [](GamePuzzle& g, const rt::Value& v) {
-                      const std::string name = v.toString();
-                      std::weak_ptr<rt::Object> weak = g.weak_from_this();
-                      g.tile = [name, weak]() -> rt::Ptr<rt::Clip> {
-                          auto game = weak.lock();
-                          auto domain = game ? rt::ClassDomain::domainOf(*game) : nullptr;
-                          if (!domain) domain = rt::ClassDomain::main();
-                          return std::dynamic_pointer_cast<rt::Clip>(domain ? domain->instantiate(name) : nullptr);
-                      };
-                  })
+                  [](GamePuzzle& g, const rt::Value& v) { g.tile = LetterGrid::tileClass(v.toString(), g); })
         .property("tileWidth", [](GamePuzzle& g) { return rt::Value(g.tileWidth); }, [](GamePuzzle& g, const rt::Value& v) { g.tileWidth = v.toNumber(); })
         .property("tileHeight", [](GamePuzzle& g) { return rt::Value(g.tileHeight); }, [](GamePuzzle& g, const rt::Value& v) { g.tileHeight = v.toNumber(); })
         .property("tileGapX", [](GamePuzzle& g) { return rt::Value(g.tileGapX); }, [](GamePuzzle& g, const rt::Value& v) { g.tileGapX = v.toNumber(); })
         .property("tileGapY", [](GamePuzzle& g) { return rt::Value(g.tileGapY); }, [](GamePuzzle& g, const rt::Value& v) { g.tileGapY = v.toNumber(); })
         .property("tileLineWidth", [](GamePuzzle& g) { return rt::Value(g.tileLineWidth); }, [](GamePuzzle& g, const rt::Value& v) { g.tileLineWidth = v.toNumber(); })
-        .property("mapPoint", [](GamePuzzle& g) { return pointValue(g.mapPoint); }, [](GamePuzzle& g, const rt::Value& v) { g.mapPoint = pointOf(v); })
-        .property("tileNOPoint", [](GamePuzzle& g) { return pointValue(g.tileNOPoint); }, [](GamePuzzle& g, const rt::Value& v) { g.tileNOPoint = pointOf(v); })
+        .property("mapPoint", [](GamePuzzle& g) { return LetterGrid::pointValue(g.mapPoint); }, [](GamePuzzle& g, const rt::Value& v) { g.mapPoint = LetterGrid::pointOf(v); })
+        .property("tileNOPoint", [](GamePuzzle& g) { return LetterGrid::pointValue(g.tileNOPoint); }, [](GamePuzzle& g, const rt::Value& v) { g.tileNOPoint = LetterGrid::pointOf(v); })
         .property("mapNamePre", [](GamePuzzle& g) { return rt::Value(g.mapNamePre); }, [](GamePuzzle& g, const rt::Value& v) { g.mapNamePre = v.toString(); })
         .property("restrictText", [](GamePuzzle& g) { return rt::Value(g.restrictText); }, [](GamePuzzle& g, const rt::Value& v) { g.restrictText = v.toString(); })
         .property("caseIs", [](GamePuzzle& g) { return rt::Value(g.caseIs); }, [](GamePuzzle& g, const rt::Value& v) { g.caseIs = v.toString(); })

@@ -14,6 +14,8 @@
 #include "src/data/games/GameClickToHear.hpp"
 #include "src/data/games/GameDrag.hpp"
 #include "src/data/games/GamePuzzle.hpp"
+#include "src/data/games/GamePuzzleClick.hpp"
+#include "src/data/games/TextQueue.hpp"
 #include "src/data/games/GameRoot.hpp"
 #include "src/data/games/GameChoiceClass.hpp"
 #include "src/data/games/GameMultiChoice.hpp"
@@ -43,6 +45,8 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<GameCheckAll>("com.lorvane.data.games.GameCheckAll");
     registry.add<GameClickToHear>("com.lorvane.data.games.GameClickToHear");
     registry.add<GamePuzzle>("com.lorvane.data.games.GamePuzzle");
+    registry.add<GamePuzzleClick>("com.lorvane.data.games.GamePuzzleClick");
+    registry.add<TextQueue>("com.lorvane.data.games.TextQueue");
     registry.add<GameSequencing>("com.lorvane.data.games.GameSequencing");
     registry.add<GameChoiceClass>("com.lorvane.data.games.GameChoiceClass");
     registry.add<GameSingleChoice>("com.lorvane.data.games.GameSingleChoice");

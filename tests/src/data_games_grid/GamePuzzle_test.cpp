@@ -254,6 +254,16 @@ TEST_F(GamePuzzleTest, TypingRunsForwardBackspaceBackAndTheArrowsBetweenLetterTi
     pressCell(0);
     h.type("c");
     EXPECT_EQ(focus(), field(1)) << "typing the letter that stands there moves on too";
+    h.type("a");
+    pressCell(1);
+    h.type("a");
+    EXPECT_EQ(focus(), field(2)) << "the same letter over the selected one moves on once";
+    EXPECT_EQ(game->getCurrentTopic(), "CAT") << "and keeps the word at the crossing tile";
+    pressCell(1);
+    field(1)->setSelection(1, 1);
+    h.type("a");
+    EXPECT_EQ(focus(), field(2)) << "the same letter after the caret, which the tile does not take, moves on too";
+    EXPECT_EQ(game->getCurrentTopic(), "CAT");
 
     pressCell(0);
     h.key(rt::Keyboard::LEFT);
