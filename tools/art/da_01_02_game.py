@@ -86,8 +86,9 @@ HOMES = [(62 + 64 * k, 396) for k in range(8)] + [(94 + 64 * k, 460) for k in ra
 out = ['<package main="com.lorvane.data.DataLoadBase" frameRate="30">',
        '  <!-- A picture graph: three rows of five cells for three farm animals; a truck brings the pictures. -->',
        '  <symbol class="com.lorvane.activities.DA_01_02" code="com.lorvane.activities.ActivityRoot"/>',
-       '  <symbol class="DA.Animal" frames="7">', animal_frames(), '  </symbol>',
-       '  <symbol class="DA.Cell" frames="7">',
+       # Pictures, cells and headers show an animal by their frame; they never play.
+       '  <symbol class="DA.Animal" frames="7">', '    <action frame="1">stop</action>', animal_frames(), '  </symbol>',
+       '  <symbol class="DA.Cell" frames="7">', '    <action frame="1">stop</action>',
        f'    <child name="bg"><shape><rect x="3" y="3" w="{CELL - 6}" h="{CELL - 6}" r="10" fill="#fff59d" stroke="#f9a825" strokeWidth="2"/></shape></child>',
        animal_frames(at=' x="4" y="4"'), '  </symbol>',
        '  <symbol class="DA.Header">',
