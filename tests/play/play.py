@@ -2,12 +2,15 @@
 """Plays a module headless from an input file and checks the run: the work items in the order a
 learner meets them, the stars won, the sound heard and the menu's mark of the module as done.
 
-    play.py LORVANE APP_DIR INPUT_FILE MODULE [--module] [--stars N] [--feedback CLIP] [--mark X Y] [--bye ID]
+    play.py LORVANE APP_DIR INPUT_FILE MODULE [--module] [--stars N] [--feedback CLIP | RIGHT,WRONG]
+            [--mark X Y] [--intro ITEM]... [--bye ID]
 
 --stars: the stars the go screen wins (3). --feedback: the one animation clip that plays both the
-right and the wrong answer (by default the clips "right" and "wrong"). --mark: the point of menu.png
-where the module's card shows its gold star (622 118, the second card's corner). --bye: the goodbye
-speech of the last slide (MODULE_008).
+right and the wrong answer, or the two clips that play them (by default the clips "right" and
+"wrong"). --mark: the point of menu.png where the module's card shows its gold star (622 118, the
+second card's corner). --intro: the work items that follow the game on the intro slide, in order,
+as the trace names them (by default "[speech] MODULE_001" and "[func] sNext"); "--intro none" for
+none. --bye: the speech of the goodbye slide (MODULE_008).
 
 With --module the run starts the module by itself; otherwise it starts from the menu, the
 run leaves through the panel's Exit button and the exit overlay, and the last screenshot (menu.png)
@@ -76,8 +79,13 @@ def main():
     by_itself = "--module" in options
     wanted = int(options[options.index("--stars") + 1]) if "--stars" in options else 3
     feedback = options[options.index("--feedback") + 1] if "--feedback" in options else None
-    mark = tuple(int(v) for v in options[options.index("--mark") + 1:][:2]) if "--mark" in options else (622, 118)
+    right, wrong = feedback.split(",") if feedback and "," in feedback else ("right", "wrong")
+    if feedback and "," in feedback:
+        feedback = None
+    intro = [options[i + 1] for i, o in enumerate(options) if o == "--intro"] or [f"[speech] {module}_001", "[func] sNext"]
+    intro = [item for item in intro if item != "none"]
     bye = options[options.index("--bye") + 1] if "--bye" in options else f"{module}_008"
+    mark = tuple(int(v) for v in options[options.index("--mark") + 1:][:2]) if "--mark" in options else (622, 118)
     failures = []
     with tempfile.TemporaryDirectory() as work:
         command = [lorvane, "--app", app, "--headless", "--input", str(Path(script).resolve()),
@@ -90,8 +98,8 @@ def main():
             failures.append(f"exit status {run.returncode}: {run.stderr[-2000:]}")
         at = 0
         for step in [f"Module [{module}] selected." if not by_itself else "-- Module is running standalone.",
-                     "Loading successful!", "[func] readSubtitle", f"[game] {module}_G001", f"[speech] {module}_001",
-                     "[func] sNext", f"[game] {module}_G001", f"[game] {module}_G001", "[animation] Reward",
+                     "Loading successful!", "[func] readSubtitle", f"[game] {module}_G001"] + intro + [
+                     f"[game] {module}_G001", f"[game] {module}_G001", "[animation] Reward",
                      "[animation] SelfReflection", "[animation] Summary", f"[speech] {bye}",
                      "btnExit on handleClick."] + ([] if by_itself else [
                      # Confirmed in the exit overlay: the module goes and the menu is built again.
@@ -108,7 +116,8 @@ def main():
         if feedback:
             played_right_and_wrong = trace.count(f"Play animation [{feedback}]") > wanted
         else:
-            played_right_and_wrong = trace.count("Play animation [wrong]") >= 1 and trace.count("Play animation [right]") == wanted
+            played_right_and_wrong = (trace.count(f"Play animation [{wrong}]") >= 1
+                                      and trace.count(f"Play animation [{right}]") == wanted)
         if not played_right_and_wrong:
             failures.append("every round ends with the right animation, and a wrong answer shows the wrong one")
         for shot in ["intro.png", "show.png", "go.png", "reward.png", "reflect.png", "summary.png", "end.png"]:

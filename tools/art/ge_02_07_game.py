@@ -1,5 +1,10 @@
 #!/usr/bin/env python3
-"""Writes content/Data/Games/GE_02_07_G001.pkg: the shapes-into-bins game of module GE_02_07."""
+"""Writes content/Data/Games/GE_02_07_G001.pkg: the shapes-into-bins game of module GE_02_07.
+
+Stage layout (800 x 600; the title and the star counter take the top 56 points, the control bar the
+bottom 62): Ollie the owl and the speech bubble at the top, the waiting place in the middle, the five
+bins above the control bar, each with a small picture of what it takes. The shape waits off-stage on
+the left until it slides in."""
 import math, sys
 
 COLORS = ["#e8543a", "#3a8ee8", "#f2b632", "#4caf50", "#9c5fd6", "#ff7fb0", "#26b5b0", "#ff9a3c"]
@@ -33,6 +38,9 @@ def shape(frame):
 
 BINS = {1: 3, 2: 4, 3: 9, 4: 1, 5: 8}
 BIN_X = [40, 190, 340, 490, 640]
+BIN_Y = 388
+WAIT = (400, 272)
+OWL = (-128, 58, 0.7)
 SPEECHES = {
     "introBox": [f"GE_02_07_00{k}" for k in range(1, 9)],
     "showBox": ["GE_02_07_009", "GE_02_07_010", "GE_02_07_011", "GE_02_07_012", "nowYourTurn"],
@@ -40,23 +48,29 @@ SPEECHES = {
 }
 
 out = ['<package main="com.lorvane.data.DataLoadBase" frameRate="30">',
-       '  <!-- Shapes into five bins: triangles, stars, squares and rectangles, circles and ovals, hexagons. -->']
+       '  <!-- Shapes into five bins: triangles, stars, squares and rectangles, circles and ovals, hexagons. -->',
+       '  <symbol class="com.lorvane.activities.GE_02_07" code="com.lorvane.activities.ActivityRoot"/>',
+       '  <image id="geOwl" file="../../art/owl.svg"/>']
 out.append('  <symbol class="GE.Shape" frames="16">')
 for f in range(1, 17):
     out.append(f'    <child name="s{f}" frames="{f}"><shape>{shape(f)}</shape></child>')
 out.append('  </symbol>')
-out.append('  <symbol class="GE.Bin">')
-out.append('    <child name="art"><shape><path d="M0 0 L120 0 L108 130 L12 130 Z" fill="#fff4d6" stroke="#8a6d2b" strokeWidth="4"/>'
-           '<rect x="-6" y="-10" w="132" h="16" r="6" fill="#c98b2b" stroke="#8a6d2b" strokeWidth="3"/></shape></child>')
-out.append('  </symbol>')
+for k, f in BINS.items():
+    out.append(f'  <symbol class="GE.Bin{k}">')
+    out.append('    <child name="art"><shape><path d="M0 0 L120 0 L108 130 L12 130 Z" fill="#fff4d6" stroke="#8a6d2b" strokeWidth="4"/>'
+               '<rect x="-6" y="-10" w="132" h="16" r="6" fill="#c98b2b" stroke="#8a6d2b" strokeWidth="3"/>'
+               '<ellipse cx="60" cy="76" r="38" fill="#ffffff" stroke="#e0c48a" strokeWidth="3"/></shape></child>')
+    out.append(f'    <child name="label" x="60" y="76" scale="0.58"><shape>{shape(f)}</shape></child>')
+    out.append('  </symbol>')
 for k, f in BINS.items():
     out.append(f'  <symbol class="GE.Category{k}" frames="2">')
     out.append(f'    <child name="glow" frames="2"><shape><rect x="-58" y="-58" w="116" h="116" r="18" fill="#fff59d" stroke="#f2b632" strokeWidth="5"/></shape></child>')
     out.append(f'    <child name="pic"><shape>{shape(f)}</shape></child>')
     out.append('  </symbol>')
 out.append('  <symbol class="GE.Speech">')
-out.append('    <child name="bubble"><shape><rect x="0" y="0" w="560" h="96" r="24" fill="#ffffff" stroke="#3a8ee8" strokeWidth="4"/></shape></child>')
-out.append('    <child name="txt" x="20" y="14"><text w="520" h="70" size="24" color="#222266" multiline="true" wordWrap="true"/></child>')
+out.append('    <child name="bubble"><shape><rect x="0" y="0" w="620" h="112" r="18" fill="#fffbe6" stroke="#f2b01e" strokeWidth="3"/>'
+           '<path d="M0 40 L-24 58 L0 70 Z" fill="#fffbe6" stroke="#f2b01e" strokeWidth="3"/><rect x="-2" y="38" w="8" h="34" fill="#fffbe6"/></shape></child>')
+out.append('    <child name="txt" x="18" y="10"><text w="584" h="96" font="DefaultFont" size="24" color="#263238" multiline="true" wordWrap="true"/></child>')
 out.append('  </symbol>')
 out.append('  <symbol class="GE.Feedback" frames="2">')
 out.append('    <child name="m" symbol="GE.FeedbackMotion"/>')
@@ -68,23 +82,39 @@ out.append('    <child name="ring" frames="1-20"><shape><ellipse cx="0" cy="0" r
            '<key frame="1" scale="0.6"/><key frame="20" scale="1.3" tween="linear"/></child>')
 out.append('    <action frame="20">stop</action>')
 out.append('  </symbol>')
-out.append('  <symbol class="GE.Avatar">')
-out.append('    <child name="body"><shape><ellipse cx="0" cy="0" r="46" fill="#ffd166" stroke="#8a6d2b" strokeWidth="3"/></shape></child>')
-out.append('    <child name="eyes"><shape><ellipse cx="-15" cy="-10" r="6" fill="#222222"/><ellipse cx="15" cy="-10" r="6" fill="#222222"/></shape></child>')
-out.append('    <child name="mouth"><shape><path d="M-16 14 Q0 28 16 14" stroke="#222222" strokeWidth="4" fill="#000000" fillAlpha="0"/></shape></child>')
+out.append('  <symbol class="GE.OwlEyes" code="com.lorvane.utils.BlinkEyes" frames="2">')
+out.append('    <label frame="1" name="open"/><label frame="2" name="close"/>')
+out.append('    <action frame="1">stop</action>')
+out.append('    <child frames="1"><shape><ellipse cx="-24" cy="0" r="9" fill="#37474f"/><ellipse cx="24" cy="0" r="9" fill="#37474f"/><ellipse cx="-20.9" cy="-3.2" r="2.7" fill="#ffffff"/><ellipse cx="27.2" cy="-3.2" r="2.7" fill="#ffffff"/></shape></child>')
+out.append('    <child frames="2"><shape><path d="M-33 0 Q-24 6.3 -15 0 M15 0 Q24 6.3 33 0" stroke="#37474f" strokeWidth="3" fillAlpha="0"/></shape></child>')
+out.append('  </symbol>')
+out.append('  <symbol class="GE.OwlMouth" frames="4">')
+out.append('    <label frame="1" name="default"/><label frame="2" name="wide"/><label frame="3" name="little"/><label frame="4" name="closed"/>')
+out.append('    <action frame="1">stop</action>')
+out.append('    <child frames="1"><shape><path d="M-9 0 Q0 8.1 9 0" stroke="#37474f" strokeWidth="3" fillAlpha="0"/></shape></child>')
+out.append('    <child frames="2"><shape><ellipse cx="0" cy="2" rx="7.2" ry="7.2" fill="#c62828" stroke="#37474f" strokeWidth="2"/><ellipse cx="0" cy="4" rx="4" ry="2.7" fill="#f48fb1"/></shape></child>')
+out.append('    <child frames="3"><shape><ellipse cx="0" cy="1" rx="5.4" ry="3.2" fill="#c62828" stroke="#37474f" strokeWidth="2"/></shape></child>')
+out.append('    <child frames="4"><shape><path d="M-6.3 1 L6.3 1" stroke="#37474f" strokeWidth="3"/></shape></child>')
+out.append('  </symbol>')
+out.append('  <symbol class="GE.Owl">')
+out.append('    <child><image ref="geOwl"/></child>')
+out.append('    <child name="eyes" symbol="GE.OwlEyes" x="80" y="74"/>')
+out.append('    <child name="mouth" symbol="GE.OwlMouth" x="80" y="114"/>')
 out.append('  </symbol>')
 out.append('  <symbol class="com.lorvane.data.games.GE_02_07_G001" code="com.lorvane.data.games.GE_02_07_G001">')
-out.append('    <child name="sky"><shape><rect x="0" y="0" w="800" h="600" fill="#eaf6ff"/><rect x="0" y="430" w="800" h="170" fill="#cdeccf"/></shape></child>')
+out.append('    <child name="sky"><shape><rect x="-134" y="0" w="1068" h="600" fill="#eaf6ff"/><ellipse cx="120" cy="420" rx="330" ry="44" fill="#cdeccf"/>'
+           '<ellipse cx="690" cy="426" rx="340" ry="50" fill="#cdeccf"/><rect x="-134" y="430" w="1068" h="170" fill="#cdeccf"/>'
+           '</shape></child>')
 for k in range(1, 6):
-    out.append(f'    <child name="spot{k}" symbol="GE.Bin" x="{BIN_X[k-1]}" y="420"/>')
+    out.append(f'    <child name="spot{k}" symbol="GE.Bin{k}" x="{BIN_X[k-1]}" y="{BIN_Y}"/>')
 for k in range(1, 6):
-    out.append(f'    <child name="mc{k}" symbol="GE.Category{k}" x="{BIN_X[k-1] + 60}" y="330"/>')
-out.append('    <child name="endMc" x="400" y="300"><shape><rect x="-50" y="-50" w="100" h="100" fill="#000000" fillAlpha="0"/></shape></child>')
-out.append('    <child name="avatar" symbol="GE.Avatar" x="720" y="90"/>')
-out.append('    <child name="avatar_mc" symbol="GE.Feedback" x="720" y="90"/>')
+    out.append(f'    <child name="mc{k}" symbol="GE.Category{k}" x="{BIN_X[k-1] + 60}" y="300"/>')
+out.append(f'    <child name="endMc" x="{WAIT[0]}" y="{WAIT[1]}"><shape><rect x="-50" y="-50" w="100" h="100" fill="#000000" fillAlpha="0"/></shape></child>')
+out.append(f'    <child name="avatar" symbol="GE.Owl" x="{OWL[0]}" y="{OWL[1]}" scale="{OWL[2]}"/>')
+out.append(f'    <child name="avatar_mc" symbol="GE.Feedback" x="{OWL[0] + 80 * OWL[2]:.0f}" y="{OWL[1] + 90 * OWL[2]:.0f}"/>')
 for boxName, ids in SPEECHES.items():
-    out.append(f'    <child name="{boxName}" symbol="GE.{boxName}" x="110" y="30"/>')
-out.append('    <child name="dragMc" symbol="GE.Shape" x="-80" y="300"/>')
+    out.append(f'    <child name="{boxName}" symbol="GE.{boxName}" x="52" y="66"/>')
+out.append(f'    <child name="dragMc" symbol="GE.Shape" x="-240" y="{WAIT[1]}"/>')
 out.append('  </symbol>')
 for boxName, ids in SPEECHES.items():
     out.append(f'  <symbol class="GE.{boxName}">')

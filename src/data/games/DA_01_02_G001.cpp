@@ -448,7 +448,7 @@ void DA_01_02_G001::playFeedback(const char* clipName) {
     if (!c) return;
     if (avatar()) avatar()->setVisible(false);
     c->setVisible(true);
-    c->gotoAndPlay(1);
+    Func::playAnimation(c, 1);
 }
 
 void DA_01_02_G001::goNormal() {

@@ -32,10 +32,10 @@ protected:
         GameTest::SetUp();
         data::games::registerClasses(rt::ClassRegistry::main());
         rt::ClassRegistry::main().add<data::DataLoadBase>("com.lorvane.data.DataLoadBase");
-        // A game package may hold its module's root and characters that blink.
+        // The package also holds its module's root, blinking eyes, and art of the app folder.
         rt::ClassRegistry::main().add<activities::ActivityRoot>("com.lorvane.activities.ActivityRoot");
         rt::ClassRegistry::main().add<utils::BlinkEyes>("com.lorvane.utils.BlinkEyes");
-        rt::Files::main().setAppFolder(LORVANE_SOURCE_DIR "/content/Data/Games");
+        rt::Files::main().setAppFolder(LORVANE_SOURCE_DIR "/content");
         domain = rt::make<rt::ClassDomain>();
         loader = rt::make<rt::PackageLoader>();
         std::string failure;
@@ -45,7 +45,7 @@ protected:
             return rt::Value();
         }));
         const std::string id = std::string(Game::CLASS).substr(std::string("com.lorvane.data.games.").size());
-        loader->load(id + ".pkg", domain);
+        loader->load("Data/Games/" + id + ".pkg", domain);
         h.advance(200);
         ASSERT_TRUE(domain->hasDefinition(Game::CLASS)) << failure;
         Global::speechKaraObjHook = [this](const rt::Value& settings) {
