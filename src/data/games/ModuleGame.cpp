@@ -1,6 +1,7 @@
 #include "src/data/games/ModuleGame.hpp"
 
 #include "runtime/core/Error.hpp"
+#include "runtime/display/Shape.hpp"
 #include "runtime/text/TextField.hpp"
 #include "src/Global.hpp"
 #include "src/data/SpeechesRoot.hpp"
@@ -33,12 +34,12 @@ std::vector<std::string> textsOf(const rt::Value& v) {
 
 }  // namespace
 
-rt::Ptr<rt::Container> ModuleGame::speechBox(const GameRoot& game) {
-    return std::dynamic_pointer_cast<rt::Container>(game.getChildByName(game.screenName() + "Box"));
+rt::Ptr<rt::Container> ModuleGame::speechBox(const GameRoot& game, const std::string& box) {
+    return std::dynamic_pointer_cast<rt::Container>(game.getChildByName(box.empty() ? game.screenName() + "Box" : box));
 }
 
 void ModuleGame::showSpeech(GameRoot& game, const std::string& ids, const GameSpeech& speech) {
-    hideSpeech(game);
+    hideSpeech(game, speech.box);
     std::weak_ptr<rt::Object> weak = game.weak_from_this();
     utils::Tween::delayedCall(SpeechesRoot::speechDelay, rt::Callback::from([weak, ids, speech] {
         if (auto g = std::dynamic_pointer_cast<GameRoot>(weak.lock())) showSpeech2(*g, ids, speech);
@@ -46,13 +47,15 @@ void ModuleGame::showSpeech(GameRoot& game, const std::string& ids, const GameSp
 }
 
 void ModuleGame::showSpeech2(GameRoot& game, const std::string& ids, const GameSpeech& speech) {
-    auto box = speechBox(game);
+    auto box = speechBox(game, speech.box);
     if (!box) return;
-    auto clip = std::dynamic_pointer_cast<rt::Container>(box->getChildByName(ids));
+    const std::vector<std::string> textIds = text::TextFieldCommon::split(ids, '$');
+    if (speech.byFirstId) raise(box);
+    const std::string clipName = speech.byFirstId && !textIds.empty() ? textIds.front() : ids;
+    auto clip = std::dynamic_pointer_cast<rt::Container>(box->getChildByName(clipName));
     if (!clip) return;
     clip->setVisible(true);
-    const std::vector<std::string> textIds = text::TextFieldCommon::split(ids, '$');
-    fillClip(clip, speech.txt);
+    fillClip(clip, speech.txt, textIds);
     const std::vector<std::string>& sounds = speech.audio.empty() ? textIds : speech.audio;
     rt::Callback then = speech.then;
     if (speech.sound && speech.hideAfter) {
@@ -71,10 +74,31 @@ void ModuleGame::showSpeech2(GameRoot& game, const std::string& ids, const GameS
     else hideReplay();
 }
 
-void ModuleGame::hideSpeech(const GameRoot& game) {
-    auto box = speechBox(game);
+void ModuleGame::hideSpeech(const GameRoot& game, const std::string& box) {
+    auto speeches = speechBox(game, box);
+    if (!speeches) return;
+    for (const auto& child : speeches->children()) child->setVisible(false);
+    hideReplay();
+    if (auto audio = Global::audio()) audio->stopAllAudio();
+}
+
+void ModuleGame::prepareSpeechBox(const rt::Ptr<rt::Container>& box) {
     if (!box) return;
-    for (const auto& child : box->children()) child->setVisible(false);
+    for (const auto& child : box->children()) {
+        auto clip = std::dynamic_pointer_cast<rt::Container>(child);
+        auto field = clip ? std::dynamic_pointer_cast<rt::TextField>(clip->getChildByName("txt")) : nullptr;
+        if (!field) continue;
+        field->setAntiAliasType(rt::TextField::AntiAliasType::Normal);
+        if (clip->getChildByName("txtHit")) continue;
+        auto hit = rt::make<rt::Shape>();
+        hit->graphics().beginFill(0xFFFFFF, 0);
+        hit->graphics().drawRect(0, 0, 10, 10);
+        hit->graphics().endFill();
+        hit->setName("txtHit");
+        hit->setX(field->x());
+        hit->setY(field->y());
+        clip->addChildAt(hit, clip->getChildIndex(field.get()) + 1);
+    }
     hideReplay();
     if (auto audio = Global::audio()) audio->stopAllAudio();
 }
@@ -94,7 +118,7 @@ GameSpeech ModuleGame::speechOf(const rt::Args& args, std::size_t from) {
     return speech;
 }
 
-void ModuleGame::fillClip(const rt::Ptr<rt::Container>& clip, const std::string& txt) {
+void ModuleGame::fillClip(const rt::Ptr<rt::Container>& clip, const std::string& txt, const std::vector<std::string>& ids) {
     if (!clip) return;
     auto field = clip->get("txt").as<rt::TextField>();
     if (!field) return;
@@ -103,7 +127,7 @@ void ModuleGame::fillClip(const rt::Ptr<rt::Container>& clip, const std::string&
         return;
     }
     std::string text;
-    for (const auto& id : text::TextFieldCommon::split(clip->name(), '$'))
+    for (const auto& id : ids.empty() ? text::TextFieldCommon::split(clip->name(), '$') : ids)
         text += (Global::fillTextHook ? Global::fillTextHook(id) : std::string()) + " ";
     field->setText(text);
 }
