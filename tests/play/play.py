@@ -2,11 +2,12 @@
 """Plays a module headless from an input file and checks the run: the work items in the order a
 learner meets them, the stars won, the sound heard and the menu's mark of the module as done.
 
-    play.py LORVANE APP_DIR INPUT_FILE MODULE [--module] [--stars N] [--feedback CLIP] [--mark X Y]
+    play.py LORVANE APP_DIR INPUT_FILE MODULE [--module] [--stars N] [--feedback CLIP] [--mark X Y] [--bye ID]
 
 --stars: the stars the go screen wins (3). --feedback: the one animation clip that plays both the
 right and the wrong answer (by default the clips "right" and "wrong"). --mark: the point of menu.png
-where the module's card shows its gold star (622 118, the second card's corner).
+where the module's card shows its gold star (622 118, the second card's corner). --bye: the goodbye
+speech of the last slide (MODULE_008).
 
 With --module the run starts the module by itself; otherwise it starts from the menu, the
 run leaves through the panel's Exit button and the exit overlay, and the last screenshot (menu.png)
@@ -76,6 +77,7 @@ def main():
     wanted = int(options[options.index("--stars") + 1]) if "--stars" in options else 3
     feedback = options[options.index("--feedback") + 1] if "--feedback" in options else None
     mark = tuple(int(v) for v in options[options.index("--mark") + 1:][:2]) if "--mark" in options else (622, 118)
+    bye = options[options.index("--bye") + 1] if "--bye" in options else f"{module}_008"
     failures = []
     with tempfile.TemporaryDirectory() as work:
         command = [lorvane, "--app", app, "--headless", "--input", str(Path(script).resolve()),
@@ -90,7 +92,7 @@ def main():
         for step in [f"Module [{module}] selected." if not by_itself else "-- Module is running standalone.",
                      "Loading successful!", "[func] readSubtitle", f"[game] {module}_G001", f"[speech] {module}_001",
                      "[func] sNext", f"[game] {module}_G001", f"[game] {module}_G001", "[animation] Reward",
-                     "[animation] SelfReflection", "[animation] Summary", f"[speech] {module}_008",
+                     "[animation] SelfReflection", "[animation] Summary", f"[speech] {bye}",
                      "btnExit on handleClick."] + ([] if by_itself else [
                      # Confirmed in the exit overlay: the module goes and the menu is built again.
                      f"[Global] -- Run garbage collection of [{module}].", "[Global] -- Initialize global data.",

@@ -129,15 +129,15 @@ def sunny_symbols(out):
     right.append('<action frame="30">stop</action>')
     out_symbol(out, "ME.Cheer", right, frames=30)
     # Wondering: a tilt with a question mark.
-    wrong = [f'<child name="rays" frames="1-24"><shape>{rays(color="#ffca28")}</shape></child>',
-             f'<child name="body" frames="1-24"><shape>{SUN_FACE}{EYES_OPEN}'
+    wrong = [f'<child name="rays" frames="1-16"><shape>{rays(color="#ffca28")}</shape></child>',
+             f'<child name="body" frames="1-16"><shape>{SUN_FACE}{EYES_OPEN}'
              f'<path d="M-10 18 Q0 12 10 18" stroke="#3e2723" strokeWidth="4" {NONE}/></shape>'
-             '<key frame="1" rotation="0"/><key frame="7" rotation="-12" tween="easeOut"/>'
-             '<key frame="15" rotation="10" tween="easeInOut"/><key frame="22" rotation="0" tween="easeIn"/></child>',
-             '<child name="ask" frames="4-24" x="52" y="-66"><text w="40" h="54" font="DefaultFont" size="44" color="#1e88e5" '
-             'bold="true" align="center" embedFonts="true">?</text><key frame="4" alpha="0"/><key frame="10" alpha="1" tween="linear"/></child>',
-             '<action frame="24">stop</action>']
-    out_symbol(out, "ME.Wonder", wrong, frames=24)
+             '<key frame="1" rotation="0"/><key frame="5" rotation="-12" tween="easeOut"/>'
+             '<key frame="11" rotation="10" tween="easeInOut"/><key frame="16" rotation="0" tween="easeIn"/></child>',
+             '<child name="ask" frames="3-16" x="52" y="-66"><text w="40" h="54" font="DefaultFont" size="44" color="#1e88e5" '
+             'bold="true" align="center" embedFonts="true">?</text><key frame="3" alpha="0"/><key frame="8" alpha="1" tween="linear"/></child>',
+             '<action frame="16">stop</action>']
+    out_symbol(out, "ME.Wonder", wrong, frames=16)
     out_symbol(out, "ME.Feedback", ['<child name="right" frames="1" symbol="ME.Cheer"/>', '<child name="wrong" frames="2" symbol="ME.Wonder"/>',
                                     '<action frame="1">stop</action>'], frames=2)
 
@@ -356,7 +356,7 @@ def speeches_package():
         '<label frame="4" name="reflect"/><label frame="5" name="sum"/><label frame="6" name="end"/>',
         '<child name="ME_04_03_001" symbol="me03.IntroBubble" frames="1" x="14" y="52"/>',
         '<child name="ME_04_03_009" symbol="me03.ByeBubble" frames="6" x="90" y="72"/>',
-        '<child name="clickBtnBelow$1" symbol="me03.Prompt" frames="1-2" x="190" y="492"/>',
+        '<child name="clickBtnBelow$1" symbol="me03.Prompt" frames="1-2" x="190" y="494"/>',
         '<child name="clickBtnBelow$2" symbol="me03.Prompt" frames="4" x="190" y="34"/>',
         '<child name="clickBtnBelow$3" symbol="me03.Prompt" frames="5-6" x="190" y="480"/>'],
         code="com.lorvane.data.SpeechesRoot", frames=6)
