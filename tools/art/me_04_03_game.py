@@ -346,7 +346,7 @@ def speeches_package():
            '<!-- Made by tools/art/me_04_03_game.py: edit the script, not this file. -->',
            '<package frameRate="30">']
     out_symbol(out, "me03.IntroBubble", [shape("sunny", sun, -76, 66), shape("bubble", bubble(118)),
-                                         text("txt", "speech", 22, 10, 568, 100, 20, INK, multiline=True)])
+                                         text("txt", "speech", 22, 8, 568, 106, 20, INK, multiline=True)])
     out_symbol(out, "me03.ByeBubble", [shape("sunny", sun, 300, 300, extra=' scale="1.6"'), shape("bubble", bubble(118)),
                                        text("txt", "speech", 22, 10, 568, 100, 21, INK, multiline=True)])
     out_symbol(out, "me03.Prompt", [shape("bg", '<rect x="0" y="0" w="420" h="44" r="22" fill="#e3f2fd" stroke="#1e88e5" strokeWidth="3"/>'),
@@ -425,8 +425,8 @@ def main():
     out_symbol(out, "ME.Picture", pic, frames=8)
 
     # ---- the speech box: one clip per speech, named by its first id; Done and Continue at (70, 50)
-    plain = [shape("bubble", bubble(112)), text("txt", "", 22, 12, 568, 90, 21, INK, multiline=True)]
-    with_button = lambda button: [shape("bubble", bubble(112)), text("txt", "", 130, 12, 462, 90, 21, INK, multiline=True),
+    plain = [shape("bubble", bubble(116)), text("txt", "", 22, 8, 568, 104, 20, INK, multiline=True)]
+    with_button = lambda button: [shape("bubble", bubble(116)), text("txt", "", 130, 8, 462, 104, 20, INK, multiline=True),
                                   f'<child name="{button}" symbol="{"ME.Done" if button == "btnDone" else "ME.Continue"}" x="70" y="50"/>']
     speeches = [("ME_04_03_003", None), ("ME_04_03_004", "btnContinue"), ("ME_04_03_005", None), ("ME_04_03_006", "btnDone"),
                 ("ME_04_03_007", None), ("nowYourTurn", None), ("ME_04_03_008", "btnDone"), ("fantastic", None),
