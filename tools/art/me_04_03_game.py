@@ -116,12 +116,16 @@ def sunny_symbols(out):
                                  '<child name="eyes" symbol="ME.Eyes"/>', '<child name="mouth" symbol="ME.Mouth"/>'])
     # Cheering: a hop with sparkles and a wide smile.
     sparkle = ('<path d="M0 -12 L3 -3 L12 0 L3 3 L0 12 L-3 3 L-12 0 L-3 -3 Z" fill="#fff176" stroke="#f9a825" strokeWidth="2"/>')
-    right = [f'<child name="rays" frames="1-30"><shape>{rays()}</shape><key frame="1" rotation="0"/>'
-             '<key frame="30" rotation="60" tween="linear"/></child>',
+    hop = ('<key frame="1" y="0"/><key frame="8" y="-22" tween="easeOut"/><key frame="15" y="0" tween="easeIn"/>'
+           '<key frame="22" y="-12" tween="easeOut"/><key frame="28" y="0" tween="easeIn"/>')
+    right = [f'<child name="rays" frames="1-30"><shape>{rays()}</shape>'
+             + hop.replace('<key frame="1" y="0"/>', '<key frame="1" y="0" rotation="0"/>')
+                  .replace('<key frame="8" y="-22"', '<key frame="8" y="-22" rotation="14"')
+                  .replace('<key frame="15" y="0"', '<key frame="15" y="0" rotation="28"')
+                  .replace('<key frame="22" y="-12"', '<key frame="22" y="-12" rotation="42"')
+                  .replace('<key frame="28" y="0"', '<key frame="28" y="0" rotation="54"') + '</child>',
              f'<child name="body" frames="1-30"><shape>{SUN_FACE}{EYES_SHUT.replace("Q-14 -2", "Q-14 -14").replace("Q14 -2", "Q14 -14")}'
-             '<path d="M-16 10 Q0 32 16 10 Z" fill="#b71c1c" stroke="#3e2723" strokeWidth="3"/></shape>'
-             '<key frame="1" y="0"/><key frame="8" y="-22" tween="easeOut"/><key frame="15" y="0" tween="easeIn"/>'
-             '<key frame="22" y="-12" tween="easeOut"/><key frame="28" y="0" tween="easeIn"/></child>']
+             '<path d="M-16 10 Q0 32 16 10 Z" fill="#b71c1c" stroke="#3e2723" strokeWidth="3"/></shape>' + hop + '</child>']
     for k, (sx, sy, at) in enumerate([(-62, -50, 4), (60, -58, 8), (70, 20, 12), (-68, 24, 16)]):
         right.append(f'<child name="spark{k}" frames="{at}-30" x="{sx}" y="{sy}" scale="0.2"><shape>{sparkle}</shape>'
                      f'<key frame="{at}" scale="0.2"/><key frame="{at + 6}" scale="1.3" tween="easeOut"/>'
@@ -231,12 +235,12 @@ def scene_park():
           '<rect x="70" y="236" w="110" h="10" r="4" fill="#8d6e63"/><rect x="70" y="216" w="110" h="8" r="4" fill="#8d6e63"/>'
           '<rect x="80" y="246" w="8" h="24" fill="#6d4c41"/><rect x="162" y="246" w="8" h="24" fill="#6d4c41"/>'
           + flower(40, 270, "#f06292") + flower(220, 282, "#ba68c8") + flower(260, 262, "#ff8a65") + flower(380, 280, "#f06292"))
-    wing = '<ellipse cx="-8" cy="0" rx="9" ry="12" fill="#ff7043"/><ellipse cx="8" cy="0" rx="9" ry="12" fill="#ffa726"/>'
+    wing = '<ellipse cx="-13" cy="0" rx="14" ry="18" fill="#ff7043"/><ellipse cx="13" cy="0" rx="14" ry="18" fill="#ffa726"/>'
     kids = ['<child name="butterfly" frames="1-90" x="120" y="150" symbol="ME.Butterfly">'
             '<key frame="1" x="120" y="150"/><key frame="30" x="200" y="120" tween="easeInOut"/>'
             '<key frame="60" x="250" y="170" tween="easeInOut"/><key frame="90" x="120" y="150" tween="easeInOut"/></child>']
     return bg, 90, kids, ("ME.Butterfly", 8, [f'<child name="wings" frames="1-8"><shape>{wing}'
-                                               '<rect x="-2" y="-10" w="4" h="20" r="2" fill="#4e342e"/></shape>'
+                                               '<rect x="-3" y="-15" w="6" h="30" r="3" fill="#4e342e"/></shape>'
                                                '<key frame="1" scaleX="1"/><key frame="4" scaleX="0.25" tween="linear"/>'
                                                '<key frame="8" scaleX="1" tween="linear"/></child>'])
 
