@@ -7,7 +7,6 @@
 #include "runtime/text/TextField.hpp"
 #include "src/Global.hpp"
 #include "src/media/Audio.hpp"
-#include "src/utils/Delay.hpp"
 #include "src/utils/Func.hpp"
 #include "src/utils/Random.hpp"
 #include "src/utils/Tween.hpp"
