@@ -335,11 +335,13 @@ def scene_intro():
             pine(330, 300, True))
 
 
-def bubble(h, w=610):
-    """A speech bubble whose tail points left, to Sunny."""
-    return (f'<rect x="0" y="0" w="{w}" h="{h}" r="22" fill="#ffffff" stroke="#f5a623" strokeWidth="4"/>'
-            '<path d="M2 50 L-26 70 L2 72 Z" fill="#ffffff" stroke="#f5a623" strokeWidth="4"/>'
-            '<rect x="-1" y="52" w="8" h="18" fill="#ffffff"/>')
+def bubble(h, w=610, down_at=None):
+    """A speech bubble whose tail points left to Sunny, or down to him at x `down_at`."""
+    tail = ('<path d="M2 50 L-26 70 L2 72 Z" fill="#ffffff" stroke="#f5a623" strokeWidth="4"/>'
+            '<rect x="-1" y="52" w="8" h="18" fill="#ffffff"/>' if down_at is None else
+            f'<path d="M{down_at - 16} {h - 2} L{down_at + 4} {h + 30} L{down_at + 14} {h - 2} Z" fill="#ffffff" stroke="#f5a623" strokeWidth="4"/>'
+            f'<rect x="{down_at - 14}" y="{h - 7}" w="26" h="8" fill="#ffffff"/>')
+    return f'<rect x="0" y="0" w="{w}" h="{h}" r="22" fill="#ffffff" stroke="#f5a623" strokeWidth="4"/>' + tail
 
 
 def speeches_package():
@@ -351,7 +353,7 @@ def speeches_package():
            '<package frameRate="30">']
     out_symbol(out, "me03.IntroBubble", [shape("sunny", sun, -76, 66), shape("bubble", bubble(118)),
                                          text("txt", "speech", 22, 8, 568, 106, 20, INK, multiline=True)])
-    out_symbol(out, "me03.ByeBubble", [shape("sunny", sun, 300, 300, extra=' scale="1.6"'), shape("bubble", bubble(118)),
+    out_symbol(out, "me03.ByeBubble", [shape("sunny", sun, 300, 300, extra=' scale="1.6"'), shape("bubble", bubble(118, down_at=300)),
                                        text("txt", "speech", 22, 10, 568, 100, 21, INK, multiline=True)])
     out_symbol(out, "me03.Prompt", [shape("bg", '<rect x="0" y="0" w="420" h="44" r="22" fill="#e3f2fd" stroke="#1e88e5" strokeWidth="3"/>'),
                                     text("txt", "prompt", 12, 8, 396, 30, 20, "#0d47a1", "center")])
