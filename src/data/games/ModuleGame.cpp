@@ -33,12 +33,12 @@ std::vector<std::string> textsOf(const rt::Value& v) {
 
 }  // namespace
 
-rt::Ptr<rt::Container> ModuleGame::speechBox(const GameRoot& game) {
-    return std::dynamic_pointer_cast<rt::Container>(game.getChildByName(game.screenName() + "Box"));
+rt::Ptr<rt::Container> ModuleGame::speechBox(const GameRoot& game, const std::string& box) {
+    return std::dynamic_pointer_cast<rt::Container>(game.getChildByName(box.empty() ? game.screenName() + "Box" : box));
 }
 
 void ModuleGame::showSpeech(GameRoot& game, const std::string& ids, const GameSpeech& speech) {
-    hideSpeech(game);
+    hideSpeech(game, speech.box);
     std::weak_ptr<rt::Object> weak = game.weak_from_this();
     utils::Tween::delayedCall(SpeechesRoot::speechDelay, rt::Callback::from([weak, ids, speech] {
         if (auto g = std::dynamic_pointer_cast<GameRoot>(weak.lock())) showSpeech2(*g, ids, speech);
@@ -46,7 +46,7 @@ void ModuleGame::showSpeech(GameRoot& game, const std::string& ids, const GameSp
 }
 
 void ModuleGame::showSpeech2(GameRoot& game, const std::string& ids, const GameSpeech& speech) {
-    auto box = speechBox(game);
+    auto box = speechBox(game, speech.box);
     if (!box) return;
     const std::vector<std::string> textIds = text::TextFieldCommon::split(ids, '$');
     if (speech.clipByFirstId) raise(box);
@@ -73,19 +73,19 @@ void ModuleGame::showSpeech2(GameRoot& game, const std::string& ids, const GameS
     else hideReplay();
 }
 
-void ModuleGame::hideSpeech(const GameRoot& game) {
-    auto box = speechBox(game);
-    if (!box) return;
-    for (const auto& child : box->children()) child->setVisible(false);
+void ModuleGame::hideSpeech(const GameRoot& game, const std::string& box) {
+    auto speeches = speechBox(game, box);
+    if (!speeches) return;
+    for (const auto& child : speeches->children()) child->setVisible(false);
     hideReplay();
     if (auto audio = Global::audio()) audio->stopAllAudio();
 }
 
-void ModuleGame::prepareSpeechBox(const GameRoot& game) {
-    if (auto box = speechBox(game)) {
+void ModuleGame::prepareSpeechBox(const rt::Ptr<rt::Container>& box) {
+    if (box) {
         for (const auto& child : box->children()) {
             auto clip = std::dynamic_pointer_cast<rt::Clip>(child);
-            auto txt = clip ? clip->get("txt").as<rt::TextField>() : nullptr;
+            auto txt = clip ? std::dynamic_pointer_cast<rt::TextField>(clip->getChildByName("txt")) : nullptr;
             if (!txt) continue;
             txt->setAntiAliasType(rt::TextField::AntiAliasType::Normal);
             if (!clip->getChildByName("txtHit")) SpeechesRoot::addHitArea(*clip, txt);
@@ -94,6 +94,8 @@ void ModuleGame::prepareSpeechBox(const GameRoot& game) {
     hideReplay();
     if (auto audio = Global::audio()) audio->stopAllAudio();
 }
+
+void ModuleGame::prepareSpeechBox(const GameRoot& game) { prepareSpeechBox(speechBox(game)); }
 
 GameSpeech ModuleGame::speechOf(const rt::Args& args, std::size_t from) {
     const auto arg = [&](std::size_t i) { return from + i < args.size() ? args[from + i] : rt::Value(); };

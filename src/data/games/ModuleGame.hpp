@@ -12,8 +12,9 @@ namespace lorvane::data::games {
 /// How `ModuleGame::showSpeech` shows a speech: read it with sound, what runs after it, the replay button, and
 /// the options `hideAfter` (the whole box hides at the end of the sound), `audio` (the ids of the
 /// sounds and of the replay, in place of the clip's) and `txt` (the text shown in place of the ids').
-/// With `clipByFirstId` the clip is the one named by the first of the joined ids (not by the whole
-/// text), and the box comes to the top of the game first.
+/// `box` names the one box of a game that speaks from the same box on every screen (none: the
+/// screen's box); with `clipByFirstId` the clip is the one named by the first of the joined ids (not by
+/// the whole text), and the box comes to the top of the game first.
 struct GameSpeech {
     bool sound = false;
     rt::Callback then;
@@ -21,6 +22,7 @@ struct GameSpeech {
     bool hideAfter = false;
     std::vector<std::string> audio;
     std::string txt;
+    std::string box;
     bool clipByFirstId = false;
 };
 
@@ -40,17 +42,21 @@ struct ModuleGame {
     ModuleGame() = delete;
 
     // ---- speech boxes
-    /// The box of the game's current screen, or null.
-    [[nodiscard]] static rt::Ptr<rt::Container> speechBox(const GameRoot& game);
+    /// The box of the game's current screen, or null; `box` names a box that serves every screen.
+    [[nodiscard]] static rt::Ptr<rt::Container> speechBox(const GameRoot& game, const std::string& box = {});
     /// `hideSpeech` at once, then `showSpeech2` after the speeches' delay (half a second).
     static void showSpeech(GameRoot& game, const std::string& ids, const GameSpeech& speech = {});
     /// Shows the clip named `ids` of the current screen's box, fills its `txt` with the texts of the ids
     /// (each followed by a blank) and reads it with karaoke, or sets the karaoke up for the replay button.
     static void showSpeech2(GameRoot& game, const std::string& ids, const GameSpeech& speech = {});
-    /// Every clip of the current screen's box hidden, the replay button hidden, all audio stopped.
-    static void hideSpeech(const GameRoot& game);
-    /// At set-up: every clip of the current screen's box with a `txt` gets normal anti-aliasing on it and,
-    /// without one, a transparent hit area `txtHit`; then the replay button hides and all audio stops.
+    /// Every clip of the current screen's box (or of the box named `box`) hidden, the replay button
+    /// hidden, all audio stopped.
+    static void hideSpeech(const GameRoot& game, const std::string& box = {});
+    /// Readies a box whose speeches the game reads itself: every speech clip's `txt` drawn with normal
+    /// anti-aliasing and, where the clip has none, a transparent hit area `txtHit` laid just above
+    /// `txt`; then the replay button hidden and all audio stopped.
+    static void prepareSpeechBox(const rt::Ptr<rt::Container>& box);
+    /// `prepareSpeechBox` on the current screen's box.
     static void prepareSpeechBox(const GameRoot& game);
     /// The three speech operations as members of a game's class, with their documented arguments
     /// (ids; sound, then, replay, options {hideAfter, audio, txt}); `clipByFirstId` as in `GameSpeech`.
@@ -60,8 +66,8 @@ struct ModuleGame {
     [[nodiscard]] static GameSpeech speechOf(const rt::Args& args, std::size_t from = 1);
 
     // ---- speech clips of the game clip
-    /// Fills the clip's `txt` with the texts of `ids` (none: the ids of its name), each followed by a
-    /// blank, or with `txt` when given.
+    /// Fills the clip's `txt` with the texts of the ids of its name, or of `ids` when given (each
+    /// followed by a blank); a `txt` given is shown instead.
     static void fillClip(const rt::Ptr<rt::Container>& clip, const std::string& txt = {}, const std::vector<std::string>& ids = {});
     /// Shows the clip and sets the shared karaoke up on it with `then` as its completion and `ids` as its
     /// sounds (none: the clip's name split at "$"); starts it unless `start` is false.

@@ -5,6 +5,7 @@
 #include "src/data/games/DA_01_02_G001.hpp"
 #include "src/data/games/GE_02_07_G001.hpp"
 #include "src/data/games/ME_04_08_G001.hpp"
+#include "src/data/games/ME_04_03_G001.hpp"
 #include "src/data/games/NO_02_01_G001.hpp"
 #include "src/data/games/XX_00_00_G000.hpp"
 
@@ -17,6 +18,7 @@ void registerModuleGames(rt::ClassRegistry& registry) {
     registry.add<GE_02_07_G001>(GE_02_07_G001::CLASS);
     registry.add<DA_01_02_G001>(DA_01_02_G001::CLASS);
     registry.add<ME_04_08_G001>(ME_04_08_G001::CLASS);
+    registry.add<ME_04_03_G001>(ME_04_03_G001::CLASS);
 }
 
 }  // namespace lorvane::data::games

@@ -1,5 +1,6 @@
 // The menu app played from the learner's side by the input script tests/play/menu.txt, on a copy of
-// the app folder content/ with a small module in it: the lesson fixture's module, named ME_04_03 (a module the app has no game of its own for).
+// the app folder content/ with a small module in it: the lesson fixture's module, named ME_04_03 in place of
+// the content's own module of that name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,6 +39,19 @@ std::string readText(const fs::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+/// Takes the content's own MODULE out of `app` (its script, texts, sounds and packages), so that nothing of
+/// it mixes with the fixture's module of that name.
+void removeOwnModule(const fs::path& app) {
+    fs::remove_all(app / "Audio" / MODULE);
+    for (const char* folder : {"Script", "Lang", "Data/Games", "Data/Resources", "Data/Symbols", "Data/Speeches"}) {
+        if (!fs::is_directory(app / folder)) continue;
+        std::vector<fs::path> own;
+        for (const auto& entry : fs::directory_iterator(app / folder))
+            if (entry.path().filename().string().starts_with(MODULE)) own.push_back(entry.path());
+        for (const fs::path& file : own) fs::remove(file);
+    }
 }
 
 /// Copies the lesson fixture's module files into `app`, the fixture's module id replaced by MODULE in
@@ -79,6 +93,7 @@ protected:
         fs::remove_all(app);
         fs::create_directories(app);
         fs::copy(fs::path(LORVANE_SOURCE_DIR) / "content", app, fs::copy_options::recursive);
+        removeOwnModule(app);
         addFixtureModule(app);
         emptyHubSlots();
         testkit::freshRun();
