@@ -41,9 +41,6 @@ public:
     [[nodiscard]] static rt::Ptr<GameStart> start(const rt::Ptr<rt::Stage>& stage, const std::filesystem::path& appFolder,
                                                   const std::string& address, Failure onFailure = {});
 
-    /// The game package's loader once it has started; null before.
-    [[nodiscard]] const rt::Ptr<rt::PackageLoader>& topLevel() const { return _topLevel; }
-
 private:
     void readConfig();
     void loadCommonPackages(const load::XmlNode& config);
