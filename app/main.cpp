@@ -19,6 +19,7 @@
 #include "runtime/load/PackageLoader.hpp"
 #include "runtime/load/TopLevel.hpp"
 #include "src/AppSetup.hpp"
+#include "src/data/GameStart.hpp"
 
 namespace {
 
@@ -106,9 +107,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lorvane: %s\n", error.c_str());
         return 2;
     }
-    const auto topLevel = rt::TopLevel::start(stage, options.appDir, address, [](const std::string& text) {
+    const auto failed = [](const std::string& text) {
         if (topLevelFailed) topLevelFailed(text);
-    });
+    };
+    // A game by itself needs the common packages its symbols nest before its own package loads.
+    rt::Ptr<rt::PackageLoader> topLevel;
+    rt::Ptr<lorvane::data::GameStart> game;
+    if (!options.game.empty()) game = lorvane::data::GameStart::start(stage, options.appDir, address, failed);
+    else topLevel = rt::TopLevel::start(stage, options.appDir, address, failed);
 
     return options.headless ? runHeadless(stage, options) : runWindow(stage);
 }

@@ -19,6 +19,7 @@
 #include "src/Config.hpp"
 #include "src/Global.hpp"
 #include "src/WorkFlow.hpp"
+#include "src/data/GameStart.hpp"
 #include "src/utils/SlideControl.hpp"
 #include "tests/src/HubFixture.hpp"
 #include "tests/src/load/ModuleFixture.hpp"
@@ -50,6 +51,7 @@ protected:
 
     void TearDown() override {
         _loader.reset();
+        _game.reset();
         Global::resetVar();
         utils::Func::gc();
         rt::Files::main().clearFaults();
@@ -58,6 +60,8 @@ protected:
 
     /// Starts `address` as the top-level package, as the executable does.
     void startTopLevel(const std::string& address) { _loader = rt::TopLevel::start(harness.stagePtr(), _root, address); }
+    /// Starts the game package `address` by itself, as the executable's `--game` does.
+    void startGame(const std::string& address) { _game = data::GameStart::start(harness.stagePtr(), _root, address); }
     /// Replaces the app-relative file `path` with `text`.
     void write(const std::string& path, const std::string& text) const { std::ofstream(_root / path, std::ios::binary) << text; }
 
@@ -78,6 +82,7 @@ protected:
 
     rt::testing::Harness harness;
     rt::Ptr<rt::PackageLoader> _loader;
+    rt::Ptr<data::GameStart> _game;
     std::filesystem::path _root;
 };
 

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <vector>
 #include "src/TrackingData.hpp"
 #include "src/TrackingDataItem.hpp"
 #include "src/events/ModuleEvent.hpp"
@@ -80,6 +81,69 @@ TEST_F(ShellTest, GameByItselfStartsItsGame) {
     ASSERT_TRUE(Global::module());
     EXPECT_TRUE(Global::module()->getChildByName("LS_01_01_G001"));
     EXPECT_TRUE(Global::moduleSlide().empty());
+}
+
+/// The fixture's game with a symbol that nests one of the config's data packages (Reward, of Common).
+constexpr const char* GAME_NESTING_COMMON = R"(<package main="com.lorvane.data.DataLoadBase" frameRate="30">
+  <symbol class="com.lorvane.activities.LS_01_01" code="com.lorvane.activities.ActivityRoot"/>
+  <symbol class="com.lorvane.data.games.LS_01_01_G001"><child name="reward" symbol="RewardInner"/></symbol>
+</package>)";
+
+TEST_F(ShellTest, GameByItselfHasTheConfigsDataPackagesBeforeItsOwnPackage) {
+    write("Data/Games/LS_01_01_G001.pkg", GAME_NESTING_COMMON);
+    startGame("Data/Games/LS_01_01_G001.pkg");
+    harness.advance(3000);
+    EXPECT_TRUE(traced("[GameStart] -- Load completed. Total: 1, Success: 1, Failed: 0."));
+    EXPECT_TRUE(traced("Found the instance [com.lorvane.data.games.LS_01_01_G001]."));
+    ASSERT_TRUE(Global::module());
+    auto game = std::dynamic_pointer_cast<rt::Container>(Global::module()->getChildByName("LS_01_01_G001"));
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(game->getChildByName("reward")) << "the nested common symbol is made";
+    EXPECT_EQ(Global::loadPattern(), "game");
+    EXPECT_TRUE(Global::loadSuccess);
+}
+
+/// A data package that fails, or a config file that does not read, holds the game package back no
+/// longer: it starts, and its own load sequence reports the fault with the warning box.
+TEST_F(ShellTest, GameByItselfStartsPastAFaultyConfigAndItsLoadReportsIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::vector<const char*> traces;
+    };
+    const Case cases[] = {
+        {"missing data package",
+         [this] {
+             write("Data/Games/LS_01_01_G001.pkg", GAME_NESTING_COMMON);
+             std::ifstream in(_root / "Config.ssf");
+             std::string config((std::istreambuf_iterator<char>(in)), {});
+             const std::string data = "<item>Reward</item>";
+             config.replace(config.find(data), data.size(), "<item>Missing</item>" + data);
+             write("Config.ssf", config);
+         },
+         {"[GameStart] -- The bank failed to load: Data/Common/Missing.pkg",
+          "[GameStart] -- Load completed. Total: 2, Success: 1, Failed: 1.", "Construct the game instance [LS_01_01_G001].",
+          "[CommonAnimationBank] -- The bank failed to load: ../../Data/Common/Missing.pkg"}},
+        {"malformed config file", [this] { write("Config.ssf", "<settings><config>"); },
+         {"[GameStart] -- No usable config file: the game starts without the common packages.",
+          "Construct the game instance [LS_01_01_G001].", "is not well-formed XML"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.spoil();
+        startGame("Data/Games/LS_01_01_G001.pkg");
+        harness.advance(3000);
+        int at = 0;
+        for (const char* step : c.traces) {
+            const int next = find(step, at);
+            ASSERT_GE(next, at) << step;
+            at = next;
+        }
+        EXPECT_FALSE(Global::loadSuccess);
+        EXPECT_TRUE(Global::baseContainer()->getChildByName("messageBox"));
+    }
 }
 
 TEST_F(ShellTest, MissingModuleRootClassShowsTheWarningAndOkLeaves) {
