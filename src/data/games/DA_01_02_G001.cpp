@@ -149,7 +149,7 @@ void DA_01_02_G001::init() {
     for (int q = 0; q < static_cast<int>(count()); ++q) screenTopicNum.push_back(Random::getInt(6, 14));
 
     if (screen == "intro") {
-        for (std::size_t i = 0; i < numChildren(); ++i)
+        for (int i = 0; i < numChildren(); ++i)
             if (auto c = std::dynamic_pointer_cast<rt::Clip>(getChildAt(i)); c && c != step1) c->setVisible(false);
         if (step1) step1->setVisible(true);
         return;

@@ -126,7 +126,7 @@ void GE_02_07_G001::init() {
     setEveryBoutNumber(1);
     setCount(5);
 
-    for (std::size_t i = 0; i < numChildren(); ++i)
+    for (int i = 0; i < numChildren(); ++i)
         if (auto c = std::dynamic_pointer_cast<rt::Clip>(getChildAt(i))) c->gotoAndStop(1);
     for (const char* name : {"endMc", "avatar_mc"})
         if (auto c = getChildByName(name)) c->setVisible(false);

@@ -130,7 +130,7 @@ void ME_04_08_G001::init() {
     spotBoxArray = rt::Value::list(spots);
     dropBoxArray = rt::Value::list(sticks);
 
-    for (std::size_t i = 0; i < numChildren(); ++i)
+    for (int i = 0; i < numChildren(); ++i)
         if (auto c = std::dynamic_pointer_cast<rt::Clip>(getChildAt(i))) Func::stopAnimation(c, 1);
     auto panel = clip("perimeter");
     if (panel) setText(panel, Global::fillTextHook ? Global::fillTextHook("ME_04_08_009") : std::string());

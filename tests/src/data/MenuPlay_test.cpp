@@ -149,8 +149,11 @@ TEST_F(MenuPlay, MenuModuleDescriptionLanguagePlayFirstSlideExitAndTheMenuAsItWa
             case rt::InputStep::Kind::Screenshot: {
                 ASSERT_TRUE(h.writePng((app / step.text).string())) << step.text;
                 shots.push_back(step.text);
-                for (const Probe& p : probes)
-                    if (step.text == p.shot) EXPECT_EQ(h.colorAt(p.x, p.y), p.colour) << p.what;
+                for (const Probe& p : probes) {
+                    if (step.text == p.shot) {
+                        EXPECT_EQ(h.colorAt(p.x, p.y), p.colour) << p.what;
+                    }
+                }
                 if (step.text == "menu-3-first-slide.png") languageAtPlay = Config::languageCode;
                 break;
             }

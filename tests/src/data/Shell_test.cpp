@@ -193,7 +193,9 @@ TEST_F(ShellTest, FaultyModuleFilesEndInTheirTraceOrTheWarningBox) {
         harness.advance(5000);
         EXPECT_GE(find(c.trace), 0);
         EXPECT_EQ(Global::baseContainer()->getChildByName("messageBox") != nullptr, c.box);
-        if (!c.box) EXPECT_EQ(find("[WorkFlow] -- Run item"), -1) << "the slide is not built";
+        if (!c.box) {
+            EXPECT_EQ(find("[WorkFlow] -- Run item"), -1) << "the slide is not built";
+        }
         int clicks = 0;
         auto probe = rt::make<rt::Clip>();
         auto face = rt::make<rt::Shape>();

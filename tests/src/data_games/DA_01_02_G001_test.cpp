@@ -53,7 +53,9 @@ TEST_F(DA_01_02_Test, RowsHoldOneToFivePicturesOfThreeDifferentAnimals) {
             EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), c.total);
             for (int n : counts) EXPECT_TRUE(n >= 1 && n <= 5) << n;
             std::ranges::sort(counts);
-            if (!c.sortedCounts.empty()) EXPECT_EQ(counts, c.sortedCounts);
+            if (!c.sortedCounts.empty()) {
+                EXPECT_EQ(counts, c.sortedCounts);
+            }
             EXPECT_NE(game->topicArr[0], game->topicArr[1]);
             EXPECT_NE(game->topicArr[1], game->topicArr[2]);
             EXPECT_NE(game->topicArr[0], game->topicArr[2]);

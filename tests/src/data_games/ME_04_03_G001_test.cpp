@@ -120,7 +120,9 @@ TEST_F(ME_04_03_Test, ValuesWithinTwoDegreesOfTheShownTemperatureAreRight) {
         EXPECT_EQ(speeches[1], right ? "fantastic" : ME_04_03_G001::WRONG) << value;
         EXPECT_EQ(panel->bouts.size(), right ? 1u : 0u) << value;
         EXPECT_EQ(game->currentIndex(), right ? 1 : 0) << value;
-        if (!right) EXPECT_EQ(shown(), std::to_string(value)) << "the set value stays";
+        if (!right) {
+            EXPECT_EQ(shown(), std::to_string(value)) << "the set value stays";
+        }
         dropGame();
         panel->bouts.clear();
     }
