@@ -60,6 +60,10 @@ public:
     /// A property from a getter and an optional setter, member functions or lambdas on T&.
     template <class G, class S = std::nullptr_t>
     ClassBuilder& property(std::string name, G getter, S setter = nullptr);
+    /// A property bound to a data member (bool, number, string or Value): read as it is, set from the
+    /// value converted to the member's type.
+    template <class C, class M>
+    ClassBuilder& field(std::string name, M C::*member);
     /// A method: a lambda `(T&, const rt::Args&) -> rt::Value`.
     template <class F>
     ClassBuilder& method(std::string name, F fn) {
@@ -174,6 +178,17 @@ ClassBuilder<T>& ClassBuilder<T>::property(std::string name, G getter, S setter)
     } else if constexpr (!std::is_same_v<S, std::nullptr_t>) {
         m.set = [setter](Object& o, const Value& v) mutable { setter(static_cast<T&>(o), v); };
     }
+    _info.add(std::move(name), std::move(m));
+    return *this;
+}
+
+template <class T>
+template <class C, class M>
+ClassBuilder<T>& ClassBuilder<T>::field(std::string name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T> && !std::is_function_v<M>, "a data member of the class");
+    Member m;
+    m.get = [member](Object& o) -> Value { return Value(static_cast<T&>(o).*member); };
+    m.set = [member](Object& o, const Value& v) { static_cast<T&>(o).*member = detail::fromValue<M>(v); };
     _info.add(std::move(name), std::move(m));
     return *this;
 }

@@ -52,26 +52,22 @@ SpeechBubble::SpeechBubble(rt::Value ids, std::string orientation, rt::Value opt
 SpeechBubble::~SpeechBubble() = default;
 
 void SpeechBubble::describe(rt::ClassBuilder<SpeechBubble>& b) {
-    const auto number = [&b](const char* name, double SpeechBubble::*field) {
-        b.property(name, [field](SpeechBubble& s) { return rt::Value(s.*field); },
-                   [field](SpeechBubble& s, const rt::Value& v) { s.*field = v.toNumber(); });
-    };
-    number("arrowWidth", &SpeechBubble::arrowWidth);
-    number("arrowHeight", &SpeechBubble::arrowHeight);
-    number("arrowOffset", &SpeechBubble::arrowOffset);
-    number("gap", &SpeechBubble::gap);
+    b.field("arrowWidth", &SpeechBubble::arrowWidth);
+    b.field("arrowHeight", &SpeechBubble::arrowHeight);
+    b.field("arrowOffset", &SpeechBubble::arrowOffset);
+    b.field("gap", &SpeechBubble::gap);
     b.property("midSpace", [](SpeechBubble& s) { return rt::Value(s.midSpace()); }, nullptr)
         .property("space", [](SpeechBubble&) { return rt::Value(); },
                   [](SpeechBubble& s, const rt::Value& v) { s.setSpace(v.toNumber()); });
-    number("line", &SpeechBubble::line);
-    number("lastLineWord", &SpeechBubble::lastLineWord);
+    b.field("line", &SpeechBubble::line);
+    b.field("lastLineWord", &SpeechBubble::lastLineWord);
     b.property("Sound", [](SpeechBubble& s) { return rt::Value(s.Sound); },
                [](SpeechBubble& s, const rt::Value& v) { s.Sound = v.toBool(); })
         .property("Karaoke", [](SpeechBubble& s) { return rt::Value(s.Karaoke); },
                   [](SpeechBubble& s, const rt::Value& v) { s.Karaoke = v.toBool(); })
         .property("callback", [](SpeechBubble& s) { return s.callback; },
                   [](SpeechBubble& s, const rt::Value& v) { s.callback = v; });
-    number("gapH", &SpeechBubble::gapH);
+    b.field("gapH", &SpeechBubble::gapH);
     b.method("start", [](SpeechBubble& s, const rt::Args&) { s.start(); return rt::Value(); })
         .method("gc", [](SpeechBubble& s, const rt::Args&) { s.gc(); return rt::Value(); });
 }

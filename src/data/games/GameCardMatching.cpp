@@ -55,9 +55,6 @@ void GameCardMatching::onCreate() {
 
 void GameCardMatching::describe(rt::ClassBuilder<GameCardMatching>& b) {
     using G = GameCardMatching;
-    const auto value = [&b](const char* name, rt::Value G::*member) {
-        b.property(name, [member](G& g) { return g.*member; }, [member](G& g, const rt::Value& v) { g.*member = v; });
-    };
     const auto clip = [&b](const char* name, rt::Ptr<rt::Clip> G::*member) {
         b.property(name, [member](G& g) { return rt::Value(g.*member); },
                    [member](G& g, const rt::Value& v) { g.*member = v.as<rt::Clip>(); });
@@ -66,14 +63,14 @@ void GameCardMatching::describe(rt::ClassBuilder<GameCardMatching>& b) {
     b.property("needFlicker", [](G& g) { return g.needFlicker; }, [](G& g, const rt::Value& v) { g.needFlicker = v.toBool(); })
         .property("wrongAudio", [](G& g) { return g.wrongAudio; }, [](G& g, const rt::Value& v) { g.wrongAudio = v.toString(); })
         .property("delayWrong", [](G& g) { return g.delayWrong; }, [](G& g, const rt::Value& v) { g.delayWrong = v.toNumber(); });
-    value("splitScreen", &G::splitScreen);
+    b.field("splitScreen", &G::splitScreen);
     clip("animation", &G::animation);
-    value("topicOptions", &G::topicOptions);
-    value("topFilltxts", &G::topFilltxts);
-    value("bottomFilltxts", &G::bottomFilltxts);
-    value("topAudios", &G::topAudios);
-    value("bottomAudios", &G::bottomAudios);
-    value("audios", &G::audios);
+    b.field("topicOptions", &G::topicOptions);
+    b.field("topFilltxts", &G::topFilltxts);
+    b.field("bottomFilltxts", &G::bottomFilltxts);
+    b.field("topAudios", &G::topAudios);
+    b.field("bottomAudios", &G::bottomAudios);
+    b.field("audios", &G::audios);
     b.property("pairsFound", [](G& g) { return g._found; })
         .method("tapCard", [](G& g, const rt::Args& a) {
             if (auto card = a.empty() ? nullptr : a[0].as<rt::Clip>()) g.tapCard(card);

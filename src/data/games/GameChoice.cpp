@@ -48,27 +48,20 @@ bool within(const rt::Ptr<rt::DisplayObject>& object, const rt::DisplayObject* b
 
 void GameChoice::describe(rt::ClassBuilder<GameChoice>& b) {
     using G = GameChoice;
-    const auto value = [&b](const char* name, rt::Value G::*member) {
-        b.property(name, [member](G& g) { return g.*member; }, [member](G& g, const rt::Value& v) { g.*member = v; });
-    };
-    const auto flag = [&b](const char* name, bool G::*member) {
-        b.property(name, [member](G& g) { return rt::Value(g.*member); },
-                   [member](G& g, const rt::Value& v) { g.*member = v.toBool(); });
-    };
-    value("questions", &G::questions);
-    value("keys", &G::keys);
-    value("audios", &G::audios);
-    value("topicOptions", &G::topicOptions);
-    value("helpMC", &G::helpMC);
-    value("randomArray", &G::randomArray);
-    flag("randomQuestion", &G::randomQuestion);
-    flag("randomCoordinate", &G::randomCoordinate);
-    flag("needClick", &G::needClick);
-    flag("needKalaok", &G::needKalaok);
-    flag("findRight", &G::findRight);
-    flag("needReadQuestionAtWrong", &G::needReadQuestionAtWrong);
-    flag("needRepeat", &G::needRepeat);
-    flag("needHelp", &G::needHelp);
+    b.field("questions", &G::questions);
+    b.field("keys", &G::keys);
+    b.field("audios", &G::audios);
+    b.field("topicOptions", &G::topicOptions);
+    b.field("helpMC", &G::helpMC);
+    b.field("randomArray", &G::randomArray);
+    b.field("randomQuestion", &G::randomQuestion);
+    b.field("randomCoordinate", &G::randomCoordinate);
+    b.field("needClick", &G::needClick);
+    b.field("needKalaok", &G::needKalaok);
+    b.field("findRight", &G::findRight);
+    b.field("needReadQuestionAtWrong", &G::needReadQuestionAtWrong);
+    b.field("needRepeat", &G::needRepeat);
+    b.field("needHelp", &G::needHelp);
     b.property("delayWrong", [](G& g) { return rt::Value(g.delayWrong); }, [](G& g, const rt::Value& v) { g.delayWrong = v.toNumber(); })
         .property("wrongAudio", [](G& g) { return rt::Value(g.wrongAudio); }, [](G& g, const rt::Value& v) { g.wrongAudio = v.toString(); })
         .property("myCount", [](G& g) { return rt::Value(g.myCount); }, [](G& g, const rt::Value& v) { g.myCount = v.toInt(); })

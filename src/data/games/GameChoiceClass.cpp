@@ -46,28 +46,21 @@ rt::Ptr<rt::Clip> highlightShape(const std::string& answerName, std::uint32_t co
 
 void GameChoiceClass::describe(rt::ClassBuilder<GameChoiceClass>& b) {
     using G = GameChoiceClass;
-    const auto value = [&b](const char* name, rt::Value G::*member) {
-        b.property(name, [member](G& g) { return g.*member; }, [member](G& g, const rt::Value& v) { g.*member = v; });
-    };
-    const auto flag = [&b](const char* name, bool G::*member) {
-        b.property(name, [member](G& g) { return rt::Value(g.*member); },
-                   [member](G& g, const rt::Value& v) { g.*member = v.toBool(); });
-    };
     const auto color = [&b](const char* name, std::uint32_t G::*member) {
         b.property(name, [member](G& g) { return rt::Value(static_cast<double>(g.*member)); },
                    [member](G& g, const rt::Value& v) { g.*member = static_cast<std::uint32_t>(v.toNumber()); });
     };
-    value("questions", &G::questions);
-    value("topicOptions", &G::topicOptions);
-    value("keys", &G::keys);
-    value("helpMc", &G::helpMc);
-    flag("isRandom", &G::isRandom);
-    flag("answerRandom", &G::answerRandom);
-    flag("randomAnswerTxt", &G::randomAnswerTxt);
-    flag("qustionNumFlag", &G::qustionNumFlag);
-    flag("showQusSpeaker", &G::showQusSpeaker);
-    flag("automaticPosition", &G::automaticPosition);
-    flag("showMax", &G::showMax);
+    b.field("questions", &G::questions);
+    b.field("topicOptions", &G::topicOptions);
+    b.field("keys", &G::keys);
+    b.field("helpMc", &G::helpMc);
+    b.field("isRandom", &G::isRandom);
+    b.field("answerRandom", &G::answerRandom);
+    b.field("randomAnswerTxt", &G::randomAnswerTxt);
+    b.field("qustionNumFlag", &G::qustionNumFlag);
+    b.field("showQusSpeaker", &G::showQusSpeaker);
+    b.field("automaticPosition", &G::automaticPosition);
+    b.field("showMax", &G::showMax);
     color("choiceColor", &G::choiceColor);
     color("correctChoiceColor", &G::correctChoiceColor);
     b.property("betweenSpace", [](G& g) { return rt::Value(g.betweenSpace); },

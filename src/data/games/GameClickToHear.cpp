@@ -40,9 +40,6 @@ void GameClickToHear::describe(rt::ClassBuilder<GameClickToHear>& b) {
     const auto yes = [&b](const char* name, bool G::*member) {
         b.property(name, [member](G& g) { return g.*member; }, [member](G& g, const rt::Value& v) { g.*member = v.toBool(); });
     };
-    const auto value = [&b](const char* name, rt::Value G::*member) {
-        b.property(name, [member](G& g) { return g.*member; }, [member](G& g, const rt::Value& v) { g.*member = v; });
-    };
     yes("showHelp", &G::showHelp);
     yes("txtHide", &G::txtHide);
     b.property("kaFillFlag", [](G& g) { return g.kaFillFlag; }, [](G& g, const rt::Value& v) { g.kaFillFlag = v.toString(); });
@@ -56,10 +53,10 @@ void GameClickToHear::describe(rt::ClassBuilder<GameClickToHear>& b) {
                   [](G& g, const rt::Value& v) {
                       if (auto f = v.as<rt::TextFormat>()) g.txtFormat = f;
                   });
-    value("topicOptions", &G::topicOptions);
-    value("audios", &G::audios);
-    value("filltxts", &G::filltxts);
-    value("uncontrolledList", &G::uncontrolledList);
+    b.field("topicOptions", &G::topicOptions);
+    b.field("audios", &G::audios);
+    b.field("filltxts", &G::filltxts);
+    b.field("uncontrolledList", &G::uncontrolledList);
     b.method("help", [](G& g, const rt::Args&) { return g.help(), rt::Value(); })
         .method("myGameLogic", [](G& g, const rt::Args& a) {
             auto event = a.empty() ? nullptr : a[0].as<rt::Event>();

@@ -46,18 +46,11 @@ void moveName(std::vector<std::string>& from, std::vector<std::string>& to, cons
 
 void GameMultiChoiceV2::describe(rt::ClassBuilder<GameMultiChoiceV2>& b) {
     using G = GameMultiChoiceV2;
-    const auto value = [&b](const char* name, rt::Value G::*member) {
-        b.property(name, [member](G& g) { return g.*member; }, [member](G& g, const rt::Value& v) { g.*member = v; });
-    };
-    const auto flag = [&b](const char* name, bool G::*member) {
-        b.property(name, [member](G& g) { return rt::Value(g.*member); },
-                   [member](G& g, const rt::Value& v) { g.*member = v.toBool(); });
-    };
-    value("questions", &G::questions);
-    value("topicOptions", &G::topicOptions);
-    flag("answerRandom", &G::answerRandom);
-    flag("showMaxLight", &G::showMaxLight);
-    flag("mustChoiceAnsNum", &G::mustChoiceAnsNum);
+    b.field("questions", &G::questions);
+    b.field("topicOptions", &G::topicOptions);
+    b.field("answerRandom", &G::answerRandom);
+    b.field("showMaxLight", &G::showMaxLight);
+    b.field("mustChoiceAnsNum", &G::mustChoiceAnsNum);
     b.property("spaceNum", [](G& g) { return rt::Value(g.spaceNum); }, [](G& g, const rt::Value& v) { g.spaceNum = v.toNumber(); })
         .property("mustChoiceNum", [](G& g) { return rt::Value(g.mustChoiceNum); },
                   [](G& g, const rt::Value& v) { g.mustChoiceNum = v.toInt(); })

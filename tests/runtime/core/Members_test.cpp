@@ -5,6 +5,39 @@
 
 namespace {
 
+struct Settings : rt::Object {
+    RT_OBJECT(Settings, rt::Object)
+
+public:
+    static void describe(rt::ClassBuilder<Settings>& b) {
+        b.field("shown", &Settings::shown).field("count", &Settings::count).field("width", &Settings::width);
+        b.field("title", &Settings::title).field("options", &Settings::options);
+    }
+    bool shown = false;
+    int count = 0;
+    double width = 0;
+    std::string title;
+    rt::Value options;
+};
+
+TEST(Members, AFieldReadsItsMemberAndConvertsWhatIsSetToTheMembersType) {
+    auto s = rt::make<Settings>();
+    s->set("shown", "true");
+    s->set("count", "3");
+    s->set("width", 12.5);
+    s->set("title", 7);
+    s->set("options", rt::Value::list({1, "two"}));
+    EXPECT_TRUE(s->shown);
+    EXPECT_EQ(s->count, 3);
+    EXPECT_EQ(s->width, 12.5);
+    EXPECT_EQ(s->title, "7");
+    ASSERT_TRUE(s->options.isList());
+    EXPECT_EQ(s->options.asList().size(), 2u);
+    s->count = 9;
+    EXPECT_EQ(s->get("count").toNumber(), 9) << "read from the member, not from a copy";
+    EXPECT_FALSE(s->fields().has("count")) << "a member, not a dynamic field";
+}
+
 TEST(Members, LookupOrderIsMembersThenNamedChildrenThenFields) {
     auto clip = rt::make<rt::Clip>();
     auto button = rt::make<rt::Shape>();
