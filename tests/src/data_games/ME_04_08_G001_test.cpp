@@ -27,7 +27,9 @@ protected:
     void goOn(int frame, int numCounter = 5) {
         makeGame("go", numCounter);
         game->isStart();
-        game->choosePicture(frame);
+        // Drawn from the game's own bag, so that the next question cannot bring the same picture back.
+        for (int draws = 0; game->picCurrentFrame != frame && draws < ME_04_08_G001::PICTURES; ++draws) game->fillTopic();
+        ASSERT_EQ(game->picCurrentFrame, frame);
         h.advance(2000);
         speeches.clear();
     }
