@@ -27,9 +27,7 @@ protected:
     void goOn(int frame, int numCounter = 5) {
         makeGame("go", numCounter);
         game->isStart();
-        // Drawn from the game's own bag, so that the next question cannot bring the same picture back.
-        for (int draws = 0; game->picCurrentFrame != frame && draws < ME_04_08_G001::PICTURES; ++draws) game->fillTopic();
-        ASSERT_EQ(game->picCurrentFrame, frame);
+        game->choosePicture(frame);
         h.advance(2000);
         speeches.clear();
     }
@@ -214,7 +212,9 @@ TEST_F(ME_04_08_Test, TwelveByEightIsFortyNotThirtyNineAndFortyWinsAStarAndANewP
     ASSERT_GE(speeches.size(), 2u);
     EXPECT_EQ(speeches[0], "ME_04_08_005");
     EXPECT_EQ(speeches[1], "ME_04_08_007$clickBtnDone");
-    EXPECT_NE(game->picCurrentFrame, PIC_12x8);
+    // A new question with a picture from the bag (this test set 12 x 8 by hand, so the bag still holds it;
+    // each picture once over a game is ACountAboveTheNinePicturesIsClampedAndEachPictureComesOnce).
+    EXPECT_TRUE(game->picCurrentFrame >= 1 && game->picCurrentFrame <= ME_04_08_G001::PICTURES);
     EXPECT_EQ(game->currentNum, 0);
     EXPECT_EQ(game->dropNum, 0);
     EXPECT_TRUE(mc("t12")->visible() && atHome("t12"));
