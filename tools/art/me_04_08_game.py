@@ -366,17 +366,22 @@ for name, bruno in (("me8.Speech", []), ("me8.BrunoSpeech", ['    <child name="b
     sp += [f'  <symbol class="{name}">'] + bruno + [f'    <child name="bubble"><shape>{BUBBLE.format(w=600)}</shape></child>',
                                                      f'    <child name="txt" x="18" y="5">{field}</child>', '  </symbol>']
 sp += ['  <symbol class="me8.Prompt">',
-       '    <child name="bg"><shape><rect x="0" y="0" w="420" h="44" r="22" fill="#e0f2f1" stroke="#00897b" strokeWidth="3"/></shape></child>',
-       '    <child name="txt" x="12" y="8">' + text(396, 30, 20, "#004d40", "prompt", bold=False) + '</child>', '  </symbol>']
+       '    <child name="bg"><shape><rect x="0" y="0" w="500" h="44" r="22" fill="#e0f2f1" stroke="#00897b" strokeWidth="3"/></shape></child>',
+       '    <child name="txt" x="12" y="8">' + text(476, 30, 20, "#004d40", "prompt", bold=False) + '</child>', '  </symbol>']
+# the self-reflection slide's prompt: in a few lines beside the record panel, above the Next button
+sp += ['  <symbol class="me8.SidePrompt">',
+       '    <child name="bg"><shape><rect x="0" y="0" w="216" h="112" r="22" fill="#e3f2fd" stroke="#1e88e5" strokeWidth="3"/></shape></child>',
+       '    <child name="txt" x="10" y="8">' + text(196, 100, 20, "#0d47a1", "prompt", bold=False,
+                                                    extra=' multiline="true" wordWrap="true"') + '</child>', '  </symbol>']
 sp += ['  <symbol class="com.lorvane.data.speeches.ME_04_08_Speeches" code="com.lorvane.data.SpeechesRoot" frames="6">',
        '    <label frame="1" name="intro"/><label frame="2" name="show"/><label frame="3" name="go"/>',
        '    <label frame="4" name="reflect"/><label frame="5" name="sum"/><label frame="6" name="end"/>',
        '    <child name="ME_04_08_001" symbol="me8.BrunoSpeech" frames="1" x="126" y="58"/>',
        '    <child name="ME_04_08_010" symbol="me8.Speech" frames="2" x="126" y="58"/>',
        '    <child name="ME_04_08_011" symbol="me8.BrunoSpeech" frames="6" x="126" y="72"/>',
-       '    <child name="clickBtnBelow$1" symbol="me8.Prompt" frames="1" x="190" y="290"/>',
-       '    <child name="clickBtnBelow$2" symbol="me8.Prompt" frames="2" x="190" y="440"/>',
-       '    <child name="clickBtnBelow$3" symbol="me8.Prompt" frames="4" x="190" y="34"/>',
-       '    <child name="clickBtnBelow$4" symbol="me8.Prompt" frames="5-6" x="190" y="466"/>',
+       '    <child name="clickBtnBelow$1" symbol="me8.Prompt" frames="1" x="150" y="290"/>',
+       '    <child name="clickBtnBelow$2" symbol="me8.Prompt" frames="2" x="150" y="440"/>',
+       '    <child name="clickBtnBelow$3" symbol="me8.SidePrompt" frames="4" x="711" y="388"/>',
+       '    <child name="clickBtnBelow$4" symbol="me8.Prompt" frames="5-6" x="150" y="466"/>',
        '  </symbol>', '</package>']
 open(f"{folder}/Data/Speeches/ME_04_08_Speeches.pkg", "w").write("\n".join(sp) + "\n")
