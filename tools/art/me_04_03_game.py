@@ -346,7 +346,8 @@ def bubble(h, w=610, down_at=None):
 
 def speeches_package():
     """The module's speech clips, one frame label per slide: Sunny's bubble on the intro (the game's own
-    Sunny is hidden there) and at goodbye, and the prompts to tap the Next button."""
+    Sunny is hidden there) and at goodbye, and the prompts to tap the Next button (none on the goodbye, which has
+    no Next button)."""
     sun = rays() + SUN_FACE + EYES_OPEN + SMILE
     out = ['<?xml version="1.0" encoding="utf-8"?>',
            '<!-- Made by tools/art/me_04_03_game.py: edit the script, not this file. -->',
@@ -366,8 +367,9 @@ def speeches_package():
         '<child name="ME_04_03_001" symbol="me03.IntroBubble" frames="1" x="14" y="52"/>',
         '<child name="ME_04_03_009" symbol="me03.ByeBubble" frames="6" x="90" y="72"/>',
         '<child name="clickBtnBelow$1" symbol="me03.Prompt" frames="1-2" x="150" y="494"/>',
+        '<child name="clickBtnBelow$4" symbol="me03.Prompt" frames="3" x="40" y="100"/>',
         '<child name="clickBtnBelow$2" symbol="me03.SidePrompt" frames="4" x="711" y="388"/>',
-        '<child name="clickBtnBelow$3" symbol="me03.Prompt" frames="5-6" x="150" y="480"/>'],
+        '<child name="clickBtnBelow$3" symbol="me03.Prompt" frames="5" x="150" y="480"/>'],
         code="com.lorvane.data.SpeechesRoot", frames=6)
     out.append("</package>")
     return out

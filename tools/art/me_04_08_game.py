@@ -199,6 +199,9 @@ add('  <symbol class="ME.Sum">')
 add('    <child name="bg"><shape><rect x="0" y="0" w="124" h="92" r="14" fill="#ffffff" stroke="#00897b" strokeWidth="4"/></shape></child>')
 add(f'    <child name="txt" x="0" y="14">{text(124, 64, 52, "#004d40", "0")}</child>')
 add('  </symbol>')
+add('  <symbol class="ME.Units">')
+add(f'    <child name="txt">{text(220, 26, 17, "#00695c", "units all the way around", bold=False)}</child>')
+add('  </symbol>')
 add('  <symbol class="ME.Perimeter">')
 add('    <child name="card"><shape><rect x="0" y="6" w="236" h="236" r="20" fill="#00695c" fillAlpha="0.35"/>'
     '<rect x="0" y="0" w="236" h="236" r="20" fill="#e0f2f1" stroke="#00897b" strokeWidth="4"/></shape></child>')
@@ -211,7 +214,7 @@ add(f'    <child x="10" y="120">{text(24, 40, 32, "#004d40", "=")}</child>')
 add('    <child name="sum" symbol="ME.Sum" x="36" y="96"/>')
 add('    <child name="upBtn" symbol="ME.UpBtn" x="166" y="96"/>')
 add('    <child name="downBtn" symbol="ME.DownBtn" x="166" y="146"/>')
-add(f'    <child x="8" y="200">{text(220, 26, 17, "#00695c", "units all the way around", bold=False)}</child>')
+add('    <child name="units" symbol="ME.Units" x="8" y="200"/>')
 add('  </symbol>')
 
 # ---- Bruno the beaver
@@ -351,7 +354,8 @@ folder = sys.argv[1] if len(sys.argv) > 1 else "content"
 open(f"{folder}/Data/Games/ME_04_08_G001.pkg", "w").write("\n".join(header + out + ["</package>"]) + "\n")
 
 # ---- the slide speeches: Bruno beside the bubble where the game does not show him (intro, goodbye),
-# and the prompt to tap the Next button where the slide leaves room for it
+# and the prompt to tap the Next button where the slide leaves room for it (none on the goodbye, which has no
+# Next button)
 sp = ['<?xml version="1.0" encoding="utf-8"?>',
       '<!-- Made by tools/art/me_04_08_game.py: the slide speeches of ME_04_08, one frame label per slide. The',
       '     game\'s own speeches are in its game clip. -->',
@@ -381,7 +385,8 @@ sp += ['  <symbol class="com.lorvane.data.speeches.ME_04_08_Speeches" code="com.
        '    <child name="ME_04_08_011" symbol="me8.BrunoSpeech" frames="6" x="126" y="72"/>',
        '    <child name="clickBtnBelow$1" symbol="me8.Prompt" frames="1" x="150" y="290"/>',
        '    <child name="clickBtnBelow$2" symbol="me8.Prompt" frames="2" x="150" y="440"/>',
+       '    <child name="clickBtnBelow$5" symbol="me8.Prompt" frames="3" x="150" y="100"/>',
        '    <child name="clickBtnBelow$3" symbol="me8.SidePrompt" frames="4" x="711" y="388"/>',
-       '    <child name="clickBtnBelow$4" symbol="me8.Prompt" frames="5-6" x="150" y="466"/>',
+       '    <child name="clickBtnBelow$4" symbol="me8.Prompt" frames="5" x="150" y="466"/>',
        '  </symbol>', '</package>']
 open(f"{folder}/Data/Speeches/ME_04_08_Speeches.pkg", "w").write("\n".join(sp) + "\n")
