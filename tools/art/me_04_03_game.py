@@ -346,7 +346,8 @@ def bubble(h, w=610, down_at=None):
 
 def speeches_package():
     """The module's speech clips, one frame label per slide: Sunny's bubble on the intro (the game's own
-    Sunny is hidden there) and at goodbye, and the prompts to tap the Next button."""
+    Sunny is hidden there) and at goodbye, and the prompts to tap the Next button (none on the goodbye, which has
+    no Next button)."""
     sun = rays() + SUN_FACE + EYES_OPEN + SMILE
     out = ['<?xml version="1.0" encoding="utf-8"?>',
            '<!-- Made by tools/art/me_04_03_game.py: edit the script, not this file. -->',
@@ -355,16 +356,20 @@ def speeches_package():
                                          text("txt", "speech", 22, 8, 568, 106, 20, INK, multiline=True)])
     out_symbol(out, "me03.ByeBubble", [shape("sunny", sun, 300, 300, extra=' scale="1.6"'), shape("bubble", bubble(118, down_at=300)),
                                        text("txt", "speech", 22, 10, 568, 100, 21, INK, multiline=True)])
-    out_symbol(out, "me03.Prompt", [shape("bg", '<rect x="0" y="0" w="420" h="44" r="22" fill="#e3f2fd" stroke="#1e88e5" strokeWidth="3"/>'),
-                                    text("txt", "prompt", 12, 8, 396, 30, 20, "#0d47a1", "center")])
+    out_symbol(out, "me03.Prompt", [shape("bg", '<rect x="0" y="0" w="500" h="44" r="22" fill="#e3f2fd" stroke="#1e88e5" strokeWidth="3"/>'),
+                                    text("txt", "prompt", 12, 8, 476, 30, 20, "#0d47a1", "center")])
+    # The self-reflection slide's prompt: in a few lines beside the record panel, above the Next button.
+    out_symbol(out, "me03.SidePrompt", [shape("bg", '<rect x="0" y="0" w="216" h="112" r="22" fill="#e3f2fd" stroke="#1e88e5" strokeWidth="3"/>'),
+                                        text("txt", "prompt", 10, 8, 196, 100, 20, "#0d47a1", "center", multiline=True)])
     out_symbol(out, "com.lorvane.data.speeches.ME_04_03_Speeches", [
         '<label frame="1" name="intro"/><label frame="2" name="show"/><label frame="3" name="go"/>',
         '<label frame="4" name="reflect"/><label frame="5" name="sum"/><label frame="6" name="end"/>',
         '<child name="ME_04_03_001" symbol="me03.IntroBubble" frames="1" x="14" y="52"/>',
         '<child name="ME_04_03_009" symbol="me03.ByeBubble" frames="6" x="90" y="72"/>',
-        '<child name="clickBtnBelow$1" symbol="me03.Prompt" frames="1-2" x="190" y="494"/>',
-        '<child name="clickBtnBelow$2" symbol="me03.Prompt" frames="4" x="190" y="34"/>',
-        '<child name="clickBtnBelow$3" symbol="me03.Prompt" frames="5-6" x="190" y="480"/>'],
+        '<child name="clickBtnBelow$1" symbol="me03.Prompt" frames="1-2" x="150" y="494"/>',
+        '<child name="clickBtnBelow$4" symbol="me03.Prompt" frames="3" x="40" y="100"/>',
+        '<child name="clickBtnBelow$2" symbol="me03.SidePrompt" frames="4" x="711" y="388"/>',
+        '<child name="clickBtnBelow$3" symbol="me03.Prompt" frames="5" x="150" y="480"/>'],
         code="com.lorvane.data.SpeechesRoot", frames=6)
     out.append("</package>")
     return out

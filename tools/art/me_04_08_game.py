@@ -199,6 +199,9 @@ add('  <symbol class="ME.Sum">')
 add('    <child name="bg"><shape><rect x="0" y="0" w="124" h="92" r="14" fill="#ffffff" stroke="#00897b" strokeWidth="4"/></shape></child>')
 add(f'    <child name="txt" x="0" y="14">{text(124, 64, 52, "#004d40", "0")}</child>')
 add('  </symbol>')
+add('  <symbol class="ME.Units">')
+add(f'    <child name="txt">{text(220, 26, 17, "#00695c", "units all the way around", bold=False)}</child>')
+add('  </symbol>')
 add('  <symbol class="ME.Perimeter">')
 add('    <child name="card"><shape><rect x="0" y="6" w="236" h="236" r="20" fill="#00695c" fillAlpha="0.35"/>'
     '<rect x="0" y="0" w="236" h="236" r="20" fill="#e0f2f1" stroke="#00897b" strokeWidth="4"/></shape></child>')
@@ -211,7 +214,7 @@ add(f'    <child x="10" y="120">{text(24, 40, 32, "#004d40", "=")}</child>')
 add('    <child name="sum" symbol="ME.Sum" x="36" y="96"/>')
 add('    <child name="upBtn" symbol="ME.UpBtn" x="166" y="96"/>')
 add('    <child name="downBtn" symbol="ME.DownBtn" x="166" y="146"/>')
-add(f'    <child x="8" y="200">{text(220, 26, 17, "#00695c", "units all the way around", bold=False)}</child>')
+add('    <child name="units" symbol="ME.Units" x="8" y="200"/>')
 add('  </symbol>')
 
 # ---- Bruno the beaver
@@ -351,7 +354,8 @@ folder = sys.argv[1] if len(sys.argv) > 1 else "content"
 open(f"{folder}/Data/Games/ME_04_08_G001.pkg", "w").write("\n".join(header + out + ["</package>"]) + "\n")
 
 # ---- the slide speeches: Bruno beside the bubble where the game does not show him (intro, goodbye),
-# and the prompt to tap the Next button where the slide leaves room for it
+# and the prompt to tap the Next button where the slide leaves room for it (none on the goodbye, which has no
+# Next button)
 sp = ['<?xml version="1.0" encoding="utf-8"?>',
       '<!-- Made by tools/art/me_04_08_game.py: the slide speeches of ME_04_08, one frame label per slide. The',
       '     game\'s own speeches are in its game clip. -->',
@@ -366,17 +370,23 @@ for name, bruno in (("me8.Speech", []), ("me8.BrunoSpeech", ['    <child name="b
     sp += [f'  <symbol class="{name}">'] + bruno + [f'    <child name="bubble"><shape>{BUBBLE.format(w=600)}</shape></child>',
                                                      f'    <child name="txt" x="18" y="5">{field}</child>', '  </symbol>']
 sp += ['  <symbol class="me8.Prompt">',
-       '    <child name="bg"><shape><rect x="0" y="0" w="420" h="44" r="22" fill="#e0f2f1" stroke="#00897b" strokeWidth="3"/></shape></child>',
-       '    <child name="txt" x="12" y="8">' + text(396, 30, 20, "#004d40", "prompt", bold=False) + '</child>', '  </symbol>']
+       '    <child name="bg"><shape><rect x="0" y="0" w="500" h="44" r="22" fill="#e0f2f1" stroke="#00897b" strokeWidth="3"/></shape></child>',
+       '    <child name="txt" x="12" y="8">' + text(476, 30, 20, "#004d40", "prompt", bold=False) + '</child>', '  </symbol>']
+# the self-reflection slide's prompt: in a few lines beside the record panel, above the Next button
+sp += ['  <symbol class="me8.SidePrompt">',
+       '    <child name="bg"><shape><rect x="0" y="0" w="216" h="112" r="22" fill="#e3f2fd" stroke="#1e88e5" strokeWidth="3"/></shape></child>',
+       '    <child name="txt" x="10" y="8">' + text(196, 100, 20, "#0d47a1", "prompt", bold=False,
+                                                    extra=' multiline="true" wordWrap="true"') + '</child>', '  </symbol>']
 sp += ['  <symbol class="com.lorvane.data.speeches.ME_04_08_Speeches" code="com.lorvane.data.SpeechesRoot" frames="6">',
        '    <label frame="1" name="intro"/><label frame="2" name="show"/><label frame="3" name="go"/>',
        '    <label frame="4" name="reflect"/><label frame="5" name="sum"/><label frame="6" name="end"/>',
        '    <child name="ME_04_08_001" symbol="me8.BrunoSpeech" frames="1" x="126" y="58"/>',
        '    <child name="ME_04_08_010" symbol="me8.Speech" frames="2" x="126" y="58"/>',
        '    <child name="ME_04_08_011" symbol="me8.BrunoSpeech" frames="6" x="126" y="72"/>',
-       '    <child name="clickBtnBelow$1" symbol="me8.Prompt" frames="1" x="190" y="290"/>',
-       '    <child name="clickBtnBelow$2" symbol="me8.Prompt" frames="2" x="190" y="440"/>',
-       '    <child name="clickBtnBelow$3" symbol="me8.Prompt" frames="4" x="190" y="34"/>',
-       '    <child name="clickBtnBelow$4" symbol="me8.Prompt" frames="5-6" x="190" y="466"/>',
+       '    <child name="clickBtnBelow$1" symbol="me8.Prompt" frames="1" x="150" y="290"/>',
+       '    <child name="clickBtnBelow$2" symbol="me8.Prompt" frames="2" x="150" y="440"/>',
+       '    <child name="clickBtnBelow$5" symbol="me8.Prompt" frames="3" x="150" y="100"/>',
+       '    <child name="clickBtnBelow$3" symbol="me8.SidePrompt" frames="4" x="711" y="388"/>',
+       '    <child name="clickBtnBelow$4" symbol="me8.Prompt" frames="5" x="150" y="466"/>',
        '  </symbol>', '</package>']
 open(f"{folder}/Data/Speeches/ME_04_08_Speeches.pkg", "w").write("\n".join(sp) + "\n")

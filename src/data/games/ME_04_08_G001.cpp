@@ -133,7 +133,10 @@ void ME_04_08_G001::init() {
     for (int i = 0; i < numChildren(); ++i)
         if (auto c = std::dynamic_pointer_cast<rt::Clip>(getChildAt(i))) Func::stopAnimation(c, 1);
     auto panel = clip("perimeter");
-    if (panel) setText(panel, Global::fillTextHook ? Global::fillTextHook("ME_04_08_009") : std::string());
+    if (panel) {
+        setText(panel, Global::fillTextHook ? Global::fillTextHook("ME_04_08_009") : std::string());
+        setText(panel->getChildByName("units"), Global::fillTextHook ? Global::fillTextHook("ME_04_08_012") : std::string());
+    }
     for (bool up : {true, false}) {
         auto button = counterButton(up);
         if (!button) continue;

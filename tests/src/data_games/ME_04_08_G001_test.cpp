@@ -285,6 +285,15 @@ TEST_F(ME_04_08_Test, ACountAboveTheNinePicturesIsClampedAndEachPictureComesOnce
     EXPECT_EQ(finished, 1);
 }
 
+TEST_F(ME_04_08_Test, TheCountersTitleAndItsUnitsAreInTheLearnersLanguage) {
+    const auto savedHook = Global::fillTextHook;
+    Global::fillTextHook = [](const std::string& id) { return "text of " + id; };
+    makeGame("go");
+    Global::fillTextHook = savedHook;
+    EXPECT_EQ(text(panelClip()), "text of ME_04_08_009");
+    EXPECT_EQ(text(panelClip()->getChildByName("units")), "text of ME_04_08_012");
+}
+
 TEST_F(ME_04_08_Test, TheIntroShowsTheSticksWithoutPictureOrCharacterAndPausesAtOnce) {
     makeGame("intro");
     game->introInit();
