@@ -79,9 +79,9 @@ def main():
     by_itself = "--module" in options
     wanted = int(options[options.index("--stars") + 1]) if "--stars" in options else 3
     feedback = options[options.index("--feedback") + 1] if "--feedback" in options else None
-    right, wrong = feedback.split(",") if feedback and "," in feedback else ("right", "wrong")
+    right, wrong = "right", "wrong"
     if feedback and "," in feedback:
-        feedback = None
+        (right, wrong), feedback = feedback.split(",", 1), None
     intro = [options[i + 1] for i, o in enumerate(options) if o == "--intro"] or [f"[speech] {module}_001", "[func] sNext"]
     intro = [item for item in intro if item != "none"]
     bye = options[options.index("--bye") + 1] if "--bye" in options else f"{module}_008"
