@@ -161,13 +161,13 @@ void AnswerSheet::fillMoreGap(const rt::Ptr<rt::TextField>& field, const std::st
     _marker = marker;
     if (!field) return;
     if (isTextId(content)) field->setText(text::FillText::fill(rt::Value(content)));
-    layOut(gapLength, marker);
+    layOut();
     watchPresses();
 }
 
-void AnswerSheet::layOut(int gapLength, const std::string& marker) {
+void AnswerSheet::layOut() {
     // Setting the text would drop the colours of the answers written so far.
-    const std::string marked = markGaps(_field->text(), marker, gapOf(gapLength));
+    const std::string marked = markGaps(_field->text(), _marker, gapOf(_gapLength));
     if (marked != _field->text()) _field->setText(marked);
     _gaps = findGaps(_field->text());
     removeGapAreas();
@@ -238,7 +238,7 @@ void AnswerSheet::onRight() {
         const Gap gap = _gaps[i];
         const std::string answer = answerField->text();
         _field->replaceText(gap.start, gap.start + characters(gap.text), answer);
-        layOut(_gapLength, _marker);
+        layOut();
         rt::TextFormat colour;
         colour.color = _answerColor;
         if (const int length = characters(answer); length > 0) _field->setTextFormat(colour, gap.start, gap.start + length);

@@ -103,9 +103,9 @@ private:
     void onTap();
     void onPress(const rt::Ptr<rt::Event>& event);
     void onRight();
-    /// The field's markers turned into gaps (its text set only when that changes it), the gaps found,
+    /// The field's markers (`_marker`) turned into gaps of `_gapLength` (its text set only when that changes it), the gaps found,
     /// their areas made and the open boxes placed.
-    void layOut(int gapLength, const std::string& marker);
+    void layOut();
     void removeGapAreas();
     void watchPresses();
     void stopWatching();

@@ -27,6 +27,12 @@ rt::Ptr<display::DialogInputText> makeDialog(const rt::DisplayObject& game) {
     return nullptr;
 }
 
+/// The link showing `shown` (HTML), its formatting tags kept around it where it had a plain text.
+std::string showing(TextClick::Link link, const std::string& shown) {
+    if (!link.simple) link.open = link.close = "";
+    return TextClick::linkHtml(link, link.target, shown);
+}
+
 }  // namespace
 
 void GameClickEnterText::describe(rt::ClassBuilder<GameClickEnterText>& b) {
@@ -87,8 +93,7 @@ void GameClickEnterText::numberLinks(rt::TextField& field) {
             numbered.open = numbered.close = "";
             return std::optional<std::string>(TextClick::linkHtml(numbered, link.target, link.content));
         }
-        if (!link.simple) numbered.open = numbered.close = "";
-        return std::optional<std::string>(TextClick::linkHtml(numbered, link.target, rt::HtmlText::escape(saved)));
+        return std::optional<std::string>(showing(numbered, rt::HtmlText::escape(saved)));
     }));
 }
 
@@ -131,9 +136,7 @@ void GameClickEnterText::confirm() {
         if (!field) continue;
         field->setHtmlText(TextClick::rewriteLinks(field->htmlText(), [&](const TextClick::Link& link) -> std::optional<std::string> {
             if (link.eventText != _key) return std::nullopt;
-            TextClick::Link kept = link;
-            if (!link.simple) kept.open = kept.close = "";
-            return TextClick::linkHtml(kept, link.target, shown);
+            return showing(link, shown);
         }));
     }
     ModuleGame::storeText(storeKey(_key), entry);

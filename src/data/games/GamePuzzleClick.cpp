@@ -460,10 +460,7 @@ void GamePuzzleClick::gameEndDefaultFunc() {
     if (items.empty() || !listEntry(items.front().toString())) return gameIsEnd();
     const int last = static_cast<int>(currentIndex()) - 1;
     if (last >= 0 && last < static_cast<int>(items.size()))
-        if (auto current = listEntry(items[static_cast<std::size_t>(last)].toString())) {
-            current->setFilters(picNormalFilter);
-            if (auto field = textOf(current)) LetterGrid::setTextFormat(field, NormalButFormat);
-        }
+        rightEffect2(listEntry(items[static_cast<std::size_t>(last)].toString()));
     auto right = [this](const rt::Ptr<rt::DisplayObject>& t) { rightEffect1(t); };
     auto normal = [this](const rt::Ptr<rt::DisplayObject>& t) { rightEffect2(t); };
     for (std::size_t i = 1; i < items.size(); ++i)

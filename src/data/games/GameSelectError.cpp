@@ -32,9 +32,7 @@ void GameSelectError::init() {
         clip->setButtonMode(true);
         modifyFields.asList().emplace_back(field);
         const auto records = TextClick::init(entry.asDict().get("text"), field, eventHandler(entry),
-                                             rt::Value::dict({{TextClick::PARAM_MODIFY_ALL, ignorCase},
-                                                              {"changeAll", changeAll},
-                                                              {TextClick::PARAM_MODIFY_FIELDS, modifyFields}}));
+                                             ownLinkOptions());
         rt::List suoYin;
         int index = 0;
         for (const auto& record : records.value_or(std::vector<TextClick::LinkRecord>{})) {

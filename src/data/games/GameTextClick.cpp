@@ -44,9 +44,7 @@ void GameTextClick::init() {
         std::optional<std::vector<TextClick::LinkRecord>> records;
         if (hasOwnHandler(entry)) {
             records = TextClick::init(entry.asDict().get("text"), field, eventHandler(entry),
-                                      rt::Value::dict({{TextClick::PARAM_MODIFY_ALL, ignorCase},
-                                                       {"changeAll", changeAll},
-                                                       {TextClick::PARAM_MODIFY_FIELDS, modifyFields}}));
+                                      ownLinkOptions());
         } else {
             std::weak_ptr<rt::Clip> weakClip = clip;
             auto handler = utils::weakCallback(*this, [weakClip](GameTextClick& g, const rt::Args& a) {

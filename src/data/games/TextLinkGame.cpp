@@ -77,6 +77,12 @@ bool TextLinkGame::addTapArea(const rt::Ptr<rt::Container>& parent, const rt::Pt
     return true;
 }
 
+rt::Value TextLinkGame::ownLinkOptions() const {
+    return rt::Value::dict({{TextClick::PARAM_MODIFY_ALL, ignorCase},
+                            {"changeAll", changeAll},
+                            {TextClick::PARAM_MODIFY_FIELDS, modifyFields}});
+}
+
 rt::Callback TextLinkGame::sendsLink(const rt::Ptr<rt::TextField>& field, const std::string& eventText) {
     std::weak_ptr<rt::TextField> weakField = field;
     return rt::Callback([weakField, eventText](const rt::Args&) {

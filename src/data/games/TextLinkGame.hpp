@@ -62,6 +62,9 @@ protected:
     /// `parent` and enters it in the lists; a tap runs `onTap`. Nothing (false) when a character has no box.
     bool addTapArea(const rt::Ptr<rt::Container>& parent, const rt::Ptr<rt::Clip>& clip, const std::string& eventText,
                     int start, int length, bool twoLines, const rt::Callback& onTap);
+    /// The options for links with their own handler: `ignorCase` as "modifyAll", `changeAll`, and
+    /// `modifyFields` as "modifyFields".
+    [[nodiscard]] rt::Value ownLinkOptions() const;
     /// A tap action that sends a link event with `eventText` to `field`, as a tap on the link would.
     [[nodiscard]] static rt::Callback sendsLink(const rt::Ptr<rt::TextField>& field, const std::string& eventText);
     /// Whether the tap areas take pointer input.
