@@ -38,12 +38,6 @@ std::vector<rt::Ptr<rt::Clip>> innerClips(const rt::Container& box) {
     return clips;
 }
 
-bool within(const rt::Ptr<rt::DisplayObject>& object, const rt::DisplayObject* box) {
-    for (auto at = object; at; at = at->parent())
-        if (at.get() == box) return true;
-    return false;
-}
-
 }  // namespace
 
 void GameChoice::describe(rt::ClassBuilder<GameChoice>& b) {
@@ -333,7 +327,7 @@ void GameChoice::answerTapped(const rt::Ptr<rt::Event>& event) {
     const auto pointer = std::dynamic_pointer_cast<rt::MouseEvent>(event);
     const auto target = std::dynamic_pointer_cast<rt::DisplayObject>(event->target());
     const bool onText = answer->mcTxt && (pointer ? answer->mcTxt->hitTestPoint(pointer->stageX, pointer->stageY)
-                                                  : within(target, answer->mcTxt.get()));
+                                                  : answer->mcTxt->contains(target.get()));
     if (_useMcTxt && onText) {
         Func::addShade();
         TemplateSound::speech(name(), currentEntry().get(answer->name()).toString(), [] { Func::removeShade(); });

@@ -54,7 +54,6 @@ public:
     static constexpr const char* ID_PREFIX = "questionTXT";
     static constexpr const char* BLANK = "_________";
     static constexpr std::uint32_t FILLED_COLOR = 0x0000FF;
-    static constexpr double QUESTION_END_MS = 1000;
     static constexpr double HELP_LIVE_TIME = 5;
 
     /// One answer item of the art.

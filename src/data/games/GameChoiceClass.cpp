@@ -4,7 +4,6 @@
 
 #include "runtime/core/Error.hpp"
 #include "runtime/core/Trace.hpp"
-#include "runtime/display/Graphics.hpp"
 #include "runtime/event/MouseEvent.hpp"
 #include "runtime/text/Fonts.hpp"
 #include "runtime/text/TextFormat.hpp"
@@ -30,16 +29,6 @@ constexpr const char* ANSWER_PREFIX = "answer";
 rt::Point pointOf(const rt::Value& v) {
     if (!v.isDict()) return {};
     return {v.asDict().get("x").toNumber(), v.asDict().get("y").toNumber()};
-}
-
-/// A highlight of an answer: a rounded rectangle in `color` from (0, 0).
-rt::Ptr<rt::Clip> highlightShape(const std::string& answerName, std::uint32_t color, double width, double height) {
-    auto sprite = rt::make<rt::Clip>();
-    sprite->setName("sprite_" + answerName);
-    sprite->graphics().beginFill(color);
-    sprite->graphics().drawRoundRect(0, 0, width, height, 10);
-    sprite->graphics().endFill();
-    return sprite;
 }
 
 }  // namespace
@@ -360,7 +349,7 @@ void GameChoiceClass::setSpeakerAndButtonChoice(std::vector<Answer*>& items, int
 }
 
 void GameChoiceClass::drawHighlight(double width, double height, rt::Point point, Answer& answer) {
-    auto sprite = highlightShape(answer.name(), choiceColor, width, height);
+    auto sprite = answerHighlight(answer.name(), choiceColor, width, height);
     sprite->setX(point.x);
     sprite->setY(point.y);
     sprite->setAlpha(0);
@@ -386,7 +375,7 @@ void GameChoiceClass::listenToHighlight(const rt::Ptr<rt::Clip>& sprite, std::si
 }
 
 void GameChoiceClass::drawCorrectHighLight(double width, double height, rt::Point point, Answer& answer) {
-    auto sprite = highlightShape(answer.name(), correctChoiceColor, width, height);
+    auto sprite = answerHighlight(answer.name(), correctChoiceColor, width, height);
     sprite->setX(point.x - 5);
     sprite->setY(point.y);
     sprite->setMouseEnabled(false);

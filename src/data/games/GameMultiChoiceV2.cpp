@@ -4,7 +4,6 @@
 #include <array>
 
 #include "runtime/core/Error.hpp"
-#include "runtime/display/Graphics.hpp"
 #include "runtime/event/MouseEvent.hpp"
 #include "src/data/games/AnswerMessage.hpp"
 #include "src/data/games/ButtonMultiChoice.hpp"
@@ -35,11 +34,6 @@ std::vector<std::string> keyNames(const rt::Dict& options) {
     else if (!key.isNil())
         names.push_back(key.toString());
     return names;
-}
-
-void moveName(std::vector<std::string>& from, std::vector<std::string>& to, const std::string& name) {
-    std::erase(from, name);
-    to.push_back(name);
 }
 
 }  // namespace
@@ -248,28 +242,21 @@ void GameMultiChoiceV2::setAnswerPoint(int index) {
 
 // ---- ticking and judging
 
+std::size_t GameMultiChoiceV2::ticked() const {
+    return static_cast<std::size_t>(std::count_if(_answers.begin(), _answers.end(), [](const Answer& a) { return a.ticked(); }));
+}
+
 void GameMultiChoiceV2::untickAll() {
-    _ticked.clear();
-    _unticked.clear();
-    for (auto& answer : _answers) {
-        answer.tick->setVisible(false);
-        _unticked.push_back(answer.name());
-    }
+    for (auto& answer : _answers) answer.tick->setVisible(false);
     if (_choiceBox) _choiceBox->setVisible(false);
 }
 
 void GameMultiChoiceV2::toggle(Answer& answer) {
     if (!gameState()) return;
-    if (answer.ticked()) {
-        answer.tick->setVisible(false);
-        moveName(_ticked, _unticked, answer.name());
-    } else {
-        answer.tick->setVisible(true);
-        moveName(_unticked, _ticked, answer.name());
-    }
+    answer.tick->setVisible(!answer.ticked());
     if (auto field = boxField(_choiceBox)) {
         _choiceBox->setVisible(true);
-        field->setText(std::string("- ") + numberWord(_ticked.size()) + " " + CHOICE_TEXT);
+        field->setText(std::string("- ") + numberWord(ticked()) + " " + CHOICE_TEXT);
     }
 }
 
@@ -278,7 +265,7 @@ void GameMultiChoiceV2::checkAnswer() {
     _done->hide();
     if (mustChoiceAnsNum) {
         Func::addShade();
-        if (_ticked.size() != static_cast<std::size_t>(std::max(0, mustChoiceNum))) {
+        if (ticked() != static_cast<std::size_t>(std::max(0, mustChoiceNum))) {
             _answerMessage->mustChoiceShow(rt::Value(utils::memberCallback(*this, &GameMultiChoiceV2::mustChoiceDone)));
             return;
         }
@@ -315,18 +302,14 @@ void GameMultiChoiceV2::showAnswers() {
         if (answer->ticked()) ++_score;
     }
     for (const auto& wrong : _wrong)
-        if (std::find(_unticked.begin(), _unticked.end(), wrong) != _unticked.end()) ++_score;
+        if (const Answer* answer = answerNamed(wrong); answer && !answer->ticked()) ++_score;
     endQuestionLater();
     if (auto field = boxField(_scoreBox))
         field->setText(SCORE_TEXT + std::to_string(_score) + "/" + std::to_string(_answers.size()));
 }
 
 void GameMultiChoiceV2::drawHighlight(double width, double height, rt::Point point, Answer& answer) {
-    auto sprite = rt::make<rt::Clip>();
-    sprite->setName("sprite_" + answer.name());
-    sprite->graphics().beginFill(correctChoiceColor);
-    sprite->graphics().drawRoundRect(0, 0, width, height, 10);
-    sprite->graphics().endFill();
+    auto sprite = answerHighlight(answer.name(), correctChoiceColor, width, height);
     sprite->setX(point.x);
     sprite->setY(point.y);
     sprite->setButtonMode(true);
@@ -338,8 +321,6 @@ void GameMultiChoiceV2::drawHighlight(double width, double height, rt::Point poi
 
 void GameMultiChoiceV2::removeHighlight() {
     for (auto& answer : _answers) {
-        answer.clicked = false;
-        answer.falseClick = false;
         if (answer.sprite) answer.clip->removeChild(answer.sprite);
         answer.sprite.reset();
     }
@@ -351,8 +332,6 @@ void GameMultiChoiceV2::gc() {
     if (_done) _done->setClickFunc(rt::Value());
     _answers.clear();
     _order.clear();
-    _ticked.clear();
-    _unticked.clear();
     _wrong.clear();
     GameRoot::gc();
 }

@@ -68,8 +68,6 @@ public:
         rt::Ptr<rt::Clip> tick;
         /// The right-answer highlight once drawn.
         rt::Ptr<rt::Clip> sprite;
-        bool clicked = false;
-        bool falseClick = false;
         /// The check box's click function, and the answer's click listener that forwards to it.
         rt::Callback onTap;
         rt::Callback onForward;
@@ -114,7 +112,8 @@ public:
     /// The answers in the order of the current layout, top first.
     [[nodiscard]] std::vector<const Answer*> column() const;
     [[nodiscard]] int score() const { return _score; }
-    [[nodiscard]] std::size_t ticked() const { return _ticked.size(); }
+    /// The number of ticked answers.
+    [[nodiscard]] std::size_t ticked() const;
 
 private:
     void makeAnswerParts();
@@ -130,9 +129,6 @@ private:
     std::vector<Answer> _answers;
     /// The layout order (indices into `_answers`); a shuffle replaces it with a shuffled copy.
     std::vector<std::size_t> _order;
-    /// Names of the ticked and of the unticked answers.
-    std::vector<std::string> _ticked;
-    std::vector<std::string> _unticked;
     /// The answers that are not right answers of the current question.
     std::vector<std::string> _wrong;
     int _score = 0;

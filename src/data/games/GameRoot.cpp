@@ -1,6 +1,7 @@
 #include "src/data/games/GameRoot.hpp"
 
 #include "runtime/core/Error.hpp"
+#include "runtime/display/Graphics.hpp"
 #include "runtime/load/ClassDomain.hpp"
 #include "runtime/text/TextField.hpp"
 #include "src/Global.hpp"
@@ -83,6 +84,15 @@ void GameRoot::requireQuestions(std::size_t available, const std::string& what) 
     if (count() > static_cast<double>(available))
         throw rt::Error(name() + ": " + rt::numberToString(count()) + " questions asked for, but only " +
                         std::to_string(available) + " " + what);
+}
+
+rt::Ptr<rt::Clip> GameRoot::answerHighlight(const std::string& answerName, std::uint32_t color, double width, double height) {
+    auto sprite = rt::make<rt::Clip>();
+    sprite->setName("sprite_" + answerName);
+    sprite->graphics().beginFill(color);
+    sprite->graphics().drawRoundRect(0, 0, width, height, 10);
+    sprite->graphics().endFill();
+    return sprite;
 }
 
 void GameRoot::endQuestionLater() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ protected:
     /// A question count above `available` is a content error naming the symbol: "<name>: N questions
     /// asked for, but only M <what>".
     void requireQuestions(std::size_t available, const std::string& what) const;
+    /// The highlight of answer `answerName` ("sprite_" + name): a rounded rectangle in `color` from (0, 0).
+    [[nodiscard]] static rt::Ptr<rt::Clip> answerHighlight(const std::string& answerName, std::uint32_t color, double width,
+                                                           double height);
     /// `gameEveryEnd()` `QUESTION_END_MS` from now, while the game lives.
     void endQuestionLater();
     /// A new instance of the editor-made symbol `className` from the game's class domain or the app's;

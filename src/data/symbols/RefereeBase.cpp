@@ -30,10 +30,7 @@ void RefereeBase::describe(rt::ClassBuilder<RefereeBase>& b) {
         .method("delayCallBack", [](R& r, const rt::Args&) { return r.delayCallBack(), rt::Value(); })
         .method("remove_bg_mask", [](R& r, const rt::Args&) { return r.remove_bg_mask(), rt::Value(); })
         .method("gc", [](R& r, const rt::Args&) { return r.gc(), rt::Value(); })
-        .method("ease", [](R&, const rt::Args& a) {
-            const auto arg = [&a](std::size_t i) { return i < a.size() ? a[i].toNumber() : 0.0; };
-            return rt::Value(ease(arg(0), arg(1), arg(2), arg(3)));
-        });
+        .method("ease", [](R&, const rt::Args& a) { return slideInEase()(a); });
 }
 
 void RefereeBase::onCreate() {
@@ -137,6 +134,21 @@ bool RefereeBase::hasBubble() {
     utils::Debug::traceX("<Warning> -", rt::Value(shared_from_this()), "has no speech bubble \"topic\" with a field \"txt\": nothing to read.");
     callBackFunc();
     return false;
+}
+
+void RefereeBase::fillBubble(const rt::Value& id) {
+    auto field = topicTxt();
+    field->setAntiAliasType(rt::TextField::AntiAliasType::Normal);
+    text::FillText::fill(id, field);
+    topic()->setMouseEnabled(false);
+    topic()->setMouseChildren(false);
+}
+
+void RefereeBase::slideInToRead(double fromX, const rt::Value& id) {
+    std::weak_ptr<rt::Object> weak = weak_from_this();
+    slideInReferee(fromX, [weak, id] {
+        if (auto self = std::static_pointer_cast<RefereeBase>(weak.lock())) self->read(id.toString());
+    });
 }
 
 void RefereeBase::read(const std::string& id) {

@@ -83,6 +83,10 @@ protected:
     void setTopicId(const std::string& id) const;
     /// The referee is put right of its place and slides in; then `then`.
     void slideInReferee(double fromX, std::function<void()> then);
+    /// The bubble's field shows the text of `id` (normal anti-aliasing); the bubble takes no input.
+    void fillBubble(const rt::Value& id);
+    /// `slideInReferee` from `fromX`, then `read` of `id`.
+    void slideInToRead(double fromX, const rt::Value& id);
     /// The reading of the normal and strategy referees: the referee's own field shows the text of `id`,
     /// the bubble's field is read with colouring (not refilled, no tap replay), then `callBackFunc`.
     void read(const std::string& id);

@@ -1,7 +1,5 @@
 #include "src/data/symbols/RefereeNormal.hpp"
 
-#include "src/text/FillText.hpp"
-
 namespace lorvane::data::symbols {
 
 void RefereeNormal::describe(rt::ClassBuilder<RefereeNormal>& b) {
@@ -11,16 +9,12 @@ void RefereeNormal::describe(rt::ClassBuilder<RefereeNormal>& b) {
 void RefereeNormal::show(const rt::Value& id) {
     RefereeBase::show(id);
     if (!hasBubble()) return;
+    fillBubble(id);
     auto field = topicTxt();
-    auto bubble = topic();
-    field->setAntiAliasType(rt::TextField::AntiAliasType::Normal);
-    text::FillText::fill(id, field);
     field->setWidth(FIELD_WIDTH);
     field->setHeight(LINE_HEIGHT * field->numLines());
     field->setX(25);
     field->setY(10);
-    bubble->setMouseEnabled(false);
-    bubble->setMouseChildren(false);
     auto background = topicMc();
     if (background) {
         background->setWidth(BUBBLE_WIDTH);
@@ -33,10 +27,7 @@ void RefereeNormal::show(const rt::Value& id) {
         field->setX(field->x() - excess);
         if (background) background->setWidth(background->width() + excess);
     }
-    std::weak_ptr<rt::Object> weak = weak_from_this();
-    slideInReferee(referee()->width() + 40, [weak, id] {
-        if (auto self = std::static_pointer_cast<RefereeNormal>(weak.lock())) self->say(id);
-    });
+    slideInToRead(referee()->width() + 40, id);
 }
 
 }  // namespace lorvane::data::symbols

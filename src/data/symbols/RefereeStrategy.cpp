@@ -1,7 +1,5 @@
 #include "src/data/symbols/RefereeStrategy.hpp"
 
-#include "src/text/FillText.hpp"
-
 namespace lorvane::data::symbols {
 
 void RefereeStrategy::describe(rt::ClassBuilder<RefereeStrategy>& b) {
@@ -12,15 +10,8 @@ void RefereeStrategy::show(const rt::Value& id) {
     RefereeBase::show(id);
     if (!hasBubble()) return;
     const double fromX = referee()->width() + 40;
-    auto field = topicTxt();
-    field->setAntiAliasType(rt::TextField::AntiAliasType::Normal);
-    topic()->setMouseEnabled(false);
-    topic()->setMouseChildren(false);
-    text::FillText::fill(id, field);
-    std::weak_ptr<rt::Object> weak = weak_from_this();
-    slideInReferee(fromX, [weak, id] {
-        if (auto self = std::static_pointer_cast<RefereeStrategy>(weak.lock())) self->say(id);
-    });
+    fillBubble(id);
+    slideInToRead(fromX, id);
 }
 
 }  // namespace lorvane::data::symbols
