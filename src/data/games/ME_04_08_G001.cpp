@@ -70,17 +70,14 @@ void ME_04_08_G001::describe(rt::ClassBuilder<ME_04_08_G001>& b) {
     op("stickCheck", &G_::stickCheck);
     op("perimeterCheck", &G_::perimeterCheck);
     ModuleGame::describeSpeech(b, &byFirstId);
-    const auto integer = [&b](const char* name, int G_::*field) {
-        b.property(name, [field](G_& g) { return rt::Value(g.*field); }, [field](G_& g, const rt::Value& v) { g.*field = v.toInt(); });
-    };
-    integer("picCurrentFrame", &G_::picCurrentFrame);
-    integer("dropNum", &G_::dropNum);
-    integer("currentNum", &G_::currentNum);
-    integer("maxNum", &G_::maxNum);
-    integer("increaseNum", &G_::increaseNum);
-    integer("wrongNum", &G_::wrongNum);
-    integer("correctNum", &G_::correctNum);
-    integer("showCurrentClickNum", &G_::showCurrentClickNum);
+    b.field("picCurrentFrame", &G_::picCurrentFrame);
+    b.field("dropNum", &G_::dropNum);
+    b.field("currentNum", &G_::currentNum);
+    b.field("maxNum", &G_::maxNum);
+    b.field("increaseNum", &G_::increaseNum);
+    b.field("wrongNum", &G_::wrongNum);
+    b.field("correctNum", &G_::correctNum);
+    b.field("showCurrentClickNum", &G_::showCurrentClickNum);
     b.property("picCurrentName", [](G_& g) { return rt::Value(g.picCurrentName); })
         .property("picWid", [](G_& g) { return rt::Value(g.picWid); })
         .property("picHei", [](G_& g) { return rt::Value(g.picHei); });
