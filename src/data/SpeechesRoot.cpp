@@ -11,6 +11,7 @@
 namespace lorvane::data {
 
 void SpeechesRoot::addHitArea(rt::Clip& clip, const rt::Ptr<rt::DisplayObject>& txt) {
+    if (clip.getChildByName("txtHit")) return;
     auto hit = rt::make<rt::Shape>();
     hit->graphics().beginFill(0x000000, 0.5);
     hit->graphics().drawRect(0, 0, 10, 10);
@@ -59,7 +60,7 @@ void SpeechesRoot::onCreate() {
             entry.clips.push_back(clip);
             if (const auto at = clip->name().find('$'); at != std::string::npos)
                 _speechesList[clip->name().substr(0, at)][label.name] = clip;
-            if (auto txt = clip->getChildByName("txt"); txt && !clip->getChildByName("txtHit")) addHitArea(*clip, txt);
+            if (auto txt = clip->getChildByName("txt")) addHitArea(*clip, txt);
         }
         _speechesFrame[label.name] = std::move(entry);
     }

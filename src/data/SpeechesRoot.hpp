@@ -28,7 +28,8 @@ class SpeechesRoot : public SymbolRoot {
 public:
     /// Seconds a game waits before it shows a speech clip of its own.
     static constexpr double speechDelay = 0.5;
-    /// Gives `clip` the transparent 10 x 10 hit area `txtHit` of its `txt`, at the field and just above it.
+    /// Gives `clip`, unless it has one, the transparent 10 x 10 hit area `txtHit` of its `txt`, at the
+    /// field and just above it.
     static void addHitArea(rt::Clip& clip, const rt::Ptr<rt::DisplayObject>& txt);
 
     struct Frame {

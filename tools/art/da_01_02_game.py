@@ -7,6 +7,8 @@ left, the truck parks on the right and unloads the pictures from (608, 237), and
 two rows under the graph."""
 import sys
 
+from face_parts import eyes_symbol, mouth_symbol
+
 NONE = 'fill="#000000" fillAlpha="0"'
 
 # Seven animal faces, about 56 points across, centred on (28, 28): horse, cow, sheep, pig, cock, goat, hen.
@@ -128,21 +130,13 @@ for name, cls, colour, mark in [("Done", "BtnDone2", "#43a047", '<path d="M-14 0
             f'<ellipse cx="0" cy="0" r="30" fill="{colour}" stroke="#ffffff" strokeWidth="4"/>{mark}</shape></child>',
             '    <child name="hi" frames="2-3"><shape><ellipse cx="0" cy="0" r="33" fill="#000000" fillAlpha="0" stroke="#fff176" strokeWidth="4"/></shape></child>',
             '  </symbol>']
-out += ['  <symbol class="DA.Eyes" code="com.lorvane.utils.BlinkEyes" frames="2">',
-        '    <label frame="1" name="open"/><label frame="2" name="close"/>',
-        '    <action frame="1">stop</action>',
-        f'    <child frames="1"><shape>{EYES_OPEN}</shape></child>',
-        f'    <child frames="2"><shape>{EYES_SHUT}</shape></child>',
-        '  </symbol>',
-        '  <symbol class="DA.Mouth" frames="4">',
-        '    <label frame="1" name="default"/><label frame="2" name="wide"/><label frame="3" name="little"/><label frame="4" name="closed"/>',
-        '    <action frame="1">stop</action>',
-        '    <child frames="1"><shape><path d="M-11 0 Q0 10 11 0" stroke="#6d1b1b" strokeWidth="3" ' + NONE + '/></shape></child>',
-        '    <child frames="2"><shape><ellipse cx="0" cy="3" rx="8" ry="8" fill="#c62828" stroke="#6d1b1b" strokeWidth="2"/><ellipse cx="0" cy="6" rx="4.5" ry="2.8" fill="#f48fb1"/></shape></child>',
-        '    <child frames="3"><shape><ellipse cx="0" cy="2" rx="6" ry="3.5" fill="#c62828" stroke="#6d1b1b" strokeWidth="2"/></shape></child>',
-        '    <child frames="4"><shape><path d="M-7 1 L7 1" stroke="#6d1b1b" strokeWidth="3"/></shape></child>',
-        '  </symbol>',
-        '  <symbol class="DA.Farmer">',
+out += eyes_symbol("DA.Eyes", EYES_OPEN, EYES_SHUT)
+out += mouth_symbol("DA.Mouth",
+                    '<path d="M-11 0 Q0 10 11 0" stroke="#6d1b1b" strokeWidth="3" ' + NONE + '/>',
+                    '<ellipse cx="0" cy="3" rx="8" ry="8" fill="#c62828" stroke="#6d1b1b" strokeWidth="2"/><ellipse cx="0" cy="6" rx="4.5" ry="2.8" fill="#f48fb1"/>',
+                    '<ellipse cx="0" cy="2" rx="6" ry="3.5" fill="#c62828" stroke="#6d1b1b" strokeWidth="2"/>',
+                    '<path d="M-7 1 L7 1" stroke="#6d1b1b" strokeWidth="3"/>')
+out += ['  <symbol class="DA.Farmer">',
         f'    <child name="body"><shape>{FARMER_BODY}</shape></child>',
         '    <child name="eyes" symbol="DA.Eyes" x="0" y="0"/>',
         '    <child name="mouth" symbol="DA.Mouth" x="0" y="20"/>',

@@ -7,6 +7,8 @@ bins above the control bar, each with a small picture of what it takes. The shap
 the left until it slides in."""
 import math, sys
 
+from face_parts import eyes_symbol, mouth_symbol
+
 COLORS = ["#e8543a", "#3a8ee8", "#f2b632", "#4caf50", "#9c5fd6", "#ff7fb0", "#26b5b0", "#ff9a3c"]
 
 def poly(points, fill, stroke="#333333"):
@@ -82,20 +84,14 @@ out.append('    <child name="ring" frames="1-20"><shape><ellipse cx="0" cy="0" r
            '<key frame="1" scale="0.6"/><key frame="20" scale="1.3" tween="linear"/></child>')
 out.append('    <action frame="20">stop</action>')
 out.append('  </symbol>')
-out.append('  <symbol class="GE.OwlEyes" code="com.lorvane.utils.BlinkEyes" frames="2">')
-out.append('    <label frame="1" name="open"/><label frame="2" name="close"/>')
-out.append('    <action frame="1">stop</action>')
-out.append('    <child frames="1"><shape><ellipse cx="-24" cy="0" r="9" fill="#37474f"/><ellipse cx="24" cy="0" r="9" fill="#37474f"/><ellipse cx="-20.9" cy="-3.2" r="2.7" fill="#ffffff"/><ellipse cx="27.2" cy="-3.2" r="2.7" fill="#ffffff"/></shape></child>')
-out.append('    <child frames="2"><shape><path d="M-33 0 Q-24 6.3 -15 0 M15 0 Q24 6.3 33 0" stroke="#37474f" strokeWidth="3" fillAlpha="0"/></shape></child>')
-out.append('  </symbol>')
-out.append('  <symbol class="GE.OwlMouth" frames="4">')
-out.append('    <label frame="1" name="default"/><label frame="2" name="wide"/><label frame="3" name="little"/><label frame="4" name="closed"/>')
-out.append('    <action frame="1">stop</action>')
-out.append('    <child frames="1"><shape><path d="M-9 0 Q0 8.1 9 0" stroke="#37474f" strokeWidth="3" fillAlpha="0"/></shape></child>')
-out.append('    <child frames="2"><shape><ellipse cx="0" cy="2" rx="7.2" ry="7.2" fill="#c62828" stroke="#37474f" strokeWidth="2"/><ellipse cx="0" cy="4" rx="4" ry="2.7" fill="#f48fb1"/></shape></child>')
-out.append('    <child frames="3"><shape><ellipse cx="0" cy="1" rx="5.4" ry="3.2" fill="#c62828" stroke="#37474f" strokeWidth="2"/></shape></child>')
-out.append('    <child frames="4"><shape><path d="M-6.3 1 L6.3 1" stroke="#37474f" strokeWidth="3"/></shape></child>')
-out.append('  </symbol>')
+out += eyes_symbol("GE.OwlEyes",
+                   '<ellipse cx="-24" cy="0" r="9" fill="#37474f"/><ellipse cx="24" cy="0" r="9" fill="#37474f"/><ellipse cx="-20.9" cy="-3.2" r="2.7" fill="#ffffff"/><ellipse cx="27.2" cy="-3.2" r="2.7" fill="#ffffff"/>',
+                   '<path d="M-33 0 Q-24 6.3 -15 0 M15 0 Q24 6.3 33 0" stroke="#37474f" strokeWidth="3" fillAlpha="0"/>')
+out += mouth_symbol("GE.OwlMouth",
+                    '<path d="M-9 0 Q0 8.1 9 0" stroke="#37474f" strokeWidth="3" fillAlpha="0"/>',
+                    '<ellipse cx="0" cy="2" rx="7.2" ry="7.2" fill="#c62828" stroke="#37474f" strokeWidth="2"/><ellipse cx="0" cy="4" rx="4" ry="2.7" fill="#f48fb1"/>',
+                    '<ellipse cx="0" cy="1" rx="5.4" ry="3.2" fill="#c62828" stroke="#37474f" strokeWidth="2"/>',
+                    '<path d="M-6.3 1 L6.3 1" stroke="#37474f" strokeWidth="3"/>')
 out.append('  <symbol class="GE.Owl">')
 out.append('    <child><image ref="geOwl"/></child>')
 out.append('    <child name="eyes" symbol="GE.OwlEyes" x="80" y="74"/>')

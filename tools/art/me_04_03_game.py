@@ -11,6 +11,8 @@ cheers or wonders (`mcAnimation`), and the one speech box `goBox`.
 import math
 import sys
 
+from face_parts import eyes_symbol, mouth_symbol
+
 NONE = 'fill="#000000" fillAlpha="0"'
 INK = "#3e2723"
 
@@ -102,16 +104,12 @@ SMILE = f'<path d="M-14 12 Q0 26 14 12" stroke="#3e2723" strokeWidth="4" {NONE}/
 
 def sunny_symbols(out):
     out_symbol(out, "ME.SunRays", [shape(None, rays())])
-    out_symbol(out, "ME.Eyes", ['<label frame="1" name="open"/><label frame="2" name="close"/>', '<action frame="1">stop</action>',
-                                shape(None, EYES_OPEN, frames="1"), shape(None, EYES_SHUT, frames="2")],
-               code="com.lorvane.utils.BlinkEyes", frames=2)
-    out_symbol(out, "ME.Mouth", ['<label frame="1" name="default"/><label frame="2" name="wide"/><label frame="3" name="little"/>'
-                                 '<label frame="4" name="closed"/>', '<action frame="1">stop</action>',
-                                 shape(None, SMILE, frames="1"),
-                                 shape(None, '<ellipse cx="0" cy="15" rx="10" ry="10" fill="#b71c1c" stroke="#3e2723" strokeWidth="3"/>'
-                                       '<ellipse cx="0" cy="20" rx="6" ry="3.5" fill="#f48fb1"/>', frames="2"),
-                                 shape(None, '<ellipse cx="0" cy="15" rx="8" ry="5" fill="#b71c1c" stroke="#3e2723" strokeWidth="3"/>', frames="3"),
-                                 shape(None, '<path d="M-9 15 L9 15" stroke="#3e2723" strokeWidth="4"/>', frames="4")], frames=4)
+    out += eyes_symbol("ME.Eyes", EYES_OPEN, EYES_SHUT)
+    out += mouth_symbol("ME.Mouth", SMILE,
+                        '<ellipse cx="0" cy="15" rx="10" ry="10" fill="#b71c1c" stroke="#3e2723" strokeWidth="3"/>'
+                        '<ellipse cx="0" cy="20" rx="6" ry="3.5" fill="#f48fb1"/>',
+                        '<ellipse cx="0" cy="15" rx="8" ry="5" fill="#b71c1c" stroke="#3e2723" strokeWidth="3"/>',
+                        '<path d="M-9 15 L9 15" stroke="#3e2723" strokeWidth="4"/>')
     out_symbol(out, "ME.Sunny", ['<child name="rays" symbol="ME.SunRays"/>', shape("face", SUN_FACE),
                                  '<child name="eyes" symbol="ME.Eyes"/>', '<child name="mouth" symbol="ME.Mouth"/>'])
     # Cheering: a hop with sparkles and a wide smile.

@@ -9,6 +9,8 @@ thinks. The package also holds the module's root symbol, so the game starts by i
 """
 import sys
 
+from face_parts import eyes_symbol, mouth_symbol
+
 U = 20            # points per unit
 T = 16            # thickness of a stick
 CX, CY = 375, 306  # centre of every picture
@@ -229,25 +231,14 @@ BODY = ('<ellipse cx="34" cy="30" rx="26" ry="12" fill="#5d4037" stroke="#3e2723
         '<ellipse cx="-20" cy="-2" rx="5" ry="3" fill="#ff8a65" fillAlpha="0.6"/><ellipse cx="20" cy="-2" rx="5" ry="3" fill="#ff8a65" fillAlpha="0.6"/>')
 TEETH = '<rect x="-5" y="6" w="10" h="9" fill="#ffffff" stroke="#4e342e" strokeWidth="1.5"/><path d="M0 6 L0 15" stroke="#4e342e" strokeWidth="1"/>'
 
-eyes_at = len(out)
-add('  <symbol class="ME.Eyes" code="com.lorvane.utils.BlinkEyes" frames="2">')
-add('    <label frame="1" name="open"/><label frame="2" name="close"/>')
-add('    <action frame="1">stop</action>')
-add('    <child frames="1"><shape><ellipse cx="-12" cy="0" r="6" fill="#1b1b1b"/><ellipse cx="12" cy="0" r="6" fill="#1b1b1b"/>'
-    '<ellipse cx="-10" cy="-2" r="2" fill="#ffffff"/><ellipse cx="14" cy="-2" r="2" fill="#ffffff"/></shape></child>')
-add('    <child frames="2"><shape><path d="M-18 0 Q-12 4 -6 0 M6 0 Q12 4 18 0" stroke="#1b1b1b" strokeWidth="3" fill="#000000" fillAlpha="0"/></shape></child>')
-add('  </symbol>')
-eyes_xml = out[eyes_at:]
-mouth_at = len(out)
-add('  <symbol class="ME.Mouth" frames="4">')
-add('    <label frame="1" name="default"/><label frame="2" name="wide"/><label frame="3" name="little"/><label frame="4" name="closed"/>')
-add('    <action frame="1">stop</action>')
-add('    <child frames="1"><shape><path d="M-9 0 Q0 6 9 0" stroke="#3e2723" strokeWidth="3" fill="#000000" fillAlpha="0"/></shape></child>')
-add('    <child frames="2"><shape><ellipse cx="0" cy="4" rx="8" ry="8" fill="#b71c1c" stroke="#3e2723" strokeWidth="2"/></shape></child>')
-add('    <child frames="3"><shape><ellipse cx="0" cy="2" rx="7" ry="4" fill="#b71c1c" stroke="#3e2723" strokeWidth="2"/></shape></child>')
-add('    <child frames="4"><shape><path d="M-7 1 L7 1" stroke="#3e2723" strokeWidth="3"/></shape></child>')
-add('  </symbol>')
-mouth_xml = out[mouth_at:]
+BRUNO_EYES = ('<ellipse cx="-12" cy="0" r="6" fill="#1b1b1b"/><ellipse cx="12" cy="0" r="6" fill="#1b1b1b"/>'
+              '<ellipse cx="-10" cy="-2" r="2" fill="#ffffff"/><ellipse cx="14" cy="-2" r="2" fill="#ffffff"/>',
+              '<path d="M-18 0 Q-12 4 -6 0 M6 0 Q12 4 18 0" stroke="#1b1b1b" strokeWidth="3" fill="#000000" fillAlpha="0"/>')
+BRUNO_MOUTH = ('<path d="M-9 0 Q0 6 9 0" stroke="#3e2723" strokeWidth="3" fill="#000000" fillAlpha="0"/>',
+               '<ellipse cx="0" cy="4" rx="8" ry="8" fill="#b71c1c" stroke="#3e2723" strokeWidth="2"/>',
+               '<ellipse cx="0" cy="2" rx="7" ry="4" fill="#b71c1c" stroke="#3e2723" strokeWidth="2"/>',
+               '<path d="M-7 1 L7 1" stroke="#3e2723" strokeWidth="3"/>')
+out += eyes_symbol("ME.Eyes", *BRUNO_EYES) + mouth_symbol("ME.Mouth", *BRUNO_MOUTH)
 add('  <symbol class="ME.Beaver">')
 add(f'    <child name="body"><shape>{BODY}</shape></child>')
 add('    <child name="eyes" symbol="ME.Eyes" x="0" y="-22"/>')
@@ -360,8 +351,7 @@ sp = ['<?xml version="1.0" encoding="utf-8"?>',
       '<!-- Made by tools/art/me_04_08_game.py: the slide speeches of ME_04_08, one frame label per slide. The',
       '     game\'s own speeches are in its game clip. -->',
       '<package frameRate="30">']
-for block in (eyes_xml, mouth_xml):
-    sp += [line.replace("ME.", "me8.") for line in block]
+sp += eyes_symbol("me8.Eyes", *BRUNO_EYES) + mouth_symbol("me8.Mouth", *BRUNO_MOUTH)
 sp += ['  <symbol class="me8.Beaver">', f'    <child name="body"><shape>{BODY}</shape></child>',
        '    <child name="eyes" symbol="me8.Eyes" x="0" y="-22"/>', '    <child name="mouth" symbol="me8.Mouth" x="0" y="2"/>',
        f'    <child name="teeth"><shape>{TEETH}</shape></child>', '  </symbol>']

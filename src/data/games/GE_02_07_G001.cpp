@@ -9,7 +9,6 @@
 #include "src/Global.hpp"
 #include "src/media/Audio.hpp"
 #include "src/text/TextKaraoke.hpp"
-#include "src/utils/Delay.hpp"
 #include "src/utils/Func.hpp"
 #include "src/utils/Tween.hpp"
 #include "src/utils/WeakCallback.hpp"
@@ -243,27 +242,7 @@ void GE_02_07_G001::gameWrong() {
     showSpeech(INSTRUCTION, false, {}, true);
 }
 
-void GE_02_07_G001::feedback(int frame, const rt::Callback& then) {
-    auto mc = clip("avatar_mc");
-    if (!mc) {
-        Func::runFunc(rt::Value(then));
-        return;
-    }
-    mc->gotoAndStop(frame);
-    mc->setVisible(true);
-    if (avatar()) avatar()->setVisible(false);
-    auto m = std::dynamic_pointer_cast<rt::Clip>(mc->getChildByName("m"));
-    const auto done = weakCallback(*this, [then](G_& g, const rt::Args&) {
-        if (auto c = g.clip("avatar_mc")) {
-            Func::stopAnimation(c, 1);
-            c->setVisible(false);
-        }
-        if (g.avatar()) g.avatar()->setVisible(true);
-        Func::runFunc(rt::Value(then));
-    });
-    if (m) utils::Delay::handleClip(m, {}, {}, false, done);
-    else Tween::delayedCall(0, done);
-}
+void GE_02_07_G001::feedback(int frame, const rt::Callback& then) { ModuleGame::feedback(*this, frame, then); }
 
 void GE_02_07_G001::gameEveryBoutEnd(bool right) {
     feedback(1, weakCallback(*this, [right](G_& g, const rt::Args&) {

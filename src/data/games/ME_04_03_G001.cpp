@@ -61,16 +61,8 @@ void ME_04_03_G001::describe(rt::ClassBuilder<ME_04_03_G001>& b) {
                                    {"freeze", &G::freeze},
                                    {"unFreeze", &G::unFreeze}})
         op(name, fn);
-    b.method("showSpeech",
-             [](G& g, const rt::Args& a) {
-                 return ModuleGame::showSpeech(g, a.empty() ? "" : a[0].toString(), inBox(ModuleGame::speechOf(a))), rt::Value();
-             })
-        .method("showSpeech2",
-                [](G& g, const rt::Args& a) {
-                    return ModuleGame::showSpeech2(g, a.empty() ? "" : a[0].toString(), inBox(ModuleGame::speechOf(a))), rt::Value();
-                })
-        .method("hideSpeech", [](G& g, const rt::Args&) { return g.hideSpeech(), rt::Value(); })
-        .method("hideAnimation", [](G& g, const rt::Args& a) { return g.hideAnimation(!a.empty() && a[0].toBool()), rt::Value(); })
+    ModuleGame::describeSpeech(b, &G::inBox);
+    b.method("hideAnimation", [](G& g, const rt::Args& a) { return g.hideAnimation(!a.empty() && a[0].toBool()), rt::Value(); })
         .property("rightIndex", [](G& g) { return rt::Value(g.rightIndex); }, [](G& g, const rt::Value& v) { g.rightIndex = v.toInt(); })
         .property("jiajia", [](G& g) { return rt::Value(g.jiajia); })
         .property("tiaodongnum", [](G& g) { return rt::Value(g.tiaodongnum); })
@@ -421,16 +413,9 @@ GameSpeech ME_04_03_G001::inBox(GameSpeech speech) {
     return speech;
 }
 
-GameSpeech ME_04_03_G001::speechOf(bool sound, const rt::Callback& then, bool replay, const rt::Value& options) {
-    return inBox(ModuleGame::speechOf({rt::Value(), rt::Value(sound), then ? rt::Value(then) : rt::Value(), rt::Value(replay), options}));
-}
-
 void ME_04_03_G001::showSpeech(const std::string& ids, bool sound, const rt::Callback& then, bool replay, const rt::Value& options) {
-    ModuleGame::showSpeech(*this, ids, speechOf(sound, then, replay, options));
-}
-
-void ME_04_03_G001::showSpeech2(const std::string& ids, bool sound, const rt::Callback& then, bool replay, const rt::Value& options) {
-    ModuleGame::showSpeech2(*this, ids, speechOf(sound, then, replay, options));
+    ModuleGame::showSpeech(*this, ids, inBox(ModuleGame::speechOf({rt::Value(), rt::Value(sound), then ? rt::Value(then) : rt::Value(),
+                                                                  rt::Value(replay), options})));
 }
 
 void ME_04_03_G001::hideSpeech() { ModuleGame::hideSpeech(*this, BOX); }

@@ -77,8 +77,6 @@ public:
     // ---- speeches of `goBox`
     void showSpeech(const std::string& ids, bool sound = false, const rt::Callback& then = {}, bool replay = false,
                     const rt::Value& options = {});
-    void showSpeech2(const std::string& ids, bool sound = false, const rt::Callback& then = {}, bool replay = false,
-                     const rt::Value& options = {});
     void hideSpeech();
     /// True: the speaking character shows and the feedback clip hides; false: the reverse.
     void hideAnimation(bool idle);
@@ -119,7 +117,6 @@ private:
     [[nodiscard]] rt::Ptr<rt::DisplayObject> speechButton(const std::string& id, const char* button) const;
     /// A speech of `goBox`, its clip named by the first id (options: audio, txt).
     [[nodiscard]] static GameSpeech inBox(GameSpeech speech);
-    [[nodiscard]] static GameSpeech speechOf(bool sound, const rt::Callback& then, bool replay, const rt::Value& options = {});
     /// The scene of question `index` on the go screen.
     [[nodiscard]] int sceneOf(int index) const;
     void setShown(const char* name, bool shown) const;

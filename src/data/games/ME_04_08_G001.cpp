@@ -36,6 +36,12 @@ const char* spotOf(char side) {
 
 bool horizontal(char side) { return side == 't' || side == 'b'; }
 
+/// The game's speeches: each shows the clip of the screen's box named by its first id.
+GameSpeech byFirstId(GameSpeech speech) {
+    speech.clipByFirstId = true;
+    return speech;
+}
+
 void setText(const rt::Ptr<rt::DisplayObject>& clip, const std::string& text) {
     auto box = std::dynamic_pointer_cast<rt::Container>(clip);
     if (auto txt = box ? std::dynamic_pointer_cast<rt::TextField>(box->getChildByName("txt")) : nullptr) txt->setText(text);
@@ -63,18 +69,15 @@ void ME_04_08_G001::describe(rt::ClassBuilder<ME_04_08_G001>& b) {
     op("fillTopic", &G_::fillTopic);
     op("stickCheck", &G_::stickCheck);
     op("perimeterCheck", &G_::perimeterCheck);
-    ModuleGame::describeSpeech(b, true);
-    const auto integer = [&b](const char* name, int G_::*field) {
-        b.property(name, [field](G_& g) { return rt::Value(g.*field); }, [field](G_& g, const rt::Value& v) { g.*field = v.toInt(); });
-    };
-    integer("picCurrentFrame", &G_::picCurrentFrame);
-    integer("dropNum", &G_::dropNum);
-    integer("currentNum", &G_::currentNum);
-    integer("maxNum", &G_::maxNum);
-    integer("increaseNum", &G_::increaseNum);
-    integer("wrongNum", &G_::wrongNum);
-    integer("correctNum", &G_::correctNum);
-    integer("showCurrentClickNum", &G_::showCurrentClickNum);
+    ModuleGame::describeSpeech(b, &byFirstId);
+    b.field("picCurrentFrame", &G_::picCurrentFrame);
+    b.field("dropNum", &G_::dropNum);
+    b.field("currentNum", &G_::currentNum);
+    b.field("maxNum", &G_::maxNum);
+    b.field("increaseNum", &G_::increaseNum);
+    b.field("wrongNum", &G_::wrongNum);
+    b.field("correctNum", &G_::correctNum);
+    b.field("showCurrentClickNum", &G_::showCurrentClickNum);
     b.property("picCurrentName", [](G_& g) { return rt::Value(g.picCurrentName); })
         .property("picWid", [](G_& g) { return rt::Value(g.picWid); })
         .property("picHei", [](G_& g) { return rt::Value(g.picHei); });
@@ -491,10 +494,9 @@ void ME_04_08_G001::demonstratePress() { counterPress(counterButton(true)); }
 void ME_04_08_G001::hideSpeech() { ModuleGame::hideSpeech(*this); }
 
 void ME_04_08_G001::showSpeech(const std::string& ids, bool sound, const rt::Callback& then, bool replay, const rt::Value& options) {
-    GameSpeech speech = ModuleGame::speechOf(rt::Args{rt::Value(ids), rt::Value(sound), then ? rt::Value(then) : rt::Value(),
-                                                      rt::Value(replay), options});
-    speech.clipByFirstId = true;
-    ModuleGame::showSpeech(*this, ids, speech);
+    ModuleGame::showSpeech(*this, ids,
+                           byFirstId(ModuleGame::speechOf(rt::Args{rt::Value(ids), rt::Value(sound),
+                                                                   then ? rt::Value(then) : rt::Value(), rt::Value(replay), options})));
 }
 
 }  // namespace lorvane::data::games

@@ -82,17 +82,14 @@ void ModuleGame::hideSpeech(const GameRoot& game, const std::string& box) {
 }
 
 void ModuleGame::prepareSpeechBox(const rt::Ptr<rt::Container>& box) {
-    if (box) {
-        for (const auto& child : box->children()) {
-            auto clip = std::dynamic_pointer_cast<rt::Clip>(child);
-            auto txt = clip ? std::dynamic_pointer_cast<rt::TextField>(clip->getChildByName("txt")) : nullptr;
-            if (!txt) continue;
-            txt->setAntiAliasType(rt::TextField::AntiAliasType::Normal);
-            if (!clip->getChildByName("txtHit")) SpeechesRoot::addHitArea(*clip, txt);
-        }
+    if (!box) return;
+    for (const auto& child : box->children()) {
+        auto clip = std::dynamic_pointer_cast<rt::Clip>(child);
+        auto txt = clip ? std::dynamic_pointer_cast<rt::TextField>(clip->getChildByName("txt")) : nullptr;
+        if (!txt) continue;
+        txt->setAntiAliasType(rt::TextField::AntiAliasType::Normal);
+        SpeechesRoot::addHitArea(*clip, txt);
     }
-    hideReplay();
-    if (auto audio = Global::audio()) audio->stopAllAudio();
 }
 
 void ModuleGame::prepareSpeechBox(const GameRoot& game) { prepareSpeechBox(speechBox(game)); }

@@ -54,14 +54,15 @@ struct ModuleGame {
     static void hideSpeech(const GameRoot& game, const std::string& box = {});
     /// Readies a box whose speeches the game reads itself: every speech clip's `txt` drawn with normal
     /// anti-aliasing and, where the clip has none, a transparent hit area `txtHit` laid just above
-    /// `txt`; then the replay button hidden and all audio stopped.
+    /// `txt`.
     static void prepareSpeechBox(const rt::Ptr<rt::Container>& box);
     /// `prepareSpeechBox` on the current screen's box.
     static void prepareSpeechBox(const GameRoot& game);
     /// The three speech operations as members of a game's class, with their documented arguments
-    /// (ids; sound, then, replay, options {hideAfter, audio, txt}); `clipByFirstId` as in `GameSpeech`.
+    /// (ids; sound, then, replay, options {hideAfter, audio, txt}); `shape` adjusts each speech read from
+    /// them (its box, `clipByFirstId`). `hideSpeech` is the game's own.
     template <class G>
-    static void describeSpeech(rt::ClassBuilder<G>& b, bool clipByFirstId = false);
+    static void describeSpeech(rt::ClassBuilder<G>& b, GameSpeech (*shape)(GameSpeech) = nullptr);
     /// `GameSpeech` from the by-name arguments (sound, then, replay, options).
     [[nodiscard]] static GameSpeech speechOf(const rt::Args& args, std::size_t from = 1);
 
@@ -112,17 +113,13 @@ struct ModuleGame {
 };
 
 template <class G>
-void ModuleGame::describeSpeech(rt::ClassBuilder<G>& b, bool clipByFirstId) {
-    const auto speech = [clipByFirstId](const rt::Args& a) {
-        GameSpeech s = speechOf(a);
-        s.clipByFirstId = clipByFirstId;
-        return s;
-    };
+void ModuleGame::describeSpeech(rt::ClassBuilder<G>& b, GameSpeech (*shape)(GameSpeech)) {
+    const auto speech = [shape](const rt::Args& a) { return shape ? shape(speechOf(a)) : speechOf(a); };
     b.method("showSpeech",
              [speech](G& g, const rt::Args& a) { return showSpeech(g, a.empty() ? "" : a[0].toString(), speech(a)), rt::Value(); })
         .method("showSpeech2",
                 [speech](G& g, const rt::Args& a) { return showSpeech2(g, a.empty() ? "" : a[0].toString(), speech(a)), rt::Value(); })
-        .method("hideSpeech", [](G& g, const rt::Args&) { return hideSpeech(g), rt::Value(); });
+        .method("hideSpeech", [](G& g, const rt::Args&) { return g.hideSpeech(), rt::Value(); });
 }
 
 }  // namespace lorvane::data::games

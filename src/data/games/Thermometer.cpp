@@ -18,17 +18,14 @@ double numberArg(const rt::Args& a, std::size_t i, double otherwise) {
 
 void Thermometer::describe(rt::ClassBuilder<Thermometer>& b) {
     using T = Thermometer;
-    const auto field = [&b](const char* name, double T::*member) {
-        b.property(name, [member](T& t) { return rt::Value(t.*member); }, [member](T& t, const rt::Value& v) { t.*member = v.toNumber(); });
-    };
-    field("min", &T::min);
-    field("max", &T::max);
-    field("delay", &T::delay);
-    field("allHeight", &T::allHeight);
-    field("topBlank", &T::topBlank);
-    field("bottomBlank", &T::bottomBlank);
-    field("unitDial", &T::unitDial);
-    field("value", &T::value);
+    b.field("min", &T::min);
+    b.field("max", &T::max);
+    b.field("delay", &T::delay);
+    b.field("allHeight", &T::allHeight);
+    b.field("topBlank", &T::topBlank);
+    b.field("bottomBlank", &T::bottomBlank);
+    b.field("unitDial", &T::unitDial);
+    b.field("value", &T::value);
     b.method("getHeightByDial", [](T& t, const rt::Args& a) { return rt::Value(t.getHeightByDial(numberArg(a, 0, 0))); })
         .method("setHeightByDial", [](T& t, const rt::Args& a) {
             t.setHeightByDial(numberArg(a, 0, 0), numberArg(a, 1, -1));
