@@ -366,8 +366,8 @@ bool Func::isSafeFileName(std::string_view name) {
 
 bool Func::refuseUnsafeName(std::string_view what, std::string_view name) {
     if (isSafeFileName(name)) return false;
-    Debug::traceX("<Warning> - The " + std::string(what) + " \"" + std::string(name) +
-                  "\" is refused: a file name takes only letters, digits, \"_\" and \"-\".");
+    Debug::traceError("<Warning> - The " + std::string(what) + " \"" + std::string(name) +
+                      "\" is refused: a file name takes only letters, digits, \"_\" and \"-\".");
     Global::loadSuccess = false;
     if (const auto& base = Global::baseContainer())
         base->dispatchEvent(rt::make<events::LoadEvent>(events::LoadEvent::LOAD_ERROR));
