@@ -234,6 +234,19 @@ TEST_F(ShellTest, FailureBeforeAnyPackageShowsTheDrawnBox) {
     EXPECT_TRUE(says);
 }
 
+TEST_F(ShellTest, AHugeStarCountInTheScriptIsBoundedWithATraceNotAFrozenLesson) {
+    std::ifstream in(_root / "Script/LS_01_01.xml", std::ios::binary);
+    std::string script(std::istreambuf_iterator<char>(in), {});
+    const std::string from = "numCounter=\"2\"";
+    script.replace(script.find(from), from.size(), "numCounter=\"99999999999\"");
+    write("Script/LS_01_01.xml", script);
+    startTopLevel("LS_01_01.pkg");
+    harness.advance(3000);
+    ASSERT_TRUE(Global::module());
+    EXPECT_EQ(Global::module()->get("numCounter").toInt(), 100);
+    EXPECT_GE(find("numCounter \"99999999999\" is beyond 100; 100 is used."), 0);
+}
+
 /// A file of the lesson broken one way, and what standard error then says first.
 struct BrokenFile {
     std::string file, text, reason;
