@@ -151,7 +151,7 @@ void MobileLoaderBase::loadPackage(const std::string& address,
 }
 
 void MobileLoaderBase::startFailed(const std::string& address) {
-    Debug::traceX("ERROR: loadResError.", address);
+    Debug::traceError("ERROR: loadResError. " + address);
     Global::loadSuccess = false;
     if (const auto& base = Global::baseContainer())
         base->dispatchEvent(rt::make<events::LoadEvent>(events::LoadEvent::LOAD_ERROR));

@@ -12,6 +12,7 @@
 #include "runtime/app/Application.hpp"
 #include "runtime/app/LaunchOptions.hpp"
 #include "runtime/backend/sdl/SdlKeys.hpp"
+#include "runtime/core/Failures.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/display/StageRenderer.hpp"
 #include "runtime/input/InputManager.hpp"
@@ -271,7 +272,7 @@ bool SdlWindow::step() {
     loop.runDue();
     if (_impl->dirty || !_impl->shown) _impl->present();
     _impl->updateCursor();
-    return !Application::current().closeRequested();
+    return !Application::current().closeRequested() && !failures().fatal;
 }
 
 int SdlWindow::run() {
@@ -281,7 +282,7 @@ int SdlWindow::run() {
         const double wait = std::clamp(loop.nextDue() - loop.now(), 0.0, 50.0);
         if (wait >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     }
-    return 0;
+    return failures().fatal ? 1 : 0;
 }
 
 }  // namespace rt
