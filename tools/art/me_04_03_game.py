@@ -367,10 +367,10 @@ def speeches_package():
                                     text("txt", "prompt", 12, 8, 476, 30, 20, "#0d47a1", "center")])
     # The self-reflection slide's prompt, beside the record panel above the Next button: the Next button
     # or the door the panel's arrow shows (the slider makes the door leave at once).
-    out_symbol(out, "me03.SidePrompt", [shape("bg", '<rect x="0" y="0" w="216" h="154" r="22" fill="#e3f2fd" stroke="#1e88e5" strokeWidth="3"/>'),
-                                        text("txt", "prompt", 10, 8, 196, 72, 20, "#0d47a1", "center", multiline=True)])
+    out_symbol(out, "me03.SidePrompt", [shape("bg", '<rect x="0" y="0" w="216" h="180" r="22" fill="#e3f2fd" stroke="#1e88e5" strokeWidth="3"/>'),
+                                        text("txt", "prompt", 10, 8, 196, 100, 20, "#0d47a1", "center", multiline=True)])
     # Below the prompt, in its box: the door, which the panel's arrow shows.
-    out_symbol(out, "me03.SideNote", [text("srOrExit", "note", 10, 80, 196, 70, 20, "#0d47a1", "center", multiline=True)])
+    out_symbol(out, "me03.SideNote", [text("srOrExit", "note", 10, 106, 196, 70, 20, "#0d47a1", "center", multiline=True)])
     out_symbol(out, "com.lorvane.data.speeches.ME_04_03_Speeches", [
         '<label frame="1" name="intro"/><label frame="2" name="show"/><label frame="3" name="go"/>',
         '<label frame="4" name="reflect"/><label frame="5" name="sum"/><label frame="6" name="end"/>',
@@ -378,8 +378,8 @@ def speeches_package():
         '<child name="ME_04_03_009" symbol="me03.ByeBubble" frames="6" x="90" y="72"/>',
         '<child name="clickBtnBelow$1" symbol="me03.Prompt" frames="1-2" x="150" y="494"/>',
         '<child name="clickBtnBelow$4" symbol="me03.Prompt" frames="3" x="40" y="100"/>',
-        '<child name="clickBtnBelow$2" symbol="me03.SidePrompt" frames="4" x="711" y="346"/>',
-        '<child name="srOrExit" symbol="me03.SideNote" frames="4" x="711" y="346"/>',
+        '<child name="clickBtnBelow$2" symbol="me03.SidePrompt" frames="4" x="711" y="320"/>',
+        '<child name="srOrExit" symbol="me03.SideNote" frames="4" x="711" y="320"/>',
         '<child name="clickBtnBelow$3" symbol="me03.Prompt" frames="5" x="150" y="480"/>'],
         code="com.lorvane.data.SpeechesRoot", frames=6)
     out.append("</package>")

@@ -372,12 +372,12 @@ sp += ['  <symbol class="me8.Prompt">',
 # the self-reflection slide's prompt, beside the record panel above the Next button: the Next button or
 # the door the panel's arrow shows (the slider makes the door leave at once)
 sp += ['  <symbol class="me8.SidePrompt">',
-       '    <child name="bg"><shape><rect x="0" y="0" w="216" h="154" r="22" fill="#e3f2fd" stroke="#1e88e5" strokeWidth="3"/></shape></child>',
-       '    <child name="txt" x="10" y="8">' + text(196, 72, 20, "#0d47a1", "prompt", bold=False,
+       '    <child name="bg"><shape><rect x="0" y="0" w="216" h="180" r="22" fill="#e3f2fd" stroke="#1e88e5" strokeWidth="3"/></shape></child>',
+       '    <child name="txt" x="10" y="8">' + text(196, 100, 20, "#0d47a1", "prompt", bold=False,
                                                     extra=' multiline="true" wordWrap="true"') + '</child>', '  </symbol>']
 # below the prompt, in its box: the door, which the panel's arrow shows
 sp += ['  <symbol class="me8.SideNote">',
-       '    <child name="srOrExit" x="10" y="80">' + text(196, 70, 20, "#0d47a1", "note", bold=False,
+       '    <child name="srOrExit" x="10" y="106">' + text(196, 70, 20, "#0d47a1", "note", bold=False,
                                                          extra=' multiline="true" wordWrap="true"') + '</child>', '  </symbol>']
 sp += ['  <symbol class="com.lorvane.data.speeches.ME_04_08_Speeches" code="com.lorvane.data.SpeechesRoot" frames="6">',
        '    <label frame="1" name="intro"/><label frame="2" name="show"/><label frame="3" name="go"/>',
@@ -388,8 +388,8 @@ sp += ['  <symbol class="com.lorvane.data.speeches.ME_04_08_Speeches" code="com.
        '    <child name="clickBtnBelow$1" symbol="me8.Prompt" frames="1" x="150" y="290"/>',
        '    <child name="clickBtnBelow$2" symbol="me8.Prompt" frames="2" x="150" y="440"/>',
        '    <child name="clickBtnBelow$5" symbol="me8.Prompt" frames="3" x="150" y="100"/>',
-       '    <child name="clickBtnBelow$3" symbol="me8.SidePrompt" frames="4" x="711" y="346"/>',
-       '    <child name="srOrExit" symbol="me8.SideNote" frames="4" x="711" y="346"/>',
+       '    <child name="clickBtnBelow$3" symbol="me8.SidePrompt" frames="4" x="711" y="320"/>',
+       '    <child name="srOrExit" symbol="me8.SideNote" frames="4" x="711" y="320"/>',
        '    <child name="clickBtnBelow$4" symbol="me8.Prompt" frames="5" x="150" y="466"/>',
        '  </symbol>', '</package>']
 open(f"{folder}/Data/Speeches/ME_04_08_Speeches.pkg", "w").write("\n".join(sp) + "\n")
