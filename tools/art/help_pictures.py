@@ -89,9 +89,9 @@ def al_03_01():
 
 def ge_02_07():
     # The waiting shape into the bin that takes its kind (a triangle into the triangles' bin).
-    bin1 = (f'<path d="M40 420 L160 420 L150 520 L50 520 Z" fill="#4fc3f7" stroke="#0277bd" strokeWidth="4"/>'
-            + card(100, 452, 60, 50) + triangle(100, 448, 18, "#e8543a"))
-    return [shapes(veil(), bin1, triangle(400, 264, 48, "#e8543a"), arrow(370, 300, 130, 410, 0.25)), hand(410, 290)]
+    bin1 = (f'<path d="M34 392 L166 392 L154 520 L46 520 Z" fill="#4fc3f7" stroke="#0277bd" strokeWidth="4"/>'
+            + card(100, 458, 64, 54) + triangle(100, 454, 20, "#e8543a"))
+    return [shapes(veil(), bin1, triangle(400, 264, 48, "#e8543a"), arrow(370, 300, 130, 385, 0.25)), hand(410, 290)]
 
 
 def da_01_02():
@@ -124,11 +124,11 @@ def me_04_03():
 
 
 def me_04_08():
-    # A stick of the right length onto a side of the shape.
+    # A stick as long as a side of the shape onto that side.
     shape = card(400, 305, 90, 90, "#81d4fa", "#5d4037", 2)
-    stick = (f'<rect x="72" y="180" w="18" h="160" r="6" fill="#ff9800" stroke="#5d4037" strokeWidth="3"/>'
+    stick = (f'<rect x="72" y="215" w="18" h="90" r="6" fill="#ff9800" stroke="#5d4037" strokeWidth="3"/>'
              f'<rect x="348" y="260" w="14" h="90" r="5" fill="#ff9800" fillAlpha="0.35" stroke="#ffd54f" strokeWidth="4"/>')
-    return [shapes(veil(), shape, stick, arrow(100, 250, 335, 300, -0.25)), hand(85, 270)]
+    return [shapes(veil(), shape, stick, arrow(100, 250, 335, 300, -0.25)), hand(81, 275)]
 
 
 PICTURES = {"AL_03_01": al_03_01, "GE_02_07": ge_02_07, "DA_01_02": da_01_02,
