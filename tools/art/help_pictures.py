@@ -112,14 +112,15 @@ def no_02_01():
 
 
 def me_04_03():
-    # Read the red line of the thermometer, set its number on the display with plus and minus, then Done.
+    # Read the red line of the thermometer (at 20, where the game's scale has 20), set its number on the
+    # display with plus and minus, then Done.
     thermo = (f'<rect x="672" y="68" w="36" h="420" r="18" fill="#ffffff" stroke="#90a4ae" strokeWidth="4"/>'
-              f'<rect x="681" y="300" w="18" h="180" r="9" fill="#e53935"/><ellipse cx="690" cy="488" r="28" fill="#e53935"/>'
-              + ring(690, 300, 26))
+              f'<rect x="681" y="338" w="18" h="142" r="9" fill="#e53935"/><ellipse cx="690" cy="488" r="28" fill="#e53935"/>'
+              + ring(690, 338, 26))
     display = card(520, 250, 150, 80, "#fffde7", "#1565c0", 14)
     buttons = (f'<ellipse cx="476" cy="340" r="30" fill="#1e88e5"/><path d="M461 340 L491 340" stroke="#ffffff" strokeWidth="8"/>'
                f'<ellipse cx="564" cy="340" r="30" fill="#e53935"/><path d="M549 340 L579 340 M564 325 L564 355" stroke="#ffffff" strokeWidth="8"/>')
-    return [shapes(veil(), thermo, display, buttons, arrow(660, 300, 600, 262, 0.2)), number(515, 250, "20", 40, "#0d47a1"),
+    return [shapes(veil(), thermo, display, buttons, arrow(660, 334, 600, 266, 0.2)), number(515, 250, "20", 40, "#0d47a1"),
             hand(566, 345)]
 
 
