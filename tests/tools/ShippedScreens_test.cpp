@@ -97,5 +97,20 @@ TEST_F(ShippedScreens, EveryModuleHasAHelpPictureOfItsOwn) {
     }
 }
 
+TEST_F(ShippedScreens, TheThermometersUnitIsClearOfTheStarCounter) {
+    auto domain = load("Data/Games/ME_04_03_G001.pkg", "com.lorvane.data.games.ME_04_03_G001");
+    auto game = std::dynamic_pointer_cast<rt::Container>(domain->instantiate("com.lorvane.data.games.ME_04_03_G001"));
+    ASSERT_TRUE(game);
+    auto thermometer = std::dynamic_pointer_cast<rt::Container>(game->getChildByName("thermometer"));
+    ASSERT_TRUE(thermometer);
+    auto unit = thermometer->getChildByName("unit");
+    ASSERT_TRUE(unit);
+    // The module's five star slots: 36 points and a gap of 10 each, leftwards from the stage's right
+    // edge, 10 points below its top.
+    const rt::Rectangle stars{800 - 5 * 46, 10, 5 * 46, 36};
+    const rt::Rectangle box = unit->getBounds(game.get());
+    EXPECT_FALSE(box.intersects(stars)) << box.x << ", " << box.y << ", " << box.width << " x " << box.height;
+}
+
 }  // namespace
 }  // namespace lorvane
