@@ -54,6 +54,9 @@ struct VirtualDeviceOptions {
     /// Told why `audioOut` can not be written: at the open, at the first write that fails, or at the
     /// close (said on standard error when not given); the device then plays into nothing.
     std::function<void(const std::string&)> onOutputError = nullptr;
+    /// False when there is no microphone at all (a window without a sound device): capture never starts,
+    /// so the app can tell the learner instead of recording silence.
+    bool microphone = true;
 };
 
 /// A device that plays as the loop's clock passes (virtual in headless runs and tests, real in a window

@@ -129,6 +129,7 @@ public:
             }
         }
         if (!options.micIn.empty()) _mic = readMicFile(options.micIn);
+        _hasMicrophone = options.microphone;
     }
 
     [[nodiscard]] StreamFrame framesPlayed() const override {
@@ -149,6 +150,7 @@ public:
     [[nodiscard]] bool needsContinuousStream() const override { return _out != nullptr; }
 
     bool startCapture() override {
+        if (!_hasMicrophone) return false;
         const StreamFrame now = framesPlayed();
         if (_micOrigin < 0) _micOrigin = now;
         _micRead = now;
@@ -186,6 +188,7 @@ private:
     std::function<void(const std::string&)> _onOutputError;
     std::unique_ptr<WavFileWriter> _out;
     std::vector<float> _mic;
+    bool _hasMicrophone = true;
     StreamFrame _micOrigin = -1;
     StreamFrame _micRead = 0;
 };
