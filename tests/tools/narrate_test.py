@@ -85,7 +85,8 @@ class Narrate(unittest.TestCase):
             self.run_once()
             # Words_FR speaks "Un" and the plain file's "Two" in French; the English "One" and "Two" stay.
             for package, sources, sounds in [("espeak-ng-data", 1, 2), ("festvox-us-slt-hts", 1, 2),
-                                             ("festival", 1, 2), ("espeak-ng", 1, 2)]:
+                                             ("festival", 1, 2), ("festlex-cmu", 1, 2),
+                                             ("espeak-ng", 1, 2)]:
                 versions[package] = "2.0"
                 self.assertEqual(self.run_once(), (sources, sounds), package)
                 versions.clear()

@@ -43,8 +43,9 @@ SPEED = 145  # espeak-ng's words per minute: a little slower than its default, f
 
 @dataclass(frozen=True)
 class Engine:
-    """A speech synthesiser: its program, the Debian packages it comes in, and the command line that
-    speaks the text on standard input with VOICE into the WAV file OUT."""
+    """A speech synthesiser: its program, the Debian packages it comes in (with the lexicons that
+    shape its pronunciation), and the command line that speaks the text on standard input with VOICE
+    into the WAV file OUT."""
     program: str
     packages: tuple
     command: tuple
@@ -55,8 +56,8 @@ class Engine:
 
 
 ENGINES = {
-    "festival": Engine("text2wave", ("festival",), ("text2wave", "-eval", "(voice_VOICE)", "-o", "OUT"),
-                       ascii_only=True),
+    "festival": Engine("text2wave", ("festival", "festlex-cmu", "festlex-poslex"),
+                       ("text2wave", "-eval", "(voice_VOICE)", "-o", "OUT"), ascii_only=True),
     "espeak-ng": Engine("espeak-ng", ("espeak-ng",), ("espeak-ng", "-v", "VOICE", "-s", str(SPEED), "-w", "OUT")),
 }
 
