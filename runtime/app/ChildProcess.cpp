@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -25,7 +26,9 @@ std::optional<std::string> ChildProcess::findProgram(const std::string& program)
         if (to == std::string::npos) to = dirs.size();
         std::string dir = dirs.substr(from, to - from);
         if (dir.empty()) dir = ".";
-        std::string candidate = dir + "/" + program;
+        std::string candidate = std::move(dir);
+        candidate += '/';
+        candidate += program;
         struct stat st{};
         if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
             return candidate;

@@ -9,7 +9,6 @@ namespace {
 // ECMAScript's "." stops at line breaks, which keeps every span on one line.
 constexpr auto FLAGS = std::regex::ECMAScript | std::regex::icase;
 
-bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
 bool isWordChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }

@@ -24,7 +24,6 @@ using utils::weakCallback;
 
 namespace {
 
-constexpr double SPEECH_WAIT = 0.5;
 constexpr double FLY_TIME = 0.6;
 /// Seconds per point of distance of the demonstration's moves.
 constexpr double MOVE_RATE = 3.0 / 800.0;

@@ -21,7 +21,6 @@ using utils::weakCallback;
 
 namespace {
 
-constexpr double SPEECH_WAIT = 0.5;
 constexpr double SLIDE_WAIT = 0.5;
 constexpr double SLIDE_TIME = 0.8;
 constexpr const char* INSTRUCTION = "GE_02_07_016";

@@ -290,7 +290,7 @@ void GameClickToHear::myGameLogic(const Clip& tapped) {
         } else {
             _animationOver = true;
         }
-        TemplateSound::effect(NAME, soundOf(k), later(*this, [k, tapped](GameClickToHear& g) {
+        TemplateSound::effect(NAME, soundOf(k), later(*this, [tapped](GameClickToHear& g) {
                                   g._soundOver = true;
                                   if (g._animationOver) g.nowYouTry(later(g, [tapped](GameClickToHear& game) { game.complete(tapped); }));
                               }));

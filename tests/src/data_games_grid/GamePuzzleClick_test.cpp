@@ -302,7 +302,9 @@ TEST_F(GamePuzzleClickTest, SelectionsWithFillerAreJudgedAtTheLongestWordAndWron
         bool reset;
         std::size_t kept;
     };
-    for (const auto& [reset, kept] : std::vector<Case>{{false, 6}, {true, 0}}) {
+    for (const auto& c : std::vector<Case>{{false, 6}, {true, 0}}) {
+        const bool reset = c.reset;
+        const std::size_t kept = c.kept;
         game = makeGame({"CAT", "PARROT"}, [reset](G& g) { g.hasWrongResetTile = reset; });
         const auto cat = game->cellsOf("CAT");
         const auto filler = fillerCells();

@@ -48,7 +48,9 @@ protected:
         EXPECT_EQ(std::dynamic_pointer_cast<rt::Container>(part("btnStop1"))->enabled(), row.stop1) << n;
         EXPECT_EQ(playControl()->visible(), row.playShown) << n;
         EXPECT_EQ(playControl()->mouseEnabled(), row.playClicks) << n;
-        if (row.playFrame) EXPECT_EQ(playControl()->currentFrame(), row.playFrame) << n;
+        if (row.playFrame) {
+            EXPECT_EQ(playControl()->currentFrame(), row.playFrame) << n;
+        }
         EXPECT_EQ(part("btnStop2")->visible(), row.stop2) << n;
         EXPECT_EQ(std::dynamic_pointer_cast<rt::Container>(part("btnStop2"))->enabled(), row.stop2) << n;
         EXPECT_EQ(part("avatar")->visible(), row.avatar) << n;
@@ -219,7 +221,9 @@ TEST_F(RecordPanelTest, TheTextBoxKeepsToFourLinesAndAPasteKeepsWhatFits) {
     // Full: nothing of a new paste fits, and the text before it comes back.
     const std::string full = field()->text();
     h.type(" and more and more and more and more and more and more and more and more and more");
-    if (field()->text() != full) EXPECT_EQ(field()->numLines(), 4);
+    if (field()->text() != full) {
+        EXPECT_EQ(field()->numLines(), 4);
+    }
     h.type(std::string(60, 'W'));
     EXPECT_EQ(field()->numLines(), 4);
 }

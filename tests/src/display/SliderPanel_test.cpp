@@ -83,7 +83,9 @@ TEST_F(SliderPanelTest, TheHandSweepsEveryFaceSilentlyBehindTheShadeForFiveAndAH
         h.advance(100);
         seen.push_back(slider->Index());
         faces.insert(frameOf(child(*slider, "faceImg")));
-        if (h.now() < 1500) EXPECT_EQ(slider->Index(), 2) << "at " << h.now();
+        if (h.now() < 1500) {
+            EXPECT_EQ(slider->Index(), 2) << "at " << h.now();
+        }
     }
     EXPECT_EQ(seen[28], 0) << "at the left end once step 2 is over (3 s)";
     EXPECT_EQ(seen[39], 4) << "at the right end once step 3 is over (4 s)";
