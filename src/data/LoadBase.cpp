@@ -12,6 +12,7 @@
 #include "src/Global.hpp"
 #include "src/TrackingData.hpp"
 #include "src/TrackingDataItem.hpp"
+#include "src/WorkObject.hpp"
 #include "src/display/LoadingScreen.hpp"
 #include "src/display/MessageBox.hpp"
 #include "src/events/LoadEvent.hpp"
@@ -283,6 +284,7 @@ void LoadBase::deactivateHandler(const rt::Value&) {
     _disableTimeStart = clockMs();
     _inactive = true;
     if (auto audio = Global::audio()) audio->pauseAllAudio();
+    WorkObject::pauseWaits();
     removeGlobalEnterFrame();
 }
 
@@ -290,6 +292,7 @@ void LoadBase::activateHandler(const rt::Value&) {
     if (_inactive) Global::disableTime += clockMs() - _disableTimeStart;
     _inactive = false;
     if (auto audio = Global::audio()) audio->recoverAllAudio();
+    WorkObject::resumeWaits();
     addGlobalEnterFrame();
 }
 

@@ -1,5 +1,7 @@
 #include "src/display/ButtonControlHelp.hpp"
 
+#include <utility>
+
 #include "src/Global.hpp"
 #include "src/TrackingDataItem.hpp"
 #include "src/display/ButtonControlBack.hpp"
@@ -47,6 +49,12 @@ rt::Ptr<ButtonControlHelp2> ButtonControlHelp::btnHelp2() const {
 }
 
 void ButtonControlHelp::setVisible(bool visible) {
+    // Whoever shows or hides Help while its help runs decides whether it comes back.
+    _hiddenForHelp = false;
+    applyVisible(visible);
+}
+
+void ButtonControlHelp::applyVisible(bool visible) {
     ControlPanelButton::setVisible(visible && _statusClose);
     if (auto twin = btnHelp2()) twin->setVisible(visible && !_statusClose);
 }
@@ -59,7 +67,7 @@ bool ButtonControlHelp::pairVisible() const {
 void ButtonControlHelp::setCurrent(bool statusClose) {
     const bool shown = pairVisible();
     _statusClose = statusClose;
-    setVisible(shown);
+    applyVisible(shown);
 }
 
 void ButtonControlHelp::errShow() { setCurrent(false); }
@@ -72,6 +80,7 @@ void ButtonControlHelp::countClick() {
 
 void ButtonControlHelp::defaultAction(const rt::Ptr<rt::Event>&) {
     setVisible(false);
+    _hiddenForHelp = true;
     if (auto p = panel()) p->btnBack()->hide();
     run(clickBeforeFunc());
     _backGround->setAlpha(0);
@@ -88,8 +97,9 @@ void ButtonControlHelp::fadeOut() {
 }
 
 void ButtonControlHelp::finished() {
+    const bool comeBack = std::exchange(_hiddenForHelp, false);
     if (auto p = panel()) {
-        if (p->inGame()) setVisible(true);
+        if (p->inGame() || comeBack) setVisible(true);
         if (Global::idSldObj() != 0) p->btnBack()->show();
     }
     clean();
@@ -101,9 +111,12 @@ void ButtonControlHelp::clean() {
     else if (holder) holder->removeChild(_backGround);
     Tween::killTweensOf(_backGround);
     Tween::killTweensOf(_onHeld);
+    // A help cut short (a slide change) gives the button back, as its end would have.
+    if (std::exchange(_hiddenForHelp, false)) setVisible(true);
 }
 
 void ButtonControlHelp::gc() {
+    _hiddenForHelp = false;
     clean();
     setVisible(false);
     if (auto p = panel()) p->setArrHelpObj(rt::Value::null);

@@ -11,6 +11,8 @@ class ButtonControlHelp2;
 /// pair shown or hidden. A click counts "btnHelpPressed" on the screen; without a main hook it shows the
 /// help picture (`backGround`, the art's child of that name) on top of the module root: a fade in over
 /// `showTime` seconds, a hold of `liveTime` seconds and a fade out, with Help and Back hidden meanwhile.
+/// Help comes back when its help ends or is cut short by a slide change (and in a game in any case),
+/// unless something else showed or hid it meanwhile.
 ///
 ///     help->reset();              // the normal button
 ///     help->show();
@@ -52,11 +54,15 @@ protected:
 
 private:
     void setCurrent(bool statusClose);
+    /// Shows or hides the pair without deciding whether Help comes back after its help.
+    void applyVisible(bool visible);
     void hold();
     void fadeOut();
     void finished();
 
     bool _statusClose = false;
+    /// True while Help is hidden by its own press, to come back when the help ends.
+    bool _hiddenForHelp = false;
     rt::Ptr<rt::DisplayObject> _backGround;
     rt::Ptr<ButtonControlHelp2> _ownTwin;
     rt::Callback _onShown;
