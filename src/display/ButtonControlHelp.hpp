@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "src/display/ControlPanelButton.hpp"
 
 namespace lorvane::display {
@@ -9,10 +11,11 @@ class ButtonControlHelp2;
 /// the art) stands in for Help while Help is in its error state. Showing the pair shows Help while
 /// `statusClose` is true and the twin otherwise; `reset` and `errShow` switch between them, keeping the
 /// pair shown or hidden. A click counts "btnHelpPressed" on the screen; without a main hook it shows the
-/// help picture (`backGround`, the art's child of that name) on top of the module root: a fade in over
-/// `showTime` seconds, a hold of `liveTime` seconds and a fade out, with Help and Back hidden meanwhile.
-/// Help comes back when its help ends or is cut short by a slide change (and in a game in any case),
-/// unless something else showed or hid it meanwhile.
+/// help picture on top of the module root: a fade in over `showTime` seconds, a hold of `liveTime`
+/// seconds and a fade out, with Help and Back hidden meanwhile. The picture is the module's own when the
+/// common animations bring one (class `HELP_PICTURE` + module id in the package item "HelpPictures"),
+/// else `backGround`, the art's child of that name. Help comes back when its help ends or is cut short
+/// by a slide change (and in a game in any case), unless something else showed or hid it meanwhile.
 ///
 ///     help->reset();              // the normal button
 ///     help->show();
@@ -22,6 +25,10 @@ class ButtonControlHelp : public ControlPanelButton {
     RT_OBJECT(ButtonControlHelp, ControlPanelButton)
 
 public:
+    /// The common animations' item that holds the modules' help pictures, and their class prefix.
+    static constexpr const char* HELP_PICTURES = "HelpPictures";
+    static constexpr const char* HELP_PICTURE = "art.HelpPicture_";
+
     static void describe(rt::ClassBuilder<ButtonControlHelp>& b);
     void onCreate() override;
 
@@ -29,7 +36,8 @@ public:
     [[nodiscard]] bool statusClose() const { return _statusClose; }
     /// The twin: the art's sibling "btnHelp2", else a bare one of its own that is never shown.
     [[nodiscard]] rt::Ptr<ButtonControlHelp2> btnHelp2() const;
-    /// The help picture; an empty container when the art has none.
+    /// The help picture that shows: the module's own, else the art's (an empty container when the art
+    /// has none).
     [[nodiscard]] const rt::Ptr<rt::DisplayObject>& backGround() const { return _backGround; }
     /// Seconds of each fade (0.5) and of the hold (5).
     double showTime = 0.5;
@@ -56,6 +64,8 @@ private:
     void setCurrent(bool statusClose);
     /// Shows or hides the pair without deciding whether Help comes back after its help.
     void applyVisible(bool visible);
+    /// Makes the picture to show the current module's own, once per module.
+    void takeModulePicture();
     void hold();
     void fadeOut();
     void finished();
@@ -64,6 +74,9 @@ private:
     /// True while Help is hidden by its own press, to come back when the help ends.
     bool _hiddenForHelp = false;
     rt::Ptr<rt::DisplayObject> _backGround;
+    rt::Ptr<rt::DisplayObject> _artPicture;
+    /// The module whose picture `_backGround` is (none yet: empty).
+    std::string _pictureOf;
     rt::Ptr<ButtonControlHelp2> _ownTwin;
     rt::Callback _onShown;
     rt::Callback _onHeld;

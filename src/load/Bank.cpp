@@ -216,7 +216,11 @@ void Bank::onError(ILoader& loader) {
     if (_released) return;
     // A bank that tries a second place for items it already holds (the module's own versions of the
     // common sounds) says nothing of an item found before: only an item no place has is news.
-    if (!(_ignoreErr && _bank && _bank->has(loader.name()))) trace("The bank failed to load: " + loader.url());
+    if (_ignoreErr) {
+        if (!(_bank && _bank->has(loader.name()))) trace("The bank failed to load: " + loader.url());
+    } else {
+        utils::Debug::traceError(prefix() + "The bank failed to load: " + loader.url());
+    }
     if (!_ignoreErr) Global::loadSuccess = false;
     ++_numLoadFailed;
     runCallFunc();
