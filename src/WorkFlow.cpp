@@ -51,10 +51,11 @@ rt::Ptr<load::Bank> animationBank() {
     return it == Global::bank->end() ? nullptr : it->second;
 }
 
-/// The item is not there: the build of the slide ends here, loudly.
+/// The item is not there: it is left out, loudly, and the rest of the slide is built, so the learner
+/// can go on.
 void missing(const std::string& type, const std::string& name, const std::string& what) {
     Debug::traceX(Debug::milestone("Error! The " + type + " item [" + name + "] of the slide [" + currentSlideName() +
-                                   "] " + what + ": the rest of the slide is not built."));
+                                   "] " + what + ": the item is left out."));
 }
 
 void place(rt::DisplayObject& object, const WorkObject& item) {
@@ -184,7 +185,10 @@ void WorkFlow::addObj(const std::string& type, const rt::Value& params) {
             }
         } else {
             clip = clips ? clips->getSpeechesByName(name) : nullptr;
-            if (!clip) missing(type, name, "has no speech clip on this slide");
+            if (!clip) {
+                missing(type, name, "has no speech clip on this slide");
+                return;
+            }
         }
         add(rt::Value(clip), type, params);
     } else if (type == WorkFlowType::ANIMATION || type == WorkFlowType::GAME) {
@@ -206,6 +210,7 @@ void WorkFlow::addObj(const std::string& type, const rt::Value& params) {
             });
         } else {
             missing(type, name, "names no operation of the module root");
+            return;
         }
         add(operation, type, params);
     } else if (type == WorkFlowType::STATIC_SPEECH) {

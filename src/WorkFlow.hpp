@@ -30,9 +30,10 @@ namespace lorvane {
 /// - Positions handed in and out are 1-based (`setIndex`, `getObjByIndex`) unless said otherwise
 ///   (`remove`, `againInit`, `getIndex`).
 /// - A speech item whose clip is not on the current slide, or a func item whose operation the module
-///   root does not offer, ends the build with the error "Parmeter \"target\" or \"type\" cannot be
-///   null." (the flow is then not built); an animation or game whose class is missing is skipped; a
-///   slide without a "clickBtnBelow$..." speech clip skips that generated item.
+///   root does not offer, is left out with an "Error! ..." trace and the rest of the slide is built and
+///   runs (the learner is never left on a blank slide); `add` without a target is still the error
+///   "Parmeter \"target\" or \"type\" cannot be null."; an animation or game whose class is missing is
+///   skipped; a slide without a "clickBtnBelow$..." speech clip skips that generated item.
 /// - `start` before the build runs item 1 on the first frame after it; `clear` cancels that.
 /// - Completions past the last item change nothing; a cleared item reaches no flow.
 ///

@@ -1,6 +1,8 @@
 #include "src/WorkObject.hpp"
 
+#include <algorithm>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "runtime/core/Error.hpp"
@@ -76,20 +78,75 @@ rt::Callback WorkObject::step(void (WorkObject::*fn)()) {
     });
 }
 
+namespace {
+
+/// The items that have a wait pending, and whether the app is inactive.
+std::vector<std::weak_ptr<WorkObject>>& waitingItems() {
+    static std::vector<std::weak_ptr<WorkObject>> items;
+    return items;
+}
+bool waitsPaused = false;
+
+}  // namespace
+
 void WorkObject::wait(double ms, void (WorkObject::*fn)()) {
     cancelWait();
+    _waitStep = fn;
+    _waitLeft = ms;
+    auto& items = waitingItems();
+    std::erase_if(items, [this](const std::weak_ptr<WorkObject>& entry) {
+        auto item = entry.lock();
+        return !item || item.get() == this || item->_cleaned || !item->_waitStep;
+    });
+    items.push_back(std::static_pointer_cast<WorkObject>(shared_from_this()));
+    if (!waitsPaused) scheduleWait();
+}
+
+void WorkObject::scheduleWait() {
+    _waitDue = rt::Loop::main().now() + _waitLeft;
     std::weak_ptr<WorkObject> self = std::static_pointer_cast<WorkObject>(shared_from_this());
-    _wait = rt::Loop::main().schedule(ms, [self, fn] {
+    _wait = rt::Loop::main().schedule(_waitLeft, [self] {
         auto item = self.lock();
         if (!item || item->_cleaned) return;
         item->_wait = 0;
-        ((*item).*fn)();
+        if (auto fn = std::exchange(item->_waitStep, nullptr)) ((*item).*fn)();
     });
+}
+
+void WorkObject::pauseWait() {
+    if (!_wait) return;
+    _waitLeft = std::max(0.0, _waitDue - rt::Loop::main().now());
+    rt::Loop::main().cancel(_wait);
+    _wait = 0;
 }
 
 void WorkObject::cancelWait() {
     if (_wait) rt::Loop::main().cancel(_wait);
     _wait = 0;
+    _waitStep = nullptr;
+}
+
+void WorkObject::pauseWaits() {
+    waitsPaused = true;
+    auto& items = waitingItems();
+    std::erase_if(items, [](const std::weak_ptr<WorkObject>& entry) {
+        auto item = entry.lock();
+        return !item || item->_cleaned || !item->_waitStep;
+    });
+    for (const auto& entry : items)
+        if (auto item = entry.lock()) item->pauseWait();
+}
+
+void WorkObject::resumeWaits() {
+    if (!std::exchange(waitsPaused, false)) return;
+    // A copy: a wait that falls due at once may start another item's wait.
+    const auto items = std::exchange(waitingItems(), {});
+    for (const auto& entry : items) {
+        auto item = entry.lock();
+        if (!item || item->_cleaned || !item->_waitStep) continue;
+        waitingItems().push_back(item);
+        if (!item->_wait) item->scheduleWait();
+    }
 }
 
 // ---- running

@@ -35,7 +35,9 @@ class WorkFlow;
 /// - staticSpeech: when the subtitle has been read, or at once (`isReturn`).
 ///
 /// The item's waits are timers of its own: no other caller's timed call can cancel them, and `gc`
-/// cancels them. Every step that arrives after `gc` does nothing. Main thread only.
+/// cancels them. They stand still while the app is inactive (`pauseWaits` to `resumeWaits`), so
+/// nothing that an item shows or says falls due meanwhile. Every step that arrives after `gc` does
+/// nothing. Main thread only.
 ///
 ///     auto item = rt::make<WorkObject>(clip, "speech", params);   // the flow queues and starts it
 ///     item->start();
@@ -78,6 +80,12 @@ public:
     void gc();
     [[nodiscard]] bool cleaned() const { return _cleaned; }
 
+    /// The app is deactivated: every item's pending wait stops where it stands, and waits begun from
+    /// now on wait for `resumeWaits`.
+    static void pauseWaits();
+    /// The app is activated again: the waits go on with the time they had left.
+    static void resumeWaits();
+
 private:
     void startSpeech();
     void startSpeechShown();
@@ -95,6 +103,8 @@ private:
     /// caller, and not after `gc`.
     void wait(double ms, void (WorkObject::*fn)());
     void cancelWait();
+    void scheduleWait();
+    void pauseWait();
     /// A callback that runs the member while the item lives and is not cleaned up.
     [[nodiscard]] rt::Callback step(void (WorkObject::*fn)());
 
@@ -105,6 +115,11 @@ private:
     bool _cleaned = false;
     bool _sound = true;
     rt::Loop::TaskId _wait = 0;
+    /// The step of the pending wait (null when none), its milliseconds left when it is not running and
+    /// the clock time it is due while it runs.
+    void (WorkObject::*_waitStep)() = nullptr;
+    double _waitLeft = 0;
+    double _waitDue = 0;
     rt::Callback _gameFinish;
     rt::Callback _gamePause;
     rt::Callback _finishSpeech;

@@ -13,6 +13,7 @@
 #include "src/Global.hpp"
 #include "src/TrackingData.hpp"
 #include "src/TrackingDataItem.hpp"
+#include "src/WorkObject.hpp"
 #include "src/display/LoadingScreen.hpp"
 #include "src/display/MessageBox.hpp"
 #include "src/events/LoadEvent.hpp"
@@ -286,6 +287,7 @@ void LoadBase::deactivateHandler(const rt::Value&) {
     _disableTimeStart = clockMs();
     _inactive = true;
     if (auto audio = Global::audio()) audio->pauseAllAudio();
+    WorkObject::pauseWaits();
     removeGlobalEnterFrame();
 }
 
@@ -293,6 +295,7 @@ void LoadBase::activateHandler(const rt::Value&) {
     if (_inactive) Global::disableTime += clockMs() - _disableTimeStart;
     _inactive = false;
     if (auto audio = Global::audio()) audio->recoverAllAudio();
+    WorkObject::resumeWaits();
     addGlobalEnterFrame();
 }
 

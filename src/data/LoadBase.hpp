@@ -35,8 +35,9 @@ public:
 ///   module); a package a host loaded waits for its package's completion and for the host's
 ///   `moduleName`.
 /// - The load starts exactly once per start (`gc` makes a new start need every trigger again).
-/// - While the application is inactive no per-frame callback runs and all audio is paused; the time
-///   spent inactive is added to `Global::disableTime`, once per deactivation.
+/// - While the application is inactive no per-frame callback runs, all audio is paused (a sound asked
+///   for meanwhile starts at the activation) and the work items' waits stand still; the time spent
+///   inactive is added to `Global::disableTime`, once per deactivation.
 /// - A failed load, and a module root class that no package brings, show the warning box whose OK
 ///   leaves the module as the hosting mode requires (`Func::handleExit`); before any art is in, the box
 ///   is drawn in code.

@@ -1,5 +1,7 @@
 #include "src/display/ButtonControlHelp.hpp"
 
+#include <utility>
+
 #include "src/Global.hpp"
 #include "src/TrackingDataItem.hpp"
 #include "src/load/Bank.hpp"
@@ -50,6 +52,12 @@ rt::Ptr<ButtonControlHelp2> ButtonControlHelp::btnHelp2() const {
 }
 
 void ButtonControlHelp::setVisible(bool visible) {
+    // Whoever shows or hides Help while its help runs decides whether it comes back.
+    _hiddenForHelp = false;
+    applyVisible(visible);
+}
+
+void ButtonControlHelp::applyVisible(bool visible) {
     ControlPanelButton::setVisible(visible && _statusClose);
     if (auto twin = btnHelp2()) twin->setVisible(visible && !_statusClose);
 }
@@ -62,7 +70,7 @@ bool ButtonControlHelp::pairVisible() const {
 void ButtonControlHelp::setCurrent(bool statusClose) {
     const bool shown = pairVisible();
     _statusClose = statusClose;
-    setVisible(shown);
+    applyVisible(shown);
 }
 
 void ButtonControlHelp::errShow() { setCurrent(false); }
@@ -78,6 +86,8 @@ void ButtonControlHelp::defaultAction(const rt::Ptr<rt::Event>&) {
     if (auto p = panel()) p->btnBack()->hide();
     run(clickBeforeFunc());
     takeModulePicture();
+    // After the picture is taken: its clean-up of an earlier picture gives back no help.
+    _hiddenForHelp = true;
     _backGround->setAlpha(0);
     if (Global::module()) Func::addModuleItem(_backGround);
     Tween::to(_backGround, showTime,
@@ -104,8 +114,9 @@ void ButtonControlHelp::fadeOut() {
 }
 
 void ButtonControlHelp::finished() {
+    const bool comeBack = std::exchange(_hiddenForHelp, false);
     if (auto p = panel()) {
-        if (p->inGame()) setVisible(true);
+        if (p->inGame() || comeBack) setVisible(true);
         if (Global::idSldObj() != 0) p->btnBack()->show();
     }
     clean();
@@ -117,9 +128,12 @@ void ButtonControlHelp::clean() {
     else if (holder) holder->removeChild(_backGround);
     Tween::killTweensOf(_backGround);
     Tween::killTweensOf(_onHeld);
+    // A help cut short (a slide change) gives the button back, as its end would have.
+    if (std::exchange(_hiddenForHelp, false)) setVisible(true);
 }
 
 void ButtonControlHelp::gc() {
+    _hiddenForHelp = false;
     clean();
     setVisible(false);
     if (auto p = panel()) p->setArrHelpObj(rt::Value::null);

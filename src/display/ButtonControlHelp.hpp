@@ -14,7 +14,8 @@ class ButtonControlHelp2;
 /// help picture on top of the module root: a fade in over `showTime` seconds, a hold of `liveTime`
 /// seconds and a fade out, with Help and Back hidden meanwhile. The picture is the module's own when the
 /// common animations bring one (class `HELP_PICTURE` + module id in the package item "HelpPictures"),
-/// else `backGround`, the art's child of that name.
+/// else `backGround`, the art's child of that name. Help comes back when its help ends or is cut short
+/// by a slide change (and in a game in any case), unless something else showed or hid it meanwhile.
 ///
 ///     help->reset();              // the normal button
 ///     help->show();
@@ -61,6 +62,8 @@ protected:
 
 private:
     void setCurrent(bool statusClose);
+    /// Shows or hides the pair without deciding whether Help comes back after its help.
+    void applyVisible(bool visible);
     /// Makes the picture to show the current module's own, once per module.
     void takeModulePicture();
     void hold();
@@ -68,6 +71,8 @@ private:
     void finished();
 
     bool _statusClose = false;
+    /// True while Help is hidden by its own press, to come back when the help ends.
+    bool _hiddenForHelp = false;
     rt::Ptr<rt::DisplayObject> _backGround;
     rt::Ptr<rt::DisplayObject> _artPicture;
     /// The module whose picture `_backGround` is (none yet: empty).

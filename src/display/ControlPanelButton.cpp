@@ -4,6 +4,7 @@
 #include "src/Global.hpp"
 #include "src/display/ControlPanel.hpp"
 #include "src/utils/Func.hpp"
+#include "src/utils/SlideControl.hpp"
 
 namespace lorvane::display {
 
@@ -27,11 +28,18 @@ void ControlPanelButton::goSlide(const std::string& name) {
     if (auto p = panel()) p->goSlideByName(name);
 }
 
+bool ControlPanelButton::slideChanging() {
+    auto control = Global::slideControl();
+    return control && control->changing();
+}
+
 void ControlPanelButton::goNext() {
+    if (slideChanging()) return;
     if (auto p = panel()) p->goNextSlide();
 }
 
 void ControlPanelButton::goBack() {
+    if (slideChanging()) return;
     if (auto p = panel()) p->goBackSlide();
 }
 

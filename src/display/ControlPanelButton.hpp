@@ -18,7 +18,8 @@ class ControlPanel;
 ///     };
 ///
 /// The navigation helpers reach the hub's control panel (`Global::controlPanel()`), which does nothing
-/// while no module root exists.
+/// while no module root exists. Next and Back ignore a press while a slide change is under way (a
+/// double tap moves one slide).
 class ControlPanelButton : public ButtonControl {
     RT_OBJECT(ControlPanelButton, ButtonControl)
 
@@ -43,6 +44,8 @@ protected:
     static void goSlide(const std::string& name);
     static void goNext();
     static void goBack();
+    /// True while the slide switching's change has not yet started the new slide's flow.
+    [[nodiscard]] static bool slideChanging();
     static void goAct();
     static void restart();
     /// Shows or hides the sibling of that name (a disabled image beside the button), when there is one.

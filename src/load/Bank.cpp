@@ -214,8 +214,13 @@ void Bank::onProgress(ILoader& loader, double loaded, double total) {
 void Bank::onError(ILoader& loader) {
     loader.removeAllEventListeners();
     if (_released) return;
-    if (_ignoreErr) trace("The bank failed to load: " + loader.url());
-    else utils::Debug::traceError(prefix() + "The bank failed to load: " + loader.url());
+    // A bank that tries a second place for items it already holds (the module's own versions of the
+    // common sounds) says nothing of an item found before: only an item no place has is news.
+    if (_ignoreErr) {
+        if (!(_bank && _bank->has(loader.name()))) trace("The bank failed to load: " + loader.url());
+    } else {
+        utils::Debug::traceError(prefix() + "The bank failed to load: " + loader.url());
+    }
     if (!_ignoreErr) Global::loadSuccess = false;
     ++_numLoadFailed;
     runCallFunc();

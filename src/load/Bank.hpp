@@ -25,7 +25,8 @@ using BankTable = std::map<std::string, rt::Ptr<Bank>, std::less<>>;
 /// name, or one item object), builds each file's address, starts every item at once through loader
 /// objects of the bank's kind, polls their progress every 100 ms into the progress bar, and calls back
 /// when the whole batch is in; each loaded item is kept under its name until `gc`. A batch with a failed
-/// item ends on the error path ("loadError" on the base container) unless the bank ignores errors.
+/// item ends on the error path ("loadError" on the base container) unless the bank ignores errors; a
+/// bank that ignores errors traces no failure for an item it already holds (one found in another place).
 ///
 ///     auto lang = rt::make<Bank>(BankLoadType::DATA, "lang", "Lang");
 ///     lang->setName("CommonLanguageBank");

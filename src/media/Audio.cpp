@@ -125,7 +125,9 @@ void Audio::playSound(const rt::Value& names, const rt::Value& callFunc, const r
         if (auto me = weak.lock()) me->_item.reset();
         utils::Func::runFunc(callFunc);
     })));
-    entry->setSound(list, key);
+    // While the app is inactive nothing may start to sound: the entry waits for the resume.
+    if (_pausedAll) entry->holdSound(list, key);
+    else entry->setSound(list, key);
 }
 
 void Audio::playEffect(const rt::Value& names, const rt::Value& callFunc) {
@@ -169,11 +171,13 @@ void Audio::removeEntry(const AudioBean& entry) {
 }
 
 void Audio::pauseAllAudio() {
+    _pausedAll = true;
     for (const auto& key : keys())
         if (auto e = getItem(key)) e->pauseAudio();
 }
 
 void Audio::recoverAllAudio() {
+    _pausedAll = false;
     for (const auto& key : keys())
         if (auto e = getItem(key); e && e->paused()) e->resumeAudio();
 }

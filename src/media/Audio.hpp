@@ -60,7 +60,10 @@ public:
     /// Fades the entry out by 0.1 every `delay` seconds (options delay 0.08, useFrames, isAll) and
     /// stops it without its callback.
     void stopAudioGradually(const std::string& key, const rt::Value& options = {});
+    /// Pauses every entry (the app is deactivated); until `recoverAllAudio` a new entry waits paused
+    /// and starts at the resume.
     void pauseAllAudio();
+    /// Resumes the paused entries and starts those that waited.
     void recoverAllAudio();
 
     // ---- the repeat prompt
@@ -112,6 +115,8 @@ private:
     bool _mute = false;
     bool _loaded = true;
     bool _closed = false;
+    /// Between `pauseAllAudio` and `recoverAllAudio`.
+    bool _pausedAll = false;
     double _bacVolume = 1;
     rt::Ptr<AudioBean> _item;
     std::string _lastKey;

@@ -1,6 +1,7 @@
 #include "src/media/AudioBean.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "runtime/audio/Sound.hpp"
 #include "runtime/core/Error.hpp"
@@ -60,6 +61,12 @@ void AudioBean::setSound(const rt::Value& names, const std::string& key, bool re
         return;
     }
     nextSound();
+}
+
+void AudioBean::holdSound(const rt::Value& names, const std::string& key) {
+    _key = key;
+    _heldNames = names;
+    _paused = true;
 }
 
 void AudioBean::replay() {
@@ -170,7 +177,10 @@ void AudioBean::pauseAudio() {
 void AudioBean::resumeAudio() {
     if (!_paused) return;
     _paused = false;
-    if (_pausedAt >= 0 && _sound) {
+    if (!_heldNames.isNil()) {
+        const rt::Value names = std::exchange(_heldNames, rt::Value());
+        setSound(names, _key);
+    } else if (_pausedAt >= 0 && _sound) {
         const double from = std::exchange(_pausedAt, -1);
         playCurrent(from, false);
     } else if (_interruptedPause) {
@@ -190,6 +200,7 @@ void AudioBean::stopEverything() {
     _channel.reset();
     _sound.reset();
     _names = rt::Value();
+    _heldNames = rt::Value();
     _index = -1;
     _pausedAt = -1;
     _paused = false;

@@ -29,6 +29,9 @@ public:
 
     /// Starts the entry with `names` under `key`; a value that is not a list is an rt::Error.
     void setSound(const rt::Value& names, const std::string& key, bool replay = true);
+    /// The entry made while the player is paused: it counts as paused and starts with `names` at
+    /// `resumeAudio`, so nothing starts to sound meanwhile.
+    void holdSound(const rt::Value& names, const std::string& key);
     /// Plays the list again from its first name; nothing while paused or not loaded.
     void replay();
     void pauseAudio();
@@ -86,6 +89,8 @@ private:
     bool _replay = true;
     bool _paused = false;
     bool _interruptedPause = false;
+    /// The list `holdSound` keeps for the resume; nil when none waits.
+    rt::Value _heldNames;
     bool _playing = false;
     rt::Ptr<rt::Timer> _pauseBeforeSound;
     rt::Ptr<rt::Timer> _pauseBeforeFunc;

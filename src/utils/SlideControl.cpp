@@ -121,6 +121,7 @@ bool SlideControl::waitForFiles() {
 }
 
 void SlideControl::gotoSlide() {
+    _changing = true;
     // The slide left may still have work pending (an item's timer, a sound's end, a delayed call): its
     // flow stops listening now, or a late completion would run its next items from the new index.
     if (auto flow = Global::workFlowSlot().made()) std::static_pointer_cast<WorkFlow>(flow)->stop();
@@ -146,7 +147,13 @@ void SlideControl::gotoSlide() {
 }
 
 void SlideControl::buildAndStart() {
-    initWorkFlow();
+    // A build that fails starts nothing: the change is over, and Next and Back take presses again.
+    try {
+        initWorkFlow();
+    } catch (...) {
+        _changing = false;
+        throw;
+    }
     if (!_exeWorkFlow) {
         std::weak_ptr<SlideControl> self = std::static_pointer_cast<SlideControl>(shared_from_this());
         _exeWorkFlow = rt::Callback::from([self] {
@@ -172,6 +179,7 @@ void SlideControl::initWorkFlow() {
 }
 
 void SlideControl::exeWorkFlow() {
+    _changing = false;
     if (!inRange()) return;
     Global::workFlow()->start();
     creditScreenTime();
@@ -209,6 +217,7 @@ void SlideControl::gc() {
     if (_loadFinish) removeEventListener(events::LoadEvent::LOAD_FINISH, _loadFinish);
     _waitIntro = false;
     _waitChange = false;
+    _changing = false;
 }
 
 }  // namespace lorvane::utils

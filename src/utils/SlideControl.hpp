@@ -25,6 +25,9 @@ namespace lorvane::utils {
 ///   transition and without the panel's update; the intro's end starts it (`exeWorkFlow`).
 /// - An error while the slide is built ends the change there: the loading screen stays as it was and
 ///   nothing starts.
+/// - A change is under way (`changing`) from its start until the new slide's flow starts (or its
+///   build fails); the control panel's Next and Back ignore presses meanwhile, so a double tap moves
+///   one slide.
 ///
 ///     auto control = Global::slideControl();
 ///     control->gotoCurSlide();       // the first slide after loading, and Replay
@@ -68,6 +71,8 @@ public:
 
     /// True while a change waits for its slide's files.
     [[nodiscard]] bool waiting() const { return _waitChange || _waitIntro; }
+    /// True from the start of a change until the new slide's flow starts or its build fails.
+    [[nodiscard]] bool changing() const { return _changing; }
 
 private:
     void moveTo(int index);
@@ -81,6 +86,7 @@ private:
     std::optional<bool> _savedMute;
     bool _waitChange = false;
     bool _waitIntro = false;
+    bool _changing = false;
     rt::Callback _loadFinish;
     rt::Callback _exeWorkFlow;
 };

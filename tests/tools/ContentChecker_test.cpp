@@ -46,6 +46,12 @@ TEST(ContentChecker, ReportsEachFaultByFileAndLine) {
         {"Script/M1.xml", 8, "no class com.lorvane.data.symbols.M1_A1"},
         {"Script/M1.xml", 4, "no class com.lorvane.activities.M1"},
         {"Data/Speeches/M1_Speeches.pkg", 5, "speech clip M1_777: text id \"M1_777\" has no text"},
+        {"Script/M1.xml", 7, "speech item \"M1_404\": the slide intro has no speech clip of that name"},
+        {"Script/M1.xml", 10, "func item \"goNextSlid\": the module root has no operation of that name"},
+        {"Script/M1.xml", 11, "speech item \"clickBtnBelow\": the slide intro has no speech clip clickBtnBelow$..."},
+        {"Script/M1.xml", 14, "speech item \"M1_001\": the slide go has no speech clip of that name"},
+        {"Script/M1.xml", 15, "func item \"rêveSlide\": the module root has no operation of that name"},
+        {"Script/M1.xml", 16, "no class com.lorvane.data.games.M1_G001"},
         {"Waiting.pkg", 1, "unknown main class com.lorvane.data.Waiting"},
     };
     const auto& findings = faultyFolderFindings();
@@ -54,6 +60,17 @@ TEST(ContentChecker, ReportsEachFaultByFileAndLine) {
             return f.error && f.file == c.file && f.line == c.line && f.message.find(c.part) != std::string::npos;
         });
         EXPECT_TRUE(found) << "missing: " << c.file << ":" << c.line << ": ..." << c.part << "...";
+    }
+}
+
+TEST(ContentChecker, ScriptItemsThatFindTheirClipAndOperationAreNotReported) {
+    // Script/M1.xml line 6: a clip of the intro; line 9: an operation every module root has.
+    const auto& findings = faultyFolderFindings();
+    for (const int line : {6, 9}) {
+        const auto said = std::find_if(findings.begin(), findings.end(), [&](const Finding& f) {
+            return f.file == "Script/M1.xml" && f.line == line;
+        });
+        EXPECT_EQ(said, findings.end()) << said->text();
     }
 }
 

@@ -444,19 +444,66 @@ void ContentChecker::checkScripts() {
         needClass(ACTIVITIES + module, root.child("slide"));
         needClass(SPEECHES + module + "_Speeches", root.child("slide"));
         checkSpeechClips(module, texts, sounds);
+        // The lesson leaves out an item whose clip or operation is missing: each one is a gap in a slide.
+        const rt::SymbolDef* speeches = speechesSymbol(module);
+        const rt::Ptr<rt::Object> moduleRoot = makeModuleRoot(module);
+        const auto needClip = [&](const std::string& slide, const std::string& name, const pugi::xml_node& at) {
+            if (speeches && !hasSpeechClip(*speeches, slide, name))
+                error(file, lineOf(source, at), "speech item \"" + name + "\": the slide " + slide + " has no speech clip " +
+                                                    (name == "clickBtnBelow" ? "clickBtnBelow$..." : "of that name"));
+        };
+        const auto needOperation = [&](const std::string& name, const pugi::xml_node& at) {
+            if (moduleRoot && !moduleRoot->has(name))
+                error(file, lineOf(source, at), "func item \"" + name + "\": the module root has no operation of that name");
+        };
         for (const auto& slide : root.child("slide").children()) {
             for (const auto& flow : slide.children()) {
                 const std::string type = flow.attribute("type").value();
                 const std::string name = flow.attribute("name").value();
-                if (type == "speech") for (const auto& id : split(name, '$')) needText(id, flow);
-                else if (type == "staticSpeech") for (const auto& id : split(name, '|')) needText(id, flow);
+                if (type == "speech") {
+                    for (const auto& id : split(name, '$')) needText(id, flow);
+                    needClip(slide.name(), name, flow);
+                } else if (type == "staticSpeech") for (const auto& id : split(name, '|')) needText(id, flow);
                 else if (type == "animation") needClass(SYMBOLS + name, flow);
                 else if (type == "game") needClass(GAMES + name, flow);
-                else if (type != "func") error(file, lineOf(source, flow), "unknown work item type \"" + type + "\"");
+                else if (type == "func") needOperation(name, flow);
+                else error(file, lineOf(source, flow), "unknown work item type \"" + type + "\"");
                 if (const std::string shown = flow.attribute("showStaticSpeech").value(); !shown.empty())
                     for (const auto& id : split(shown, '|')) needText(id, flow);
             }
         }
+    }
+}
+
+const rt::SymbolDef* ContentChecker::speechesSymbol(const std::string& module) const {
+    const std::string className = SPEECHES + module + "_Speeches";
+    for (const auto& [address, package] : _packages)
+        if (const rt::SymbolDef* speeches = package->symbol(className)) return speeches;
+    return nullptr;
+}
+
+bool ContentChecker::hasSpeechClip(const rt::SymbolDef& speeches, const std::string& slide, const std::string& name) {
+    // A slide's clips are the children on the frame of the label named after the slide; a speech item
+    // takes the clip of exactly its name, "clickBtnBelow" the clip "clickBtnBelow$" + anything.
+    const auto label = std::find_if(speeches.labels.begin(), speeches.labels.end(),
+                                    [&](const auto& entry) { return entry.first == slide; });
+    if (label == speeches.labels.end()) return false;
+    const int frame = label->second;
+    return std::any_of(speeches.children.begin(), speeches.children.end(), [&](const rt::ChildDef& clip) {
+        if (clip.firstFrame > frame || clip.lastFrame < frame) return false;
+        return name == "clickBtnBelow" ? clip.name.starts_with("clickBtnBelow$") : clip.name == name;
+    });
+}
+
+rt::Ptr<rt::Object> ContentChecker::makeModuleRoot(const std::string& module) const {
+    // Where the module brings no root of its own, the operations are those every module root has.
+    QuietTraces quiet;
+    try {
+        if (hasClass(ACTIVITIES + module))
+            if (auto root = _domain->instantiate(ACTIVITIES + module)) return root;
+        return rt::ClassRegistry::main().create(std::string(ACTIVITIES) + "ActivityRoot");
+    } catch (const std::exception&) {
+        return nullptr;
     }
 }
 

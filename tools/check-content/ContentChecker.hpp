@@ -8,7 +8,9 @@
 
 namespace rt {
 class ClassDomain;
+class Object;
 struct Package;
+struct SymbolDef;
 }
 
 namespace lorvane::tools {
@@ -29,8 +31,9 @@ struct Finding {
 
 /// Checks an app folder the way the app will use it: loads every package and makes every symbol;
 /// checks that the text ids the config, the scripts, the packages and the code name have a text in
-/// every language and a sound; that the classes the scripts name exist; and renders the shared
-/// packages' symbols into contact sheets, one PNG per package.
+/// every language and a sound; that the classes the scripts name exist, that each speech item names a
+/// clip of its slide in the module's speeches symbol and each func item an operation of the module
+/// root; and renders the shared packages' symbols into contact sheets, one PNG per package.
 ///
 ///     ContentChecker checker("content");
 ///     for (const Finding& f : checker.run()) std::cerr << f.text() << "\n";
@@ -80,6 +83,12 @@ private:
     void checkSpeechClips(const std::string& module, const std::set<std::string>& texts,
                           const std::map<std::string, bool>& sounds);
 
+    /// The module's speeches symbol, null when no package has it.
+    [[nodiscard]] const rt::SymbolDef* speechesSymbol(const std::string& module) const;
+    /// Whether the speech item `name` finds its clip on the frame of the label `slide`.
+    [[nodiscard]] static bool hasSpeechClip(const rt::SymbolDef& speeches, const std::string& slide, const std::string& name);
+    /// A module root of the module (its own class, else the base every root has); null when none is made.
+    [[nodiscard]] std::shared_ptr<rt::Object> makeModuleRoot(const std::string& module) const;
     [[nodiscard]] bool hasClass(const std::string& name) const;
     [[nodiscard]] bool hasSound(const std::string& folder, const std::string& id, bool multiLang) const;
     [[nodiscard]] std::string relative(const std::filesystem::path& path) const;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -64,6 +65,24 @@ protected:
     void startGame(const std::string& address) { _game = data::GameStart::start(harness.stagePtr(), _root, address); }
     /// Replaces the app-relative file `path` with `text`.
     void write(const std::string& path, const std::string& text) const { std::ofstream(_root / path, std::ios::binary) << text; }
+    /// Replaces the first `from` in the app-relative file `path` with `to`.
+    void editFile(const std::string& path, const std::string& from, const std::string& to) {
+        std::ifstream in(_root / path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string content = text.str();
+        const auto at = content.find(from);
+        ASSERT_NE(at, std::string::npos) << path << ": " << from;
+        content.replace(at, from.size(), to);
+        write(path, content);
+    }
+    /// The same in the module script.
+    void editScript(const std::string& from, const std::string& to) { editFile("Script/LS_01_01.xml", from, to); }
+    /// Advances the clock in steps of 50 ms until a trace contains `trace` (at or after `from`), 20 s at most.
+    void advanceUntil(const std::string& trace, int from = 0) {
+        for (int i = 0; i < 400 && find(trace, from) < 0; ++i) harness.advance(50);
+        ASSERT_GE(find(trace, from), 0) << trace;
+    }
 
     [[nodiscard]] bool traced(const std::string& text) const { return harness.traced(text); }
     [[nodiscard]] int count(const std::string& text) const {

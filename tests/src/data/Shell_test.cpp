@@ -195,7 +195,7 @@ TEST_F(ShellTest, FaultyModuleFilesEndInTheirTraceOrTheWarningBox) {
         EXPECT_GE(find(c.trace), 0);
         EXPECT_EQ(Global::baseContainer()->getChildByName("messageBox") != nullptr, c.box);
         if (!c.box) {
-            EXPECT_EQ(find("[WorkFlow] -- Run item"), -1) << "the slide is not built";
+            EXPECT_GE(find("[WorkFlow] -- Run item"), 0) << "the rest of the slide is built and runs";
         }
         int clicks = 0;
         auto probe = rt::make<rt::Clip>();

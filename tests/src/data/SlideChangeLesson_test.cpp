@@ -18,22 +18,6 @@ protected:
         ShellTest::SetUp();
         utils::Tween::updateAll();
     }
-
-    void editScript(const std::string& from, const std::string& to) {
-        std::ifstream in(_root / "Script/LS_01_01.xml", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string script = text.str();
-        const auto at = script.find(from);
-        ASSERT_NE(at, std::string::npos);
-        script.replace(at, from.size(), to);
-        write("Script/LS_01_01.xml", script);
-    }
-
-    void advanceUntil(const std::string& trace, int from = 0) {
-        for (int i = 0; i < 400 && find(trace, from) < 0; ++i) harness.advance(50);
-        ASSERT_GE(find(trace, from), 0) << trace;
-    }
 };
 
 TEST_F(SlideChangeLessonTest, BackWhileTheLeftSlideWaitsDoesNotLetItsFlowGoOn) {

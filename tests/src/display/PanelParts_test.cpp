@@ -193,7 +193,50 @@ TEST_F(PanelPartsTest, HelpOnTheFirstSlideLeavesBackHidden) {
     click(help);
     h.advance(7000);
     EXPECT_FALSE(panel->btnBack()->visible());
-    EXPECT_FALSE(help->visible()) << "outside a game Help stays hidden";
+    EXPECT_TRUE(help->visible()) << "outside a game too, Help comes back for the next time";
+}
+
+TEST_F(PanelPartsTest, HelpPressedOutsideAGameIsThereAgainOnTheLaterSlides) {
+    // How the help ends, and whether something else hid Help meanwhile (a game that offers no help).
+    struct Case {
+        const char* what;
+        int changeAtMs;  // a slide change during the help; -1: none
+        bool hiddenMeanwhile;
+        bool back;
+    };
+    const Case cases[] = {
+        {"the help runs to its end on the intro", -1, false, true},
+        {"Next during the help", 2000, false, true},
+        {"Next during the fade out", 5800, false, true},
+        {"a game hides Help during the help", -1, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        control->go(0);
+        auto help = panel->btnHelp();
+        help->reset();
+        help->show();
+        click(help);
+        ASSERT_FALSE(help->pairVisible());
+        if (c.hiddenMeanwhile) {
+            h.advance(1000);
+            help->hide();
+        }
+        if (c.changeAtMs >= 0) {
+            h.advance(c.changeAtMs);
+            control->go(1);
+        }
+        h.advance(7000);
+        EXPECT_EQ(help->visible(), c.back);
+        EXPECT_EQ(help->backGround()->parent(), nullptr);
+        control->go(2);
+        EXPECT_EQ(help->visible(), c.back) << "on the slide after";
+        if (!c.back) continue;
+        click(help);
+        EXPECT_EQ(help->backGround()->parent(), root) << "and it shows its help again";
+        h.advance(7000);
+        EXPECT_TRUE(help->visible());
+    }
 }
 
 TEST_F(PanelPartsTest, RepeatPlaysItsSoundsBehindTheShade) {

@@ -79,16 +79,11 @@ TEST_F(WorkFlowTest, StartBeforeTheBuildRunsOnTheFirstFrameAfterIt) {
     EXPECT_EQ(root->marks.size(), 1u);
 }
 
-TEST_F(WorkFlowTest, MissingOperationEndsTheBuildLoudly) {
-    setSlides(R"(<go><flow type="func" name="mark"/><flow type="func" name="noSuchOperation"/></go>)");
-    try {
-        flow()->addSSF(slide());
-        FAIL() << "no error";
-    } catch (const rt::Error& e) {
-        EXPECT_STREQ(e.what(), "Parmeter \"target\" or \"type\" cannot be null.");
-    }
-    EXPECT_FALSE(flow()->initFinish());
-    EXPECT_EQ(flow()->length(), 1);
+TEST_F(WorkFlowTest, MissingOperationIsLeftOutLoudlyAndTheRestIsBuilt) {
+    setSlides(R"(<go><flow type="func" name="mark"/><flow type="func" name="noSuchOperation"/><flow type="func" name="markNext"/></go>)");
+    flow()->addSSF(slide());
+    EXPECT_TRUE(flow()->initFinish());
+    EXPECT_EQ(flow()->length(), 2);
     bool loud = false;
     for (const auto& t : harness.traces()) loud = loud || t.find("[noSuchOperation]") != std::string::npos;
     EXPECT_TRUE(loud);

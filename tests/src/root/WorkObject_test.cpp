@@ -213,14 +213,18 @@ TEST_F(WorkObjectTest, SlideBuildSetsUpSpeechesOnceAndFindsTheFirstGame) {
     EXPECT_FALSE(clip->parent());
 }
 
-TEST_F(WorkObjectTest, ASlideWithoutClickBtnBelowSkipsThatItemAndAMissingClipEndsTheBuild) {
+TEST_F(WorkObjectTest, ASlideWithoutClickBtnBelowSkipsThatItemAndAMissingClipIsLeftOut) {
     makeSpeeches({{"go", {"LS_001"}}});
     setSlides(R"(<go><flow type="speech" name="clickBtnBelow"/><flow type="speech" name="LS_001"/>
                  <flow type="speech" name="LS_404"/><flow type="func" name="mark"/></go>)");
     Global::setIdSldObj(0);
-    EXPECT_THROW(flow()->addSSF(slide()), rt::Error);
-    EXPECT_EQ(flow()->length(), 1);
-    EXPECT_FALSE(flow()->initFinish());
+    flow()->addSSF(slide());
+    EXPECT_EQ(flow()->length(), 2) << "the clip LS_001 and the operation";
+    EXPECT_TRUE(flow()->initFinish());
+    bool loud = false;
+    for (const auto& t : harness.traces())
+        loud = loud || t.find("Error! The speech item [LS_404] of the slide [go] has no speech clip on this slide: the item is left out.") != std::string::npos;
+    EXPECT_TRUE(loud);
 }
 
 TEST_F(WorkObjectTest, BackgroundVolumeListLetsGoOfCleanedObjects) {
