@@ -240,7 +240,11 @@ void LoadBase::loadComplete() {
         Func::addBaseContainerItem(Global::module(), std::dynamic_pointer_cast<rt::DisplayObject>(Global::loadingScreenSlot().made()));
 }
 
-void LoadBase::onLoadError(const rt::Value&) {
+void LoadBase::onLoadError(const rt::Value& event) {
+    // The box speaks to the learner; the log line beside it says which file failed and why.
+    const auto error = event.as<events::LoadEvent>();
+    const std::string reason = error && !error->reason.empty() ? ": " + error->reason : ".";
+    Debug::traceX("<Warning> - Cannot load the module [" + Global::moduleName() + "] or its components" + reason);
     showLoadError("Cannot load the module [" + Global::moduleName() + "] or its components. Please check out!\nClick OK to exit.");
 }
 
