@@ -1,6 +1,7 @@
 #include "src/data/LoadBase.hpp"
 
 #include "runtime/app/Application.hpp"
+#include "runtime/core/Failures.hpp"
 #include "runtime/display/Shape.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/event/Event.hpp"
@@ -241,14 +242,15 @@ void LoadBase::loadComplete() {
 }
 
 void LoadBase::onLoadError(const rt::Value& event) {
-    // The box speaks to the learner; the log line beside it says which file failed and why.
     const auto error = event.as<events::LoadEvent>();
-    const std::string reason = error && !error->reason.empty() ? ": " + error->reason : ".";
-    Debug::traceX("<Warning> - Cannot load the module [" + Global::moduleName() + "] or its components" + reason);
-    showLoadError("Cannot load the module [" + Global::moduleName() + "] or its components. Please check out!\nClick OK to exit.");
+    showLoadError("Cannot load the module [" + Global::moduleName() + "] or its components. Please check out!\nClick OK to exit.",
+                  error ? error->reason : std::string());
 }
 
-void LoadBase::showLoadError(const std::string& message) {
+void LoadBase::showLoadError(const std::string& message, const std::string& reason) {
+    // The box is the end of the run: a headless run says it on standard error and fails. The box speaks
+    // to the learner; its log line also says which file failed and why.
+    rt::reportFailure(reason.empty() ? message : message + "\n" + reason);
     if (messageBoxArtLoaded()) {
         display::MessageBox::show(rt::Callback::from([] { Func::handleExit(); }), rt::Value(message), "Warning",
                                   display::MessageBoxButtons::OK, display::MessageBoxIcon::EXCLAMATION);

@@ -87,8 +87,10 @@ protected:
     std::string _moduleName;
 
 private:
-    /// The warning box, drawn in code when the box's art is not loaded.
-    void showLoadError(const std::string& message);
+    /// The warning box, drawn in code when the box's art is not loaded; its text is a reported failure
+    /// (standard error, and a headless run ends with 1).
+    /// `reason`: what failed, for the log line (may be empty).
+    void showLoadError(const std::string& message, const std::string& reason);
 
     bool _autoStart;
     bool _isAddedToStage = false;

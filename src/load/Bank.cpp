@@ -225,7 +225,8 @@ void Bank::onError(ILoader& loader, const std::string& reason) {
     // decode); the address alone would leave the author guessing.
     std::string failure = loader.url();
     if (!reason.empty()) failure += " (" + reason + ")";
-    trace("The bank failed to load: " + failure);
+    if (_ignoreErr) trace("The bank failed to load: " + failure);
+    else utils::Debug::traceError(prefix() + "The bank failed to load: " + failure);
     _failures.push_back(std::move(failure));
     if (!_ignoreErr) Global::loadSuccess = false;
     ++_numLoadFailed;
