@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "runtime/core/RegularFile.hpp"
 #include "runtime/event/Keyboard.hpp"
@@ -88,9 +89,40 @@ bool key(std::string_view name, InputStep& step) {
     return false;
 }
 
+// The length of the UTF-8 character at the start of `s`, or 0 when it is none (a stray or cut byte).
+std::size_t utf8Length(std::string_view s) {
+    const auto lead = static_cast<unsigned char>(s[0]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || length > s.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+// A word of the file, in double quotes, as a message shows it: a byte that does not print (a control
+// byte, one that is no UTF-8 character) as \xHH, so garbage neither drives the terminal nor cuts the
+// message at a NUL.
+std::string quoted(std::string_view word) {
+    std::string out = "\"";
+    while (!word.empty()) {
+        const std::size_t length = utf8Length(word);
+        const auto byte = static_cast<unsigned char>(word[0]);
+        if (length == 0 || byte < 0x20 || byte == 0x7F) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            out += escape;
+            word.remove_prefix(1);
+            continue;
+        }
+        out += word.substr(0, length);
+        word.remove_prefix(length);
+    }
+    return out + "\"";
+}
+
 // A whole number beyond what the step's field holds: named, not converted.
 std::string outOfRange(std::string_view what, std::string_view word) {
-    return std::string(what) + " \"" + std::string(word) + "\" is out of range";
+    return std::string(what) + " " + quoted(word) + " is out of range";
 }
 
 }  // namespace
@@ -115,13 +147,13 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         double seconds = 0;
         const std::string_view time = word(line);
         if (!number(time, seconds) || seconds < 0)
-            return fail("a step starts with its time in seconds, not \"" + std::string(time) + "\"");
+            return fail("a step starts with its time in seconds, not " + quoted(time));
         step.at = seconds * 1000;
 
         const std::string_view kindWord = word(line);
         const auto kind = std::find_if(std::begin(KINDS), std::end(KINDS),
                                        [&](const auto& k) { return kindWord == k.name; });
-        if (kind == std::end(KINDS)) return fail("unknown step \"" + std::string(kindWord) + "\"");
+        if (kind == std::end(KINDS)) return fail("unknown step " + quoted(kindWord));
         step.kind = kind->kind;
 
         double values[3] = {0, 0, 0};
@@ -145,8 +177,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 if (number(name, code) && code == std::floor(code) && code > double(UINT_MAX))
                     return fail(outOfRange("key code", name));
                 if (!key(name, step))
-                    return fail("key needs a character, a key code or a key name, not \"" +
-                                std::string(name) + "\"");
+                    return fail("key needs a character, a key code or a key name, not " + quoted(name));
                 break;
             }
             case InputStep::Kind::Text:
@@ -163,8 +194,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 break;
         }
         if (!trim(line).empty())
-            return fail("more than " + std::string(kind->name) + " takes: \"" + std::string(trim(line)) +
-                        "\"");
+            return fail("more than " + std::string(kind->name) + " takes: " + quoted(trim(line)));
         script.steps.push_back(std::move(step));
     }
     std::stable_sort(script.steps.begin(), script.steps.end(),

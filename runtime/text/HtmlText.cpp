@@ -1,5 +1,6 @@
 #include "runtime/text/HtmlText.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +82,12 @@ std::optional<double> parseNumber(const std::string& v) {
     double d = std::strtod(v.c_str(), &end);
     if (end == v.c_str()) return std::nullopt;
     return d;
+}
+
+// The layout draws no font smaller than one point. Sizes are written absolutely, and a written size
+// with a sign would read back as relative: one below a point is one point, read or written.
+double visibleSize(double size) {
+    return std::max(MIN_FONT_SIZE, size);
 }
 
 std::optional<bool> parseFlag(const std::string& v) {
@@ -305,7 +312,7 @@ private:
         if (auto size = tag.attribute("size"))
             if (auto v = parseNumber(*size)) {
                 bool relative = !size->empty() && ((*size)[0] == '+' || (*size)[0] == '-');
-                f.size = relative ? f.size.value_or(12) + *v : *v;
+                f.size = visibleSize(relative ? f.size.value_or(12) + *v : *v);
             }
         if (auto color = tag.attribute("color"))
             if (auto v = parseColor(*color)) f.color = v;
@@ -402,7 +409,7 @@ std::string fontAttributesOf(const TextFormat& f, const TextFormat* relativeTo) 
     std::string out;
     auto differs = [&](auto member) { return !relativeTo || f.*member != relativeTo->*member; };
     if (differs(&TextFormat::font)) out += " FACE=\"" + attributeText(f.font.value_or("")) + "\"";
-    if (differs(&TextFormat::size)) out += " SIZE=\"" + numberToString(f.size.value_or(12)) + "\"";
+    if (differs(&TextFormat::size)) out += " SIZE=\"" + numberToString(visibleSize(f.size.value_or(12))) + "\"";
     if (differs(&TextFormat::color)) out += " COLOR=\"" + colorText(f.color.value_or(0)) + "\"";
     if (differs(&TextFormat::letterSpacing))
         out += " LETTERSPACING=\"" + numberToString(f.letterSpacing.value_or(0)) + "\"";

@@ -1,6 +1,7 @@
 #include "runtime/text/StyledText.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace rt {
 
@@ -65,20 +66,30 @@ void StyledText::clear() {
     _chars.clear();
     _formatOf.clear();
     _table.clear();
+    _index.clear();
+    _compactAt = 0;
+    _lastInterned = 0;
 }
 
 int StyledText::intern(const TextFormat& f) {
-    for (std::size_t i = 0; i < _table.size(); ++i)
-        if (_table[i] == f) return static_cast<int>(i);
+    // Text is mostly added in runs of one format: the last format interned is the likely one.
+    if (_lastInterned < _table.size() && _table[_lastInterned] == f) return static_cast<int>(_lastInterned);
+    const std::size_t h = f.hash();
+    for (auto [at, end] = _index.equal_range(h); at != end; ++at)
+        if (_table[at->second] == f) return static_cast<int>(_lastInterned = at->second);
     _table.push_back(f);
-    return static_cast<int>(_table.size() - 1);
+    _lastInterned = static_cast<std::uint32_t>(_table.size() - 1);
+    _index.emplace(h, _lastInterned);
+    return static_cast<int>(_lastInterned);
 }
 
 // Drops the formats that no character uses any more, once the table has grown well past what a text
-// of this length needs (runs before an edit, never while indices are being remapped). `pending` is the
-// index of a format about to be used, kept and remapped with the others.
+// of this length needs and to twice what the last compaction kept, so that a text whose formats are
+// all in use is not gone through again at every edit (runs before an edit, never while indices are
+// being remapped). `pending` is the index of a format about to be used, kept and remapped with the
+// others.
 void StyledText::compact(std::uint32_t* pending) {
-    if (_table.size() < 64 + _chars.size() / 4) return;
+    if (_table.size() < std::max(64 + _chars.size() / 4, _compactAt)) return;
     std::vector<int> remap(_table.size(), -1);
     std::vector<TextFormat> kept;
     auto keep = [&](std::uint32_t& index) {
@@ -91,6 +102,10 @@ void StyledText::compact(std::uint32_t* pending) {
     for (auto& index : _formatOf) keep(index);
     if (pending) keep(*pending);
     _table = std::move(kept);
+    _index.clear();
+    _lastInterned = 0;
+    for (std::size_t i = 0; i < _table.size(); ++i) _index.emplace(_table[i].hash(), static_cast<std::uint32_t>(i));
+    _compactAt = 2 * _table.size();
 }
 
 void StyledText::insert(int pos, std::u32string_view s, const TextFormat& format) {
@@ -117,19 +132,28 @@ void StyledText::overlay(int begin, int end, const TextFormat& overArg) {
     // A copy: `overArg` may live in the table that the compaction and the interning below replace.
     const TextFormat over = overArg;
     compact();
-    // Characters sharing a format get the same new one: remember each old index's result.
-    std::vector<int> done(_table.size(), -1);
+    // Characters sharing a format get the same new one: remember each old index's result (by the
+    // range's own indices, so a short range in a text of many formats costs only its length).
+    // Neighbours mostly share a format: the run's last result is looked at first.
+    std::unordered_map<std::uint32_t, std::uint32_t> done;
+    std::uint32_t lastOld = 0, lastNow = 0;
+    bool hasLast = false;
     for (int i = begin; i < end; ++i) {
-        int old = _formatOf[i];
-        if (old < static_cast<int>(done.size()) && done[old] >= 0) {
-            _formatOf[i] = static_cast<std::uint32_t>(done[old]);
+        const std::uint32_t old = _formatOf[i];
+        if (hasLast && old == lastOld) {
+            _formatOf[i] = lastNow;
             continue;
         }
-        TextFormat f = _table[old];
-        f.overlay(over);
-        int now = intern(f);
-        if (old < static_cast<int>(done.size())) done[old] = now;
-        _formatOf[i] = static_cast<std::uint32_t>(now);
+        auto found = done.find(old);
+        if (found == done.end()) {
+            TextFormat f = _table[old];
+            f.overlay(over);
+            found = done.emplace(old, static_cast<std::uint32_t>(intern(f))).first;
+        }
+        lastOld = old;
+        lastNow = found->second;
+        hasLast = true;
+        _formatOf[i] = lastNow;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/text/TextFormat.hpp"
@@ -18,7 +19,7 @@ inline constexpr char32_t PARAGRAPH_MARK = U'\r';
 [[nodiscard]] std::string asciiLower(std::string_view s);
 
 /// Characters with a complete format each (the paragraph marks included). Formats are shared through
-/// a small table, so a long text in a few styles costs one index per character.
+/// a table, so a long text in a few styles costs one index per character.
 class StyledText {
 public:
     [[nodiscard]] const std::u32string& chars() const { return _chars; }
@@ -49,6 +50,12 @@ private:
     std::u32string _chars;
     std::vector<std::uint32_t> _formatOf;
     std::vector<TextFormat> _table;
+    /// The table's indices by format hash, so interning does not search the whole table.
+    std::unordered_multimap<std::size_t, std::uint32_t> _index;
+    /// The table size at which the next compaction runs (twice what the last one kept).
+    std::size_t _compactAt = 0;
+    /// The index `intern` gave last (checked first).
+    std::uint32_t _lastInterned = 0;
 };
 
 }  // namespace rt

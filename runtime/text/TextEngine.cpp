@@ -55,7 +55,13 @@ void TextEngine::fontsChanged() {
 
 }  // namespace rt
 
-#if defined(__SANITIZE_ADDRESS__)
+// GCC says it builds with AddressSanitizer by __SANITIZE_ADDRESS__, clang only by __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RT_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(RT_ADDRESS_SANITIZER)
 // fontconfig keeps a few patterns for the life of the process (its caches outlive every config).
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "runtime/text/Fonts.hpp"
 #include "runtime/text/StyledText.hpp"
@@ -31,6 +32,27 @@ void optionalProperty(ClassBuilder<TextFormat>& b, const char* name, std::option
             else
                 f.*member = fromValue(v);
         });
+}
+
+void hashOne(std::size_t& h, std::size_t value) {
+    h ^= value + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+}
+
+// Equal numbers hash alike: 0 and -0 are one value.
+std::size_t hashOf(double v) { return std::hash<double>{}(v == 0 ? 0.0 : v); }
+std::size_t hashOf(bool v) { return v; }
+std::size_t hashOf(std::uint32_t v) { return v; }
+std::size_t hashOf(TextAlign v) { return static_cast<std::size_t>(v); }
+std::size_t hashOf(const std::string& v) { return std::hash<std::string>{}(v); }
+std::size_t hashOf(const std::vector<double>& v) {
+    std::size_t h = v.size();
+    for (double d : v) hashOne(h, hashOf(d));
+    return h;
+}
+
+template <class T>
+void hashOne(std::size_t& h, const std::optional<T>& v) {
+    hashOne(h, v ? hashOf(*v) + 1 : 0);
 }
 
 }  // namespace
@@ -115,6 +137,14 @@ bool TextFormat::operator==(const TextFormat& o) const {
     RT_TEXTFORMAT_FIELDS(X)
 #undef X
     return same;
+}
+
+std::size_t TextFormat::hash() const {
+    std::size_t h = 0;
+#define X(name) hashOne(h, name);
+    RT_TEXTFORMAT_FIELDS(X)
+#undef X
+    return h;
 }
 
 bool TextFormat::sameLayoutAs(const TextFormat& o) const {

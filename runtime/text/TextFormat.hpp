@@ -8,6 +8,9 @@
 
 namespace rt {
 
+/// The smallest font size the layout draws, in points; a smaller size draws at this one.
+inline constexpr double MIN_FONT_SIZE = 1;
+
 /// Paragraph alignment of a text format.
 enum class TextAlign { Left, Center, Right, Justify };
 
@@ -79,6 +82,8 @@ public:
     /// agree.
     [[nodiscard]] bool sameParagraphAs(const TextFormat& other) const;
     bool operator==(const TextFormat& o) const;
+    /// A hash of every property, equal for formats that are ==.
+    [[nodiscard]] std::size_t hash() const;
 
     /// Copies the paragraph properties only.
     void overlayParagraph(const TextFormat& over);

@@ -15,7 +15,7 @@ PangoFontDescription* describeFont(const TextFormat& f) {
     auto face = Fonts::resolve(f.font.value_or(Fonts::defaultFontName()));
     PangoFontDescription* d = pango_font_description_new();
     pango_font_description_set_family(d, face.family.c_str());
-    pango_font_description_set_absolute_size(d, std::max(1.0, f.size.value_or(12)) * PS);
+    pango_font_description_set_absolute_size(d, std::max(MIN_FONT_SIZE, f.size.value_or(12)) * PS);
     pango_font_description_set_weight(
         d, face.bold || f.bold.value_or(false) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(
@@ -125,7 +125,7 @@ void TextLayout::setParagraphLook(Paragraph& p, const TextFormat& first) {
     double leftMargin = first.leftMargin.value_or(0) + first.blockIndent.value_or(0);
     if (first.bullet.value_or(false)) {
         // The bullet stands in an indent of one font size.
-        double size = std::max(1.0, first.size.value_or(12));
+        double size = std::max(MIN_FONT_SIZE, first.size.value_or(12));
         leftMargin += size;
         p.bullet = pango_layout_new(TextEngine::context());
         PangoFontDescription* d = describeFont(first);
@@ -350,7 +350,7 @@ void TextLayout::draw(cairo_t* cr, const StyledText& text, const Look& look, dou
             const TextFormat& f = text.formatAt(std::min(p.begin, text.size() - 1));
             double alpha = 1;
             setSource(cr, transformColor(f.color.value_or(0), look.colorTransform, alpha), alpha);
-            cairo_move_to(cr, p.margin - std::max(1.0, f.size.value_or(12)) * 0.75, baseline);
+            cairo_move_to(cr, p.margin - std::max(MIN_FONT_SIZE, f.size.value_or(12)) * 0.75, baseline);
             pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(p.bullet, 0));
         }
         for (GSList* r = pl->runs; r; r = r->next) {

@@ -242,13 +242,16 @@ void LoadBase::loadComplete() {
         Func::addBaseContainerItem(Global::module(), std::dynamic_pointer_cast<rt::DisplayObject>(Global::loadingScreenSlot().made()));
 }
 
-void LoadBase::onLoadError(const rt::Value&) {
-    showLoadError("Cannot load the module [" + Global::moduleName() + "] or its components. Please check out!\nClick OK to exit.");
+void LoadBase::onLoadError(const rt::Value& event) {
+    const auto error = event.as<events::LoadEvent>();
+    showLoadError("Cannot load the module [" + Global::moduleName() + "] or its components. Please check out!\nClick OK to exit.",
+                  error ? error->reason : std::string());
 }
 
-void LoadBase::showLoadError(const std::string& message) {
-    // The box is the end of the run: a headless run says it on standard error and fails.
-    rt::reportFailure(message);
+void LoadBase::showLoadError(const std::string& message, const std::string& reason) {
+    // The box is the end of the run: a headless run says it on standard error and fails. The box speaks
+    // to the learner; its log line also says which file failed and why.
+    rt::reportFailure(reason.empty() ? message : message + "\n" + reason);
     if (messageBoxArtLoaded()) {
         display::MessageBox::show(rt::Callback::from([] { Func::handleExit(); }), rt::Value(message), "Warning",
                                   display::MessageBoxButtons::OK, display::MessageBoxIcon::EXCLAMATION);

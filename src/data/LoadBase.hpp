@@ -90,7 +90,8 @@ protected:
 private:
     /// The warning box, drawn in code when the box's art is not loaded; its text is a reported failure
     /// (standard error, and a headless run ends with 1).
-    void showLoadError(const std::string& message);
+    /// `reason`: what failed, for the log line (may be empty).
+    void showLoadError(const std::string& message, const std::string& reason);
 
     bool _autoStart;
     bool _isAddedToStage = false;

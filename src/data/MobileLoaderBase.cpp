@@ -133,29 +133,38 @@ void MobileLoaderBase::onCreate() {
     const std::string fonts = _baseUrl + "/Data/FontLibrary.pkg";
     loadPackage(fonts, [self](const rt::Ptr<rt::LoadInfo>&) {
         if (auto app = self.lock()) app->onFontLibrary();
-    }, [self, fonts] {
-        if (auto app = self.lock()) app->startFailed(fonts);
+    }, [self, fonts](const std::string& reason) {
+        if (auto app = self.lock()) app->startFailed(fonts, reason);
     });
 }
 
 void MobileLoaderBase::loadPackage(const std::string& address,
                                    std::function<void(const rt::Ptr<rt::LoadInfo>&)> onComplete,
-                                   std::function<void()> onError) {
+                                   std::function<void(const std::string&)> onError) {
     auto loader = rt::make<rt::PackageLoader>();
     _loaders.push_back(loader);
     std::weak_ptr<rt::LoadInfo> info = loader->loadInfo();
     loader->loadInfo()->addEventListener(rt::Event::COMPLETE, rt::Callback::from([info, onComplete] {
         if (auto loaded = info.lock()) onComplete(loaded);
     }));
-    loader->loadInfo()->addEventListener(rt::IOErrorEvent::IO_ERROR, rt::Callback::from([onError] { onError(); }));
+    loader->loadInfo()->addEventListener(rt::IOErrorEvent::IO_ERROR,
+                                         rt::listener<rt::IOErrorEvent>([onError](rt::IOErrorEvent& e) { onError(e.text); }));
     loader->load(address, _context);
 }
 
-void MobileLoaderBase::startFailed(const std::string& address) {
-    Debug::traceError("ERROR: loadResError. " + address);
+// The address with the loader's reason, as the traces and the warning box's log line show a failure.
+std::string MobileLoaderBase::failure(const std::string& address, const std::string& reason) {
+    return reason.empty() ? address : address + " (" + reason + ")";
+}
+
+void MobileLoaderBase::startFailed(const std::string& address, const std::string& reason) {
+    Debug::traceError("ERROR: loadResError. " + failure(address, reason));
     Global::loadSuccess = false;
-    if (const auto& base = Global::baseContainer())
-        base->dispatchEvent(rt::make<events::LoadEvent>(events::LoadEvent::LOAD_ERROR));
+    if (const auto& base = Global::baseContainer()) {
+        auto error = rt::make<events::LoadEvent>(events::LoadEvent::LOAD_ERROR);
+        error->reason = failure(address, reason);
+        base->dispatchEvent(error);
+    }
 }
 
 void MobileLoaderBase::onFontLibrary() {
@@ -174,8 +183,8 @@ void MobileLoaderBase::onDescription() {
     const std::string config = _baseUrl + "/Data/Config.pkg";
     loadPackage(config, [self](const rt::Ptr<rt::LoadInfo>&) {
         if (auto app = self.lock()) app->onConfig();
-    }, [self, config] {
-        if (auto app = self.lock()) app->startFailed(config);
+    }, [self, config](const std::string& reason) {
+        if (auto app = self.lock()) app->startFailed(config, reason);
     });
 }
 
@@ -191,6 +200,7 @@ void MobileLoaderBase::onConfig() {
     }
     showPercent(0);
     _loadIndex = -1;
+    _menuPackageError.clear();
     startLoader();
     if (_loadingMc) addChild(_loadingMc);
 }
@@ -217,8 +227,8 @@ void MobileLoaderBase::startLoader(const rt::Ptr<rt::LoadInfo>& info) {
         std::weak_ptr<MobileLoaderBase> self = std::static_pointer_cast<MobileLoaderBase>(shared_from_this());
         loadPackage(address, [self](const rt::Ptr<rt::LoadInfo>& loaded) {
             if (auto app = self.lock()) app->startLoader(loaded);
-        }, [self, address] {
-            if (auto app = self.lock()) app->loadResError(address);
+        }, [self, address](const std::string& reason) {
+            if (auto app = self.lock()) app->loadResError(address, reason);
         });
         showPercent(static_cast<int>(std::floor(static_cast<double>(_loadIndex) / total * 100)));
         return;
@@ -253,8 +263,9 @@ void MobileLoaderBase::completeHandler(const rt::Ptr<rt::LoadInfo>& info) {
     }
 }
 
-void MobileLoaderBase::loadResError(const std::string& address) {
-    Debug::traceX("ERROR: loadResError.", address);
+void MobileLoaderBase::loadResError(const std::string& address, const std::string& reason) {
+    Debug::traceX("ERROR: loadResError.", failure(address, reason));
+    if (!_loadList.empty() && address == _loadList.back()) _menuPackageError = reason;
     startLoader();
 }
 
@@ -264,7 +275,7 @@ void MobileLoaderBase::showMenu() {
     _loadIndex = -1;
     if (!_containerMc) {
         // Without the menu package there is nothing to show: the load-error path says so.
-        startFailed(_loadList.back());
+        startFailed(_loadList.back(), _menuPackageError);
         return;
     }
     _containerMc->setGameMc(_gameMc);

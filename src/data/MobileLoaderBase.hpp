@@ -88,8 +88,8 @@ public:
     /// requests the next entry, or shows the menu after the last.
     void startLoader(const rt::Ptr<rt::LoadInfo>& info = nullptr);
     void completeHandler(const rt::Ptr<rt::LoadInfo>& info);
-    /// A shared entry failed: traced and skipped.
-    void loadResError(const std::string& address);
+    /// A shared entry failed: traced with the loader's reason (when given) and skipped.
+    void loadResError(const std::string& address, const std::string& reason = "");
 
     // ---- the menu
     /// A module item was pressed: its description opens and is read aloud.
@@ -101,14 +101,16 @@ public:
     void resetLoader();
 
 private:
+    /// `onError` gets the loader's reason.
     void loadPackage(const std::string& address, std::function<void(const rt::Ptr<rt::LoadInfo>&)> onComplete,
-                     std::function<void()> onError);
+                     std::function<void(const std::string&)> onError);
     void onFontLibrary();
     void onDescription();
     void onConfig();
     void showMenu();
     /// A file the menu can not start without failed: the load-error path of the shell.
-    void startFailed(const std::string& address);
+    void startFailed(const std::string& address, const std::string& reason);
+    [[nodiscard]] static std::string failure(const std::string& address, const std::string& reason);
     void showPercent(int percent);
     /// Reads the text `id` aloud from the audio bank, loading its sound first when the bank lacks it;
     /// a sound that comes in after the box closed or moved on is kept and not played. Without the
@@ -118,6 +120,8 @@ private:
 
     std::string _baseUrl;
     std::vector<std::string> _loadList;
+    /// Why the menu package (the last shared entry) failed, for the load error it leads to.
+    std::string _menuPackageError;
     int _loadIndex = -1;
     rt::Ptr<rt::Clip> _loadingMc;
     rt::Ptr<display::MobileLoaderScreenBase> _containerMc;

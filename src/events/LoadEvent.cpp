@@ -10,6 +10,7 @@ void LoadEvent::describe(rt::ClassBuilder<LoadEvent>& b) {
 rt::Ptr<rt::Event> LoadEvent::clone() const {
     auto e = rt::make<LoadEvent>(type(), bubbles(), cancelable());
     e->slideName = slideName;
+    e->reason = reason;
     return e;
 }
 

@@ -22,6 +22,8 @@ public:
 
     /// The element name of the slide whose files are in; empty for "loadError".
     std::string slideName;
+    /// For "loadError": what failed and why, one failed file or step a line; may be empty.
+    std::string reason;
 };
 
 }  // namespace lorvane::events

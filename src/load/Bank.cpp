@@ -108,6 +108,11 @@ void Bank::setProgressBar(const rt::Ptr<display::ProgressBar>& bar) {
 
 rt::Value Bank::getItem(std::string_view name) const { return _bank ? _bank->get(name) : rt::Value(); }
 
+std::string Bank::addressOf(std::string_view name) const {
+    auto it = _addresses.find(name);
+    return it == _addresses.end() ? std::string() : it->second;
+}
+
 void Bank::setItem(std::string_view name, rt::Value value) {
     if (_bank) _bank->set(name, std::move(value));
 }
@@ -128,6 +133,7 @@ void Bank::load(const XmlNode& list, rt::Value callFunc, const std::string& urlB
     if (!callFunc.isNil()) _callFunc = std::move(callFunc);
     if (!urlBase.empty()) _urlBase = urlBase;
     _numLoaded = _numTotal = _numLoadFailed = 0;
+    _failures.clear();
 
     if (_loadMethod == LoadMethod::VISUAL && _progressBar) {
         _progressBar->setLoadTip(_loadTip);
@@ -181,15 +187,16 @@ void Bank::loadItem(const XmlNode& item) {
     loader->addEventListener(rt::ProgressEvent::PROGRESS, rt::listener<rt::ProgressEvent>([self, raw](rt::ProgressEvent& e) {
         if (auto bank = self.lock()) bank->onProgress(*raw, e.bytesLoaded, e.bytesTotal);
     }));
-    loader->addEventListener(rt::IOErrorEvent::IO_ERROR, rt::Callback::from([self, raw] {
-        if (auto bank = self.lock()) bank->onError(*raw);
+    loader->addEventListener(rt::IOErrorEvent::IO_ERROR, rt::listener<rt::IOErrorEvent>([self, raw](rt::IOErrorEvent& e) {
+        if (auto bank = self.lock()) bank->onError(*raw, e.text);
     }));
     loader->addEventListener(rt::Event::COMPLETE, rt::Callback::from([self, raw] {
         if (auto bank = self.lock()) bank->onComplete(*raw);
     }));
-    loader->addEventListener(rt::SecurityErrorEvent::SECURITY_ERROR, rt::Callback::from([self, raw] {
-        if (auto bank = self.lock()) bank->onSecurityError(*raw);
-    }));
+    loader->addEventListener(rt::SecurityErrorEvent::SECURITY_ERROR,
+                             rt::listener<rt::SecurityErrorEvent>([self, raw](rt::SecurityErrorEvent& e) {
+                                 if (auto bank = self.lock()) bank->onSecurityError(*raw, e.text);
+                             }));
 
     std::string address = getURLRequest(item);
     loader->setUrl(address);
@@ -197,13 +204,13 @@ void Bank::loadItem(const XmlNode& item) {
     else loader->setDataFormat(_dataFormat);
     if (_loadType == BankLoadType::DISPLAY_OBJECT && !rawBytes) loader->setClassDomain(_applicationDomain);
 
-    if (!loader->load(address)) onSecurityError(*loader);
+    if (!loader->load(address)) onSecurityError(*loader, "Cannot load \"" + address + "\": the load was refused.");
 }
 
-void Bank::onSecurityError(ILoader& loader) {
+void Bank::onSecurityError(ILoader& loader, const std::string& reason) {
     if (_released) return;
     trace("A SecurityError has occurred when loading item.");
-    onError(loader);
+    onError(loader, reason);
 }
 
 void Bank::onProgress(ILoader& loader, double loaded, double total) {
@@ -211,16 +218,21 @@ void Bank::onProgress(ILoader& loader, double loaded, double total) {
     loader.setIBytesTotal(total);
 }
 
-void Bank::onError(ILoader& loader) {
+void Bank::onError(ILoader& loader, const std::string& reason) {
     loader.removeAllEventListeners();
     if (_released) return;
+    // The loader's reason says what in the file failed (a line of a package, a sound that does not
+    // decode); the address alone would leave the author guessing.
+    std::string failure = loader.url();
+    if (!reason.empty()) failure += " (" + reason + ")";
     // A bank that tries a second place for items it already holds (the module's own versions of the
     // common sounds) says nothing of an item found before: only an item no place has is news.
     if (_ignoreErr) {
-        if (!(_bank && _bank->has(loader.name()))) trace("The bank failed to load: " + loader.url());
+        if (!(_bank && _bank->has(loader.name()))) trace("The bank failed to load: " + failure);
     } else {
-        utils::Debug::traceError(prefix() + "The bank failed to load: " + loader.url());
+        utils::Debug::traceError(prefix() + "The bank failed to load: " + failure);
     }
+    _failures.push_back(std::move(failure));
     if (!_ignoreErr) Global::loadSuccess = false;
     ++_numLoadFailed;
     runCallFunc();
@@ -231,7 +243,10 @@ void Bank::onComplete(ILoader& loader) {
     if (_released) return;
     if (_bank) {
         rt::Value item = loader.getItem();
-        if (!item.isNil()) _bank->set(loader.name(), std::move(item));
+        if (!item.isNil()) {
+            _bank->set(loader.name(), std::move(item));
+            _addresses[loader.name()] = loader.url();
+        }
     }
     runCallFunc();
 }
@@ -249,7 +264,10 @@ void Bank::runCallFunc() {
         return;
     }
     utils::Func::runFunc(_callFuncErr);
-    if (Global::baseContainer()) Global::baseContainer()->dispatchEvent(rt::make<events::LoadEvent>(events::LoadEvent::LOAD_ERROR));
+    if (!Global::baseContainer()) return;
+    auto error = rt::make<events::LoadEvent>(events::LoadEvent::LOAD_ERROR);
+    for (const std::string& failure : _failures) error->reason += (error->reason.empty() ? "" : "\n") + failure;
+    Global::baseContainer()->dispatchEvent(error);
 }
 
 void Bank::setLoadingProgress() {

@@ -57,6 +57,8 @@ public:
     void load(const XmlNode& list, rt::Value callFunc = {}, const std::string& urlBase = "");
     /// The stored item, or undefined (also after `gc`).
     [[nodiscard]] rt::Value getItem(std::string_view name) const;
+    /// The address the stored item `name` was loaded from; empty for one set or copied in.
+    [[nodiscard]] std::string addressOf(std::string_view name) const;
     /// Stores a value under a name; ignored after `gc`.
     void setItem(std::string_view name, rt::Value value);
     /// Ends the bank for good: stops the timer, unloads the latest batch's packages, drops the store.
@@ -104,8 +106,9 @@ private:
     void trace(const std::string& message);
     void loadItem(const XmlNode& item);
     void onProgress(ILoader& loader, double loaded, double total);
-    void onError(ILoader& loader);
-    void onSecurityError(ILoader& loader);
+    /// `reason`: the loader's own text of what failed, empty when it gave none.
+    void onError(ILoader& loader, const std::string& reason);
+    void onSecurityError(ILoader& loader, const std::string& reason);
     void onComplete(ILoader& loader);
     void runCallFunc();
     void setLoadingProgress();
@@ -130,6 +133,9 @@ private:
     unsigned _numLoaded = 0;
     unsigned _numTotal = 0;
     unsigned _numLoadFailed = 0;
+    /// The batch's failed items: address and reason, for the "loadError" event.
+    std::vector<std::string> _failures;
+    std::map<std::string, std::string, std::less<>> _addresses;
     std::vector<rt::Ptr<ILoader>> _itemHolder;
     rt::Ptr<rt::Timer> _timer;
     rt::Callback _onTimer;

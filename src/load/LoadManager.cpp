@@ -141,7 +141,10 @@ void LoadManager::dropPending(const Bank* bank) {
 void LoadManager::failFile(const std::string& message) {
     utils::Debug::traceError(message);
     Global::loadSuccess = false;
-    if (Global::baseContainer()) Global::baseContainer()->dispatchEvent(rt::make<events::LoadEvent>(events::LoadEvent::LOAD_ERROR));
+    if (!Global::baseContainer()) return;
+    auto error = rt::make<events::LoadEvent>(events::LoadEvent::LOAD_ERROR);
+    error->reason = message;
+    Global::baseContainer()->dispatchEvent(error);
 }
 
 void LoadManager::visual(const rt::Ptr<Bank>& bank, const std::string& tip) {

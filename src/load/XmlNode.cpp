@@ -1,14 +1,37 @@
 #include "src/load/XmlNode.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
 
 namespace lorvane::load {
+
+namespace {
+
+// "line L, column C" of a byte offset: lines counted from 1 at each LF, columns in characters from 1.
+std::string lineAndColumn(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\n') {
+            ++line;
+            column = 1;
+        } else if ((byte & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
 
 XmlNode XmlNode::parse(std::string_view text, std::string& error) {
     auto doc = std::make_shared<pugi::xml_document>();
     pugi::xml_parse_result result = doc->load_buffer(text.data(), text.size());
     if (!result) {
-        error = std::string(result.description()) + " at offset " + std::to_string(result.offset);
+        error = std::string(result.description()) + " at " +
+                lineAndColumn(text, static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, result.offset)));
         return {};
     }
     pugi::xml_node root = doc->document_element();

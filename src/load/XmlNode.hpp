@@ -20,7 +20,7 @@ public:
     XmlNode(std::shared_ptr<pugi::xml_document> doc, pugi::xml_node node) : _doc(std::move(doc)), _node(node) {}
 
     /// The root element of `text`; an empty node when the text is not well-formed, with the reason in
-    /// `error` ("<description> at offset N").
+    /// `error` ("<description> at line L, column C", the column counted in characters).
     [[nodiscard]] static XmlNode parse(std::string_view text, std::string& error);
     /// A new element `name` in a document of its own.
     [[nodiscard]] static XmlNode element(std::string_view name);

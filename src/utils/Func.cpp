@@ -126,15 +126,18 @@ load::XmlNode Func::getBankText(const rt::Ptr<load::Bank>& bank, const std::stri
     if (!bank) return {};
     const rt::Value item = bank->getItem(name);
     if (item.isNil()) return {};
+    // The item and the file it came from, so that a fault can be found.
+    const std::string address = bank->addressOf(name);
+    const std::string itemName = "The item [" + name + "]" + (address.empty() ? "" : " of \"" + address + "\"");
     std::string error;
     load::XmlNode root = load::XmlNode::parse(item.toString(), error);
-    if (!root) throw rt::Error("The item [" + name + "] is not well-formed XML: " + error);
+    if (!root) throw rt::Error(itemName + " is not well-formed XML: " + error);
     if (child.empty()) return root;
 
     // A missing child is an ordinary answer (an optional list the script leaves out), not an error.
     const std::size_t found = root.count(child);
     if (found == 0) return {};
-    if (found > 1) throw rt::Error("The item [" + name + "] has more than one <" + std::string(child) + "> element.");
+    if (found > 1) throw rt::Error(itemName + " has more than one <" + std::string(child) + "> element.");
     return load::XmlNode::element("copy").appendCopy(root.child(child));
 }
 

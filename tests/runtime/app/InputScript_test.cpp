@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -84,6 +85,30 @@ TEST(InputScript, RefusesMistakesNamingTheLine) {
     std::ofstream(path) << "# keys\n1 key 5e9\n";
     EXPECT_FALSE(rt::InputScript::load(path, error));
     EXPECT_EQ(error, path + ", line 2: key code \"5e9\" is out of range");
+}
+
+// Garbage in a step file is shown, not played to the terminal: a byte that does not print stands as
+// \xHH, a NUL does not cut the message, and letters of any language stay as they are.
+TEST(InputScript, MistakesShowBytesThatDoNotPrintAsEscapes) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"1 ta\0p 1 2"s, "line 1: unknown step \"ta\\x00p\""},
+        {"1 \x1B[2Jtap 1 2", "line 1: unknown step \"\\x1B[2Jtap\""},
+        {"\x7F quit", "line 1: a step starts with its time in seconds, not \"\\x7F\""},
+        {"1 quit \x07\x08", "line 1: more than quit takes: \"\\x07\\x08\""},
+        {"1 cl\xFFick 1 2", "line 1: unknown step \"cl\\xFFick\""},
+        {"1 \xC3 1 2", "line 1: unknown step \"\\xC3\""},
+        {"1 cliqué 1 2", "line 1: unknown step \"cliqué\""},
+        {"2 key \x01\x02", "line 1: key needs a character, a key code or a key name, not \"\\x01\\x02\""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(rt::InputScript::parse(c.text, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 TEST(InputScript, ReadsOnlyARegularFileOfBoundedSize) {

@@ -177,3 +177,34 @@ TEST(HtmlText, ManyStylesBeforeANewParagraphKeepTheLastStyleOnItsMark) {
     EXPECT_EQ(f->getTextFormat(300, 301).color, 299u);
     EXPECT_EQ(f->getTextFormat(299, 300).color, 299u);
 }
+
+// A size reads relative to the size around it; the written form states sizes absolutely, so a size
+// that came out below the smallest drawn size must not be written as a negative (relative) one.
+TEST(HtmlText, SizesBelowOnePointReadAsOnePointAndReadBackTheSame) {
+    struct Case {
+        const char* size;
+        double read;
+    };
+    const Case cases[] = {{"-20", 1}, {"-12", 1}, {"-11.5", 1}, {"-2", 10}, {"+3", 15},
+                          {"0", 1},   {"0.5", 1}, {"7", 7},     {"-0", 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        auto first = fieldWith(std::string("<font size='") + c.size + "'>petit</font> élève");
+        EXPECT_EQ(first->getTextFormat(0, 5).size, c.read);
+        EXPECT_EQ(first->getTextFormat(6, 10).size, 12);
+        auto second = fieldWith(first->htmlText());
+        expectSameLook(*first, *second);
+    }
+}
+
+TEST(HtmlText, ASizeBelowOnePointSetInCodeIsWrittenAsOnePoint) {
+    auto f = fieldWith("tiny text");
+    rt::TextFormat tiny;
+    tiny.size = -8;
+    f->setTextFormat(tiny, 0, 4);
+    const std::string html = f->htmlText();
+    EXPECT_EQ(html.find("SIZE=\"-"), std::string::npos) << html;
+    auto copy = fieldWith(html);
+    EXPECT_EQ(copy->getTextFormat(0, 4).size, 1);
+    EXPECT_EQ(copy->htmlText(), html);
+}

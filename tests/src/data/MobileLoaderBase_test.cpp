@@ -165,7 +165,8 @@ TEST_F(MenuApp, AFailedSharedPackageIsTracedAndSkipped) {
     rt::Files::main().injectFault("*Tour_G001*", {rt::FileFault::Kind::IoError});
     start();
     ASSERT_TRUE(menuShown()) << "the next entries still load";
-    EXPECT_TRUE(h.traced("ERROR: loadResError. ./Data/Games/Tour_G001.pkg"));
+    EXPECT_TRUE(h.traced("ERROR: loadResError. ./Data/Games/Tour_G001.pkg (Cannot load \"./Data/Games/Tour_G001.pkg\": "
+                         "read error.)"));
     EXPECT_EQ(percents.back(), "100%");
     EXPECT_FALSE(app()->gameMc());
     EXPECT_FALSE(app()->containerMc()->gameMc());
@@ -177,6 +178,11 @@ TEST_P(MenuAppWithout, AFileTheMenuNeedsTakesTheLoadErrorPathAndOkEndsTheApp) {
     rt::Files::main().injectFault(GetParam(), {rt::FileFault::Kind::IoError});
     start(2000);
     EXPECT_FALSE(menuShown());
+    // The warning box's log line names the file and the loader's reason.
+    bool logged = false;
+    for (const auto& t : h.traces())
+        logged = logged || (t.starts_with("Cannot load the module [") && t.ends_with(": read error.)"));
+    EXPECT_TRUE(logged);
     confirmWarning();
     EXPECT_TRUE(h.traced("-- No menu to return to."));
     EXPECT_TRUE(rt::Application::current().closeRequested()) << "no menu to go back to: the app ends";

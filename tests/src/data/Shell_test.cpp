@@ -211,6 +211,66 @@ TEST_F(ShellTest, FaultyModuleFilesEndInTheirTraceOrTheWarningBox) {
     }
 }
 
+// A file that fails through a bank says which file and why, in the bank's trace and in the log line of
+// the warning box; so do a language file and a config file that do not read.
+TEST_F(ShellTest, LoadFaultsSayWhichFileFailedAndWhy) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::vector<std::string> traces;
+    };
+    const std::string box = "Cannot load the module [LS_01_01] or its components. Please check out!\nClick OK to exit.\n";
+    const Case cases[] = {
+        {"package with a number that does not read",
+         [this] {
+             write("Data/Resources/Transitions.pkg",
+                   "<package>\n<symbol class=\"Wipe\">\n\n<child name=\"é\" y=\"zéro\"><shape/></child>\n"
+                   "</symbol>\n</package>");
+         },
+         {"The bank failed to load: Data/Resources/Transitions.pkg (Data/Resources/Transitions.pkg:4: \"zéro\" is "
+          "not a number (y))",
+          box + "Data/Resources/Transitions.pkg (Data/Resources/Transitions.pkg:4: \"zéro\" is not a number (y))"}},
+        {"image that is no picture",
+         [this] {
+             write("Data/Resources/Transitions.pkg", "<package>\n  <image id=\"sky\" file=\"sky.svg\"/>\n</package>");
+             write("Data/Resources/sky.svg", "<svg><path d=");
+         },
+         {"The bank failed to load: Data/Resources/Transitions.pkg (Data/Resources/Transitions.pkg:2: image "
+          "sky.svg: not a PNG or SVG image)",
+          box + "Data/Resources/Transitions.pkg (Data/Resources/Transitions.pkg:2: image sky.svg: not a PNG or SVG "
+                "image)"}},
+        {"sound that does not decode", [this] { write("Audio/LS_01_01/LS_01_01_001.mp3", std::string(4000, '\x55')); },
+         {"The bank failed to load: Audio/LS_01_01/LS_01_01_001.mp3 (", box + "Audio/LS_01_01/LS_01_01_001.mp3 ("}},
+        {"common package outside the app folder",
+         [this] {
+             std::ifstream in(_root / "Config.ssf");
+             std::string config((std::istreambuf_iterator<char>(in)), {});
+             const std::string data = "<data src=\"Common\">";
+             config.replace(config.find(data), data.size(), "<data src=\"../../Common\">");
+             write("Config.ssf", config);
+         },
+         {"The bank failed to load: Data/../../Common/Reward.pkg (Cannot load \"Data/../../Common/Reward.pkg\": the "
+          "address leaves the app folder.)",
+          box + "Data/../../Common/Reward.pkg (Cannot load \"Data/../../Common/Reward.pkg\": the address leaves the "
+                "app folder.)"}},
+        {"config file that does not read", [this] { write("Config.ssf", "<settings>\n  <config>\n</settings>"); },
+         {box + "Config file \"Config.ssf\" is not well-formed XML: Start-end tags mismatch at line 3, column 3."}},
+        {"language file that does not read", [this] { write("Lang/LS_01_01.lang", "<lang>\n<item id=\"a\">ça</lang>"); },
+         {"The item [LS_01_01] of \"Lang/LS_01_01.lang\" is not well-formed XML: Start-end tags mismatch at line 2, "
+          "column 18"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        harness.clearTraces();
+        c.spoil();
+        startTopLevel("LS_01_01.pkg");
+        harness.advance(5000);
+        for (const std::string& trace : c.traces) EXPECT_GE(find(trace), 0) << trace;
+    }
+}
+
 TEST_F(ShellTest, ActivityRegisterMakesTheModuleRootsKnownInItsDomain) {
     auto registerPackage = rt::make<data::ActivityRegister>();
     registerPackage->call("register");  // again: harmless

@@ -112,6 +112,18 @@ TEST(FuncLib, RangePickCoversEveryStepEvenly) {
     EXPECT_EQ(even, 9);
 }
 
+// A step of 0 leaves one value of the form low + k x step: low itself, whatever is drawn.
+TEST(FuncLib, RangePickWithAZeroStepGivesTheLowBound) {
+    struct Case {
+        double high, low, step;
+    };
+    for (const Case& c : {Case{9, 1, 0}, Case{5, 5, 0}, Case{1, 9, 0}, Case{-3, -7.5, -0.0}}) {
+        ScriptedRandom random({0.0, 0.5, 0.999});
+        for (int draw = 0; draw < 3; ++draw)
+            EXPECT_EQ(FuncLib::pickRangeValue(c.high, c.low, c.step), c.low) << c.high << " " << c.low;
+    }
+}
+
 TEST(FuncLib, MoneyDistanceAndStrip) {
     struct Money {
         double amount;

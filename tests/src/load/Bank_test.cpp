@@ -4,6 +4,7 @@
 
 #include "runtime/core/Error.hpp"
 #include "runtime/testing/Harness.hpp"
+#include "src/events/LoadEvent.hpp"
 #include "src/load/BankLoadType.hpp"
 #include "src/Config.hpp"
 #include "src/Global.hpp"
@@ -121,13 +122,55 @@ TEST_F(BankTest, FailedItemEndsOnTheErrorPathUnlessIgnored) {
                                     rt::Value::dict({{"item", "M2"}})}),
                    counter(done));
         h.advance(50);
-        EXPECT_TRUE(h.traced("[bankInstance] -- The bank failed to load: Lang/Missing.lang"));
+        EXPECT_TRUE(h.traced("[bankInstance] -- The bank failed to load: Lang/Missing.lang (Cannot load "
+                             "\"Lang/Missing.lang\": no such file.)"));
         EXPECT_TRUE(h.traced("[bankInstance] -- Load completed. Total: 3, Success: 2, Failed: 1."));
         EXPECT_EQ(done, ignore ? 1 : 0);
         EXPECT_EQ(failed, ignore ? 0 : 1);
         EXPECT_EQ(loadErrors, ignore ? 0 : 1);
         EXPECT_EQ(Global::loadSuccess, ignore);
         EXPECT_FALSE(bank->getItem("M2").isNil());
+    }
+}
+
+// The bank's trace and its "loadError" say which file failed and the loader's reason for it: the line
+// of a package that does not read, a sound that does not decode, an address that leaves the app folder.
+TEST_F(BankTest, FailedItemsCarryTheLoadersReason) {
+    struct Case {
+        const char* name;
+        const char* loadType;
+        const char* extension;
+        const char* base;
+        const char* file;
+        std::string content;
+        const char* item;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"package with a number that does not read", BankLoadType::DISPLAY_OBJECT, "pkg", "Data", "Data/Théâtre.pkg",
+         "<package>\n<symbol class=\"A\">\n<child name=\"a\" y=\"zero\"><shape/></child>\n</symbol>\n</package>",
+         "Théâtre", "Data/Théâtre.pkg (Data/Théâtre.pkg:3: \"zero\" is not a number (y))"},
+        {"sound that does not decode", BankLoadType::SOUND, "mp3", "Audio", "Audio/bad.mp3", std::string(300, '\x55'),
+         "bad", "Audio/bad.mp3 ("},
+        {"address leaving the app folder", BankLoadType::DATA, "lang", "../..", nullptr, "", "Outside",
+         "../../Outside.lang (Cannot load \"../../Outside.lang\": the address leaves the app folder.)"},
+    };
+    std::string reason;
+    base->addEventListener("loadError", rt::listener<events::LoadEvent>([&reason](events::LoadEvent& e) { reason = e.reason; }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Global::loadSuccess = true;
+        h.clearTraces();
+        reason = "no loadError";
+        if (c.file) folder.write(c.file, c.content);
+        auto bank = rt::make<Bank>(c.loadType, c.extension, c.base);
+        bank->load(rt::Value(c.item));
+        h.advance(100);
+        EXPECT_TRUE(reason.starts_with(c.failure)) << reason;
+        EXPECT_EQ(reason.find('\n'), std::string::npos) << "one failed item, one line: " << reason;
+        bool traced = false;
+        for (const auto& t : h.traces()) traced = traced || t == "[bankInstance] -- The bank failed to load: " + reason;
+        EXPECT_TRUE(traced) << reason;
     }
 }
 

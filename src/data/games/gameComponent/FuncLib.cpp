@@ -39,8 +39,11 @@ std::string FuncLib::stripChar(std::string_view chars, std::string_view text) {
 }
 
 double FuncLib::pickRangeValue(double high, double low, double step) {
+    const double draw = utils::Random::uniform();
+    // Every value low + k x 0 is low (the count of values would be infinite or NaN).
+    if (step == 0) return low;
     const double count = roundHalfUp((high - low) / step) + 1;
-    return low + std::floor(utils::Random::uniform() * count) * step;
+    return low + std::floor(draw * count) * step;
 }
 
 std::string FuncLib::formatMoney(double amount) {

@@ -13,7 +13,7 @@ public:
     /// `text` without every character that occurs in `chars` (UTF-8 characters, compared with case).
     [[nodiscard]] static std::string stripChar(std::string_view chars, std::string_view text);
     /// low + k x step, k drawn uniformly from 0 to round((high - low) / step); note the upper bound
-    /// comes first. pickRangeValue(9, 1) gives 1 to 9.
+    /// comes first. pickRangeValue(9, 1) gives 1 to 9; a step of 0 gives low.
     [[nodiscard]] static double pickRangeValue(double high, double low, double step = 1);
     /// The amount with two decimals and a point: 0.5 -> "0.50", 250 -> "250.00". Throws an rt::Error
     /// naming the amount when it is not finite (or its cents are not).
