@@ -1,8 +1,11 @@
 // Loading and instantiating a package of 500 symbols, next to a bare XML parse of the same file: the
-// package loader should stay within three times the parse.
+// package loader should stay within three times the parse. BM_LoadOverParse gives that ratio fairly: both
+// sides warm (page faults and allocator growth paid before timing), timed in the same iterations, and
+// taken in turn, parse first and load first alternately.
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -37,6 +40,22 @@ std::string packageText() {
     return xml + "</package>\n";
 }
 
+void pugixmlParse(const std::string& text) {
+    pugi::xml_document doc;
+    benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
+}
+
+// One load as the app does it: the previous domain is torn down by the next one's load.
+void loadAndInstantiate() {
+    auto domain = rt::make<rt::ClassDomain>();
+    auto loader = rt::make<rt::PackageLoader>();
+    loader->load("Bench.pkg", domain);
+    rt::Loop::main().advance(0);
+    for (int i = 0; i < SYMBOLS; ++i) benchmark::DoNotOptimize(domain->instantiate("bench.S" + std::to_string(i)));
+    // The stage frame after: new clips run their frame 1 and are forgotten by the frame step.
+    rt::Clip::runEnteredFrameActions();
+}
+
 struct Fixture {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "lorvane-bench-load";
     std::string text = packageText();
@@ -44,6 +63,12 @@ struct Fixture {
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "Bench.pkg", std::ios::binary) << text;
         rt::Files::main().setAppFolder(folder);
+        // Warm-up, so that no benchmark pays the first touches of memory and the heap's growth that whichever
+        // ran first used to pay alone.
+        for (int i = 0; i < 5; ++i) {
+            pugixmlParse(text);
+            loadAndInstantiate();
+        }
     }
 };
 
@@ -54,29 +79,52 @@ Fixture& fixture() {
 
 void BM_PugixmlParse(benchmark::State& state) {
     const std::string& text = fixture().text;
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
-    }
+    for (auto _ : state) pugixmlParse(text);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAndInstantiatePackage(benchmark::State& state) {
     fixture();
-    for (auto _ : state) {
-        auto domain = rt::make<rt::ClassDomain>();
-        auto loader = rt::make<rt::PackageLoader>();
-        loader->load("Bench.pkg", domain);
-        rt::Loop::main().advance(0);
-        for (int i = 0; i < SYMBOLS; ++i)
-            benchmark::DoNotOptimize(domain->instantiate("bench.S" + std::to_string(i)));
-        // The stage frame after: new clips run their frame 1 and are forgotten by the frame step.
-        rt::Clip::runEnteredFrameActions();
-    }
+    for (auto _ : state) loadAndInstantiate();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture().text.size()));
 }
 BENCHMARK(BM_LoadAndInstantiatePackage)->Unit(benchmark::kMillisecond);
+
+// Each iteration times one bare parse and one load, their order swapped every iteration; the time reported is
+// the load's, and "ratio" is the load's total over the parse's.
+void BM_LoadOverParse(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string& text = fixture().text;
+    Clock::duration parse{}, load{};
+    bool parseFirst = true;
+    for (auto _ : state) {
+        const auto timeParse = [&] {
+            const auto t = Clock::now();
+            pugixmlParse(text);
+            parse += Clock::now() - t;
+        };
+        const auto timeLoad = [&] {
+            const auto t = Clock::now();
+            loadAndInstantiate();
+            const auto took = Clock::now() - t;
+            load += took;
+            return took;
+        };
+        if (parseFirst) timeParse();
+        const auto took = timeLoad();
+        if (!parseFirst) timeParse();
+        parseFirst = !parseFirst;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+    }
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+    };
+    state.counters["parse_ms"] = ms(parse);
+    state.counters["load_ms"] = ms(load);
+    state.counters["ratio"] = ms(load) / ms(parse);
+}
+BENCHMARK(BM_LoadOverParse)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

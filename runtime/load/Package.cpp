@@ -106,6 +106,11 @@ public:
         _p.mainClass = root.attribute("main").value();
         _p.frameRate = number(root, "frameRate", 30);
         if (_p.frameRate <= 0) fail(root, "frameRate must be above 0");
+        // Symbols counted first, so that their list is allocated once and no symbol is moved as it grows.
+        std::size_t symbols = 0;
+        for (const pugi::xml_node& n : root.children("symbol")) symbols += n.type() == pugi::node_element;
+        _p.symbols.reserve(symbols);
+        _p.symbolIndex.reserve(symbols);
         for (const pugi::xml_node& n : root.children()) {
             if (n.type() != pugi::node_element) continue;
             const std::string_view kind = n.name();
@@ -190,8 +195,8 @@ public:
                 fail(c, "unknown element <" + std::string(kind) + "> in <symbol>");
             }
         }
-        if (_p.symbolIndex.count(s.className)) fail(n, "symbol " + s.className + " is defined twice");
-        _p.symbolIndex.emplace(s.className, _p.symbols.size());
+        if (!_p.symbolIndex.try_emplace(s.className, _p.symbols.size()).second)
+            fail(n, "symbol " + s.className + " is defined twice");
         _p.symbols.push_back(std::move(s));
     }
 
@@ -216,6 +221,9 @@ public:
         KeyDef first = key(n);
         first.frame = c.firstFrame;
         first.tween.clear();
+        std::size_t keys = 1;
+        for (const pugi::xml_node& e : n.children("key")) keys += e.type() == pugi::node_element;
+        c.keys.reserve(keys);
         c.keys.push_back(std::move(first));
 
         bool hasContent = !c.ref.empty();
