@@ -289,7 +289,7 @@ void WorkFlow::setUpSpeech(WorkObject& item, const rt::Ptr<rt::DisplayObject>& o
     place(*clip, item);
     clip->setVisible(!item.flag("hideBefore", true));
     auto txt = std::dynamic_pointer_cast<rt::TextField>(clip->getChildByName(defaultTextName));
-    const rt::Clip& shown = *clip;
+    const rt::Container& shown = *clip;
     if (item.flag("fillText", true) && typeid(shown) == typeid(rt::Clip) && txt) {
         const std::vector<std::string> parts = utils::speechIds(clip->name());
         if (parts.size() == 1) {
