@@ -215,6 +215,7 @@ void GamePuzzleClick::init() {
     map_mc->addEventListener(rt::MouseEvent::CLICK, _onClick);
     if (clickHowJudge != -1) minWord = maxWord = clickHowJudge;
     GameRoot::init();
+    limitQuestions(keys().size(), "words");
 }
 
 void GamePuzzleClick::creatMap() {
