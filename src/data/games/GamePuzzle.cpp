@@ -378,7 +378,10 @@ void GamePuzzle::setCluesPicFilters(const std::string& word) {
         auto picture = cluePicture(key);
         if (key == word) {
             if (picture && !picture->get("isShow").toBool()) {
-                if (auto audio = Global::audioSlot().get()) audio->call("playEffect", {entry(key).get("txt")});
+                // A word without a text id has no clue sound.
+                const rt::Value id = entry(key).get("txt");
+                if (auto audio = Global::audioSlot().get(); audio && !id.isNil() && !id.toString().empty())
+                    audio->call("playEffect", {id});
                 picture->set("isShow", true);
             }
             setPictureFilters(key, _highlightFilter);

@@ -233,6 +233,17 @@ TEST_F(GamePuzzleTest, PressesSelectTheWordAndPlayTheClueSoundOnlyWhenTheWordCha
     EXPECT_FALSE(game->highlightSquare->visible());
 }
 
+TEST_F(GamePuzzleTest, AWordWithoutATextIdPlaysNoClueSound) {
+    game = makeGame();
+    game->topicOptions.asDict()["CAT"].asDict().set("txt", "clueCat");
+    startGame();
+    pressCell(2);
+    EXPECT_EQ(game->getCurrentTopic(), "TOP");
+    EXPECT_TRUE(effects->played.empty()) << "TOP has no text id";
+    pressCell(2);
+    EXPECT_EQ(effects->played, (std::vector<std::string>{"clueCat"}));
+}
+
 TEST_F(GamePuzzleTest, TypingRunsForwardBackspaceBackAndTheArrowsBetweenLetterTiles) {
     game = makeGame();
     startGame();
