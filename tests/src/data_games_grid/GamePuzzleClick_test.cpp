@@ -310,6 +310,21 @@ TEST_F(GamePuzzleClickTest, AModuleAskingMoreQuestionsThanWordsEndsWithTheLastWo
     EXPECT_EQ(finished, 1);
 }
 
+TEST_F(GamePuzzleClickTest, AccentedWordsLieOneLetterPerTileAndAreFound) {
+    game = makeGame({"ÉTÉ", "CAFÉ"});
+    ASSERT_EQ(game->cellsOf("ÉTÉ").size(), 3u);
+    ASSERT_EQ(game->cellsOf("CAFÉ").size(), 4u);
+    std::string shown;
+    for (int at : game->cellsOf("ÉTÉ")) shown += LetterGrid::letterField(game->tileAt(at))->text();
+    EXPECT_EQ(shown, "été") << "whole letters in the case rule, no broken bytes";
+    for (int at : game->cellsOf("ÉTÉ")) tap(at);
+    EXPECT_TRUE(game->wordFound("ÉTÉ")) << "found at its third tile";
+    h.advance(1200);
+    for (int at : game->cellsOf("CAFÉ")) tap(at);
+    h.advance(1200);
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(GamePuzzleClickTest, SelectionsWithFillerAreJudgedAtTheLongestWordAndWrongOnesWait) {
     struct Case {
         bool reset;
