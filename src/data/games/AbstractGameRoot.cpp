@@ -1,6 +1,8 @@
 #include "src/data/games/AbstractGameRoot.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "runtime/core/Error.hpp"
 #include "runtime/event/Event.hpp"
@@ -156,7 +158,25 @@ void AbstractGameRoot::init() {
     addEventListener(rt::Event::ENTER_FRAME, _onSendChange);
 }
 
+void AbstractGameRoot::limitCount(double questions) {
+    if (!(questions < _count)) return;
+    _count = std::max(0.0, questions);
+    if (_everyBoutIndexItem) {
+        std::erase_if(*_everyBoutIndexItem, [this](double end) { return end >= _count; });
+        if (_count > 0 && !isExist(_count - 1)) _everyBoutIndexItem->push_back(_count - 1);
+    }
+    // The slide's change lays the counter out for the module's count after the games' set-up: the
+    // game's own layout waits for its turn (`start`).
+    if (_isReward && !_showMode && _everyBoutIndexItem) _starSlots = static_cast<int>(_everyBoutIndexItem->size());
+}
+
+double AbstractGameRoot::askedNumCounter() const {
+    const double numCounter = isLoad() ? moduleNumCounter() : 0;
+    return numCounter > 0 ? numCounter : _count;
+}
+
 void AbstractGameRoot::start() {
+    if (_starSlots) GamePanel::setBottomCounterSlots(*std::exchange(_starSlots, std::nullopt));
     if (isLoad() || _initFinish) {
         _gameState = true;
         setMouseEnabled(true);

@@ -120,6 +120,12 @@ public:
 protected:
     /// Whether `index` ends a bout.
     [[nodiscard]] bool isExist(double index) const;
+    /// After `init`: the game asks only `questions` (fewer than its count, at least 0) because its
+    /// material holds no more. The bouts end as before up to there, the last one possibly short, and
+    /// at `start` a rewarding game lays the star counter out with one slot per bout left.
+    void limitCount(double questions);
+    /// The module's `numCounter`, or the count where the game runs without a module.
+    [[nodiscard]] double askedNumCounter() const;
     /// The hand when one was made, else null.
     [[nodiscard]] const rt::Ptr<rt::Clip>& hand() const { return _hand; }
 
@@ -142,6 +148,8 @@ private:
     bool _gameState = false;
     bool _isReward = true;
     bool _showMode = false;
+    /// The star slots `start` lays the counter out with, after a cut count.
+    std::optional<int> _starSlots;
     rt::Callback _onStartFrame;
     rt::Callback _onSendChange;
     rt::Callback _onBoutRewarded;

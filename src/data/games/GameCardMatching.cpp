@@ -162,6 +162,7 @@ void GameCardMatching::init() {
                 })));
         }
     GameRoot::init();
+    limitQuestions(_bottoms.size(), "pairs");
 }
 
 void GameCardMatching::applyLists(int pairs) {

@@ -107,6 +107,7 @@ void GameCardMatchingVersion2::init() {
     }
     setEveryBoutNumber(1);
     GameRoot::init();
+    limitQuestions(tops.size(), "pairs");
 }
 
 void GameCardMatchingVersion2::readerGame() {

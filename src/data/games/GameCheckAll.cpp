@@ -34,6 +34,7 @@ void GameCheckAll::init() {
     _checks.clear();
     _speakers.clear();
     _ticks.clear();
+    _starred.clear();
     _places.clear();
     const auto children = this->children();  // the controls join the game as they are made
     for (const auto& child : children) {
@@ -108,7 +109,9 @@ void GameCheckAll::toggle(const rt::Ptr<rt::DisplayObject>& checkBox) {
         setCurrentIndex(currentIndex() - 1);
     } else {
         tick->setVisible(true);
-        gameEveryEnd(true);
+        // An answer earns one star: ticked again after an untick it gives its question back only.
+        if (_starred.insert(tick.get()).second) gameEveryEnd(true);
+        else readerGame();
     }
 }
 
@@ -125,6 +128,7 @@ void GameCheckAll::gc() {
     _checks.clear();
     _speakers.clear();
     _ticks.clear();
+    _starred.clear();
     _places.clear();
     GameRoot::gc();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ private:
     std::vector<rt::Ptr<display::Speaker>> _speakers;
     std::vector<rt::Ptr<rt::DisplayObject>> _ticks;
     std::vector<rt::Point> _places;
+    /// The ticks whose answer has earned its star: ticked again, the answer counts without a new one.
+    std::set<const rt::DisplayObject*> _starred;
 };
 
 }  // namespace lorvane::data::games

@@ -107,6 +107,7 @@ void GameClick::init() {
         if (pop) pop->setVisible(false);
     }
     GameRoot::init();
+    limitQuestions(_items.size(), "items");
 }
 
 void GameClick::mcClick(const rt::Ptr<rt::Clip>& item) {

@@ -144,6 +144,7 @@ void GameClickToHear::init() {
     _fillMode = _texts.size() > 2;
     setEveryBoutNumber(1);
     GameRoot::init();
+    limitQuestions(_items.size(), "items");
 }
 
 rt::Value GameClickToHear::option(std::size_t k, const char* key) const {

@@ -287,7 +287,7 @@ void GameDrag::putBack(const Item& item) {
 void GameDrag::onDragRelease(const Item& item) {
     utils::Debug::traceX("On drag release...");
     const rt::Point at = item->mainMc()->localToGlobal({0, 0});
-    const rt::Point origin = item->originPoint();
+    const rt::Point origin = releaseStart(item);
     if (std::hypot(at.x - origin.x, at.y - origin.y) <= releaseReturnOriginPoint) {
         putBack(item);
         item->snapToTarget("origin");
@@ -300,6 +300,8 @@ void GameDrag::onDragRelease(const Item& item) {
     putBack(item);
     Func::runFunc(theResult ? theResult(*this, tempHitArr, item) : Judgment1(tempHitArr, item));
 }
+
+rt::Point GameDrag::releaseStart(const Item& item) const { return item->originPoint(); }
 
 void GameDrag::refreshOpenSpots() {
     if (!hitManage) return;

@@ -139,6 +139,8 @@ protected:
     /// The spots handed to `initSpotBox`, in order.
     [[nodiscard]] const std::vector<rt::Ptr<rt::DisplayObject>>& spots() const { return _spots; }
     void holdItem(const Item& item) { _held = item; }
+    /// The stage point a release is measured from to tell a tap from a move: the item's origin.
+    [[nodiscard]] virtual rt::Point releaseStart(const Item& item) const;
 
 private:
     /// Hands the judgement the spots that are targets now: with `rightSpotDisable` the free ones.

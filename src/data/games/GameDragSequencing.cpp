@@ -69,7 +69,7 @@ void GameDragSequencing::init() {
     rightSpotDisable = false;
     GameDrag::init();
     // One arrangement is judged; no later question is ever set up, so the game would stall.
-    requireQuestions(1, "arrangement to judge");
+    limitQuestions(1, "arrangement to judge");
     setBoolAlpha = true;
     _onDone = utils::memberCallback(*this, &GameDragSequencing::checkResult);
     if (auto button = std::dynamic_pointer_cast<rt::Object>(_done); button->has("clickFunc")) button->set("clickFunc", rt::Value(_onDone));

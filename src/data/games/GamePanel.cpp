@@ -24,6 +24,10 @@ void GamePanel::increaseBottomCounter(const rt::Callback& onDone, bool won) {
     p->call("increaseBottomCounter", {rt::Value(onDone), rt::Value(won)});
 }
 
+void GamePanel::setBottomCounterSlots(int slots) {
+    if (auto p = panel(); p && p->has("initiateBottomCounter")) p->call("initiateBottomCounter", {rt::Value(slots), rt::Value(true)});
+}
+
 void GamePanel::setHelpScreen(const rt::Value& screen, std::optional<double> liveTime) {
     auto p = panel();
     if (!p) return;

@@ -21,6 +21,8 @@ struct GamePanel {
     /// A star into the bottom counter's next slot (`won`) or a passed slot; `onDone` afterwards. Without
     /// a panel `onDone` runs at once.
     static void increaseBottomCounter(const rt::Callback& onDone, bool won);
+    /// Lays the bottom counter out afresh with `slots` empty slots, one per bout the game will reward.
+    static void setBottomCounterSlots(int slots);
     /// The panel's help description (`arrHelpObj`): the one help screen `screen` at (0, 0), shown for
     /// `liveTime` seconds when one is given; null clears it.
     static void setHelpScreen(const rt::Value& screen, std::optional<double> liveTime = std::nullopt);

@@ -12,6 +12,7 @@
 #include "src/Global.hpp"
 #include "src/data/games/Done_btn.hpp"
 #include "src/data/games/LetterGrid.hpp"
+#include "src/text/Letters.hpp"
 #include "src/utils/Tween.hpp"
 #include "src/utils/WeakCallback.hpp"
 
@@ -110,9 +111,10 @@ rt::Value GamePuzzle::creatMapArray(const rt::Value& table, int columns, int row
         const std::string direction = str(word.get("direction"));
         checkDirection(key, direction);
         const int step = direction == DOWN ? columns : 1;
-        for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::vector<std::string> letters = text::Letters::split(text);
+        for (std::size_t i = 0; i < letters.size(); ++i) {
             const long at = start + static_cast<long>(i) * step;
-            if (at >= 0 && at < static_cast<long>(cells.size())) cells[static_cast<std::size_t>(at)] = std::string(1, text[i]);
+            if (at >= 0 && at < static_cast<long>(cells.size())) cells[static_cast<std::size_t>(at)] = letters[i];
         }
     }
     return rt::Value::list(std::move(cells));
@@ -160,7 +162,7 @@ void GamePuzzle::init() {
         if (slot >= 0 && slot < static_cast<int>(idList.size())) idList[static_cast<std::size_t>(slot)] = key;
         const int start = word.get("wordIn").toInt();
         rt::List indices;
-        for (std::size_t i = 0; i < str(word.get("text")).size(); ++i) indices.emplace_back(start + static_cast<int>(i) * step);
+        for (int i = 0; i < text::Letters::count(str(word.get("text"))); ++i) indices.emplace_back(start + i * step);
         word.set("wordIn", rt::Value::list(std::move(indices)));
         if (start >= 0 && start < static_cast<int>(cells.size()))
             cells[static_cast<std::size_t>(start)] = cells[static_cast<std::size_t>(start)].toString() + "|" + word.get("id").toString();
@@ -378,7 +380,10 @@ void GamePuzzle::setCluesPicFilters(const std::string& word) {
         auto picture = cluePicture(key);
         if (key == word) {
             if (picture && !picture->get("isShow").toBool()) {
-                if (auto audio = Global::audioSlot().get()) audio->call("playEffect", {entry(key).get("txt")});
+                // A word without a text id has no clue sound.
+                const rt::Value id = entry(key).get("txt");
+                if (auto audio = Global::audioSlot().get(); audio && !id.isNil() && !id.toString().empty())
+                    audio->call("playEffect", {id});
                 picture->set("isShow", true);
             }
             setPictureFilters(key, _highlightFilter);

@@ -9,6 +9,7 @@
 #include "src/Global.hpp"
 #include "src/data/games/LetterGrid.hpp"
 #include "src/data/games/TemplateSound.hpp"
+#include "src/text/Letters.hpp"
 #include "src/utils/Func.hpp"
 #include "src/utils/Random.hpp"
 #include "src/utils/Tween.hpp"
@@ -92,7 +93,7 @@ rt::Value GamePuzzleClick::creatMapArray(const rt::Value& table, int columns, in
         rt::Dict& word = entry(key);
         const std::string text = formatWord(LetterGrid::answerText(word, key));
         word.set("word", text);
-        word.set("wordLength", static_cast<int>(text.size()));
+        word.set("wordLength", text::Letters::count(text));
     }
     const std::size_t size = static_cast<std::size_t>(std::max(0, columns) * std::max(0, rows));
     for (int layout = 0; layout < MAX_LAYOUTS; ++layout) {
@@ -113,19 +114,20 @@ bool GamePuzzleClick::layWords(rt::List& cells, int columns, int rows, const std
     long budget = static_cast<long>(cells.size()) * static_cast<long>(left.size());
     while (!left.empty() && budget-- > 0) {
         rt::Dict& word = entry(left.front());
-        const std::string text = str(word.get("word"));
+        const std::vector<std::string> letters = text::Letters::split(str(word.get("word")));
+        const int length = static_cast<int>(letters.size());
         const Direction& d = directions[static_cast<std::size_t>(utils::Random::integer(static_cast<int>(directions.size())))];
         const int column = utils::Random::integer(columns), row = utils::Random::integer(rows);
         bool fits = true;
-        for (int i = 0; fits && i < static_cast<int>(text.size()); ++i) {
+        for (int i = 0; fits && i < length; ++i) {
             const int c = column + i * d.column, r = row + i * d.row;
             fits = c >= 0 && c < columns && r >= 0 && r < rows && cells[static_cast<std::size_t>(r * columns + c)] == rt::Value(EMPTY);
         }
         if (!fits) continue;
         rt::List wordIn;
-        for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+        for (int i = 0; i < length; ++i) {
             const int at = (row + i * d.row) * columns + column + i * d.column;
-            cells[static_cast<std::size_t>(at)] = rt::Value::dict({{"chr", std::string(1, text[static_cast<std::size_t>(i)])}, {"str", left.front()}});
+            cells[static_cast<std::size_t>(at)] = rt::Value::dict({{"chr", letters[static_cast<std::size_t>(i)]}, {"str", left.front()}});
             wordIn.emplace_back(at);
         }
         word.set("wordIn", rt::Value::list(std::move(wordIn)));
@@ -200,8 +202,8 @@ void GamePuzzleClick::init() {
         const std::string text = formatWord(LetterGrid::answerText(word, key));
         word.set("word", text);
         if (!word.has("isLocked")) word.set("isLocked", false);
-        minWord = std::min(minWord, static_cast<int>(text.size()));
-        maxWord = std::max(maxWord, static_cast<int>(text.size()));
+        minWord = std::min(minWord, text::Letters::count(text));
+        maxWord = std::max(maxWord, text::Letters::count(text));
     }
     creatMap();
     map_mc->setX(mapPoint.x);
@@ -215,6 +217,7 @@ void GamePuzzleClick::init() {
     map_mc->addEventListener(rt::MouseEvent::CLICK, _onClick);
     if (clickHowJudge != -1) minWord = maxWord = clickHowJudge;
     GameRoot::init();
+    limitQuestions(keys().size(), "words");
 }
 
 void GamePuzzleClick::creatMap() {

@@ -1,6 +1,7 @@
 #include "src/data/games/GameRoot.hpp"
 
 #include "runtime/core/Error.hpp"
+#include "runtime/core/Trace.hpp"
 #include "runtime/display/Graphics.hpp"
 #include "runtime/load/ClassDomain.hpp"
 #include "runtime/text/TextField.hpp"
@@ -84,6 +85,14 @@ void GameRoot::requireQuestions(std::size_t available, const std::string& what) 
     if (count() > static_cast<double>(available))
         throw rt::Error(name() + ": " + rt::numberToString(count()) + " questions asked for, but only " +
                         std::to_string(available) + " " + what);
+}
+
+void GameRoot::limitQuestions(std::size_t available, const std::string& what) {
+    const auto questions = static_cast<double>(available);
+    if (!(count() > questions)) return;
+    rt::trace(name() + ": numCounter " + rt::numberToString(askedNumCounter()) + " asks for more questions than the " +
+              std::to_string(available) + " " + what + "; the game asks " + std::to_string(available));
+    limitCount(questions);
 }
 
 rt::Ptr<rt::Clip> GameRoot::answerHighlight(const std::string& answerName, std::uint32_t color, double width, double height) {

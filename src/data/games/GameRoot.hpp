@@ -67,6 +67,10 @@ protected:
     /// A question count above `available` is a content error naming the symbol: "<name>: N questions
     /// asked for, but only M <what>".
     void requireQuestions(std::size_t available, const std::string& what) const;
+    /// After `init`, for a game whose material holds only `available` questions: a larger count is
+    /// traced ("<name>: numCounter N asks for more questions than the M <what>; the game asks M") and
+    /// cut to `available` (`limitCount`), so the game still ends.
+    void limitQuestions(std::size_t available, const std::string& what);
     /// The highlight of answer `answerName` ("sprite_" + name): a rounded rectangle in `color` from (0, 0).
     [[nodiscard]] static rt::Ptr<rt::Clip> answerHighlight(const std::string& answerName, std::uint32_t color, double width,
                                                            double height);

@@ -1,5 +1,7 @@
 #include "src/data/games/GameSelectError.hpp"
 
+#include <set>
+
 #include "runtime/display/Graphics.hpp"
 #include "runtime/event/MouseEvent.hpp"
 #include "src/data/games/TextClick.hpp"
@@ -22,6 +24,7 @@ rt::Ptr<rt::Clip> GameSelectError::child(const char* name) const {
 
 void GameSelectError::init() {
     rightNum = 0;
+    std::set<int> errors;
     removeTapAreas();
     _areaOfLink.clear();
     modifyFields = rt::Value::list();
@@ -35,12 +38,18 @@ void GameSelectError::init() {
                                              ownLinkOptions());
         rt::List suoYin;
         int index = 0;
+        const rt::Value& marks =
+            TextClick::option(topicOptions.isDict() ? topicOptions.asDict().get("t1") : rt::Value(), "clickText");
         for (const auto& record : records.value_or(std::vector<TextClick::LinkRecord>{})) {
             suoYin.push_back(record.toValue());
             const int area = static_cast<int>(picarr.size());
             const bool laid = addTapArea(clip->parent(), clip, record.eventText, record.startIndex, record.visibleLength, false,
                                          utils::weakCallback(*this, [index](GameSelectError& g, const rt::Args&) { g.t1Click(index); }));
             _areaOfLink.push_back(laid ? area : -1);
+            // An error counts when its link has its mark (see t1Click).
+            if (marks.isList() && static_cast<std::size_t>(index) < marks.asList().size() &&
+                marks.asList()[static_cast<std::size_t>(index)].isList())
+                errors.insert(index);
             ++index;
         }
         arrClick = rt::Value::list(suoYin);
@@ -53,6 +62,7 @@ void GameSelectError::init() {
         if (auto c = child(name)) c->setVisible(false);
     setEveryBoutNumber(1);
     GameRoot::init();
+    limitQuestions(errors.size(), "errors");
 }
 
 void GameSelectError::t1Click(int index) {

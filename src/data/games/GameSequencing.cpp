@@ -159,7 +159,10 @@ void GameSequencing::questionSpoken() {
     }
     const int index = static_cast<int>(currentIndex());
     if (index == 0 && gameModelling) {
-        initDrag(spotBoxArray, dropBoxArray);
+        // The items were wrapped and set up by `init`: wrapping them again would leave the first
+        // wrappers listening, and every press would be handled twice.
+        initSpotBox(spotBoxArray);
+        startDragActivity();
         play(rt::Value("watchMe"), utils::memberCallback(*this, &GameSequencing::demonstrate));
         return;
     }

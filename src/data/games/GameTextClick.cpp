@@ -1,5 +1,7 @@
 #include "src/data/games/GameTextClick.hpp"
 
+#include <algorithm>
+
 #include "runtime/event/TextEvent.hpp"
 #include "src/Global.hpp"
 #include "src/data/games/TextClick.hpp"
@@ -33,6 +35,7 @@ void GameTextClick::describe(rt::ClassBuilder<GameTextClick>& b) {
 }
 
 void GameTextClick::init() {
+    std::size_t keyWords = 0;
     _fields.clear();
     modifyFields = rt::Value::list();  // the fields so far, shared by every own-handler text
     for (const auto& clip : collectTextClips()) {
@@ -54,7 +57,9 @@ void GameTextClick::init() {
                                       rt::Value::dict({{TextClick::PARAM_IGNORE_CASE, ignorCase}, {"changeAll", changeAll}}));
         }
         rt::List suoYin;
-        for (const auto& record : records.value_or(std::vector<TextClick::LinkRecord>{})) {
+        const auto& links = records.value_or(std::vector<TextClick::LinkRecord>{});
+        keyWords += hasOwnHandler(entry) ? links.size() : countedKeyWords(entry, links);
+        for (const auto& record : links) {
             suoYin.push_back(record.toValue());
             addTapArea(clip->parent(), clip, record.eventText, record.startIndex, record.visibleLength, false,
                        sendsLink(field, record.eventText));
@@ -63,6 +68,18 @@ void GameTextClick::init() {
         entry.asDict().set("suoYin", arrClick);
     }
     GameRoot::init();
+    limitQuestions(keyWords, "key words");
+}
+
+std::size_t GameTextClick::countedKeyWords(const rt::Value& entry, const std::vector<TextClick::LinkRecord>& links) {
+    // Each pair of "clickText" counts once, when a link of the text carries its key word.
+    const rt::Value& pairs = TextClick::option(entry, "clickText");
+    if (!pairs.isList()) return 0;
+    return static_cast<std::size_t>(std::ranges::count_if(pairs.asList(), [&links](const rt::Value& pair) {
+        if (!pair.isList() || pair.asList().empty()) return false;
+        const std::string key = pair.asList().front().toString();
+        return std::ranges::any_of(links, [&key](const TextClick::LinkRecord& link) { return link.eventText == key; });
+    }));
 }
 
 void GameTextClick::onDefaultLink(const rt::Ptr<rt::Clip>& clip, const rt::Value& event) {

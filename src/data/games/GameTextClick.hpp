@@ -4,6 +4,7 @@
 
 #include "runtime/display/Container.hpp"
 #include "runtime/text/TextField.hpp"
+#include "src/data/games/TextClick.hpp"
 #include "src/data/games/TextLinkGame.hpp"
 
 namespace lorvane::data::games {
@@ -44,6 +45,8 @@ public:
 
 private:
     void onDefaultLink(const rt::Ptr<rt::Clip>& clip, const rt::Value& event);
+    /// The key words of a text that count: its `clickText` pairs whose word one of its links carries.
+    [[nodiscard]] static std::size_t countedKeyWords(const rt::Value& entry, const std::vector<TextClick::LinkRecord>& links);
     void showHelp(bool visible) const;
 
     std::vector<rt::Ptr<rt::TextField>> _fields;

@@ -3,6 +3,7 @@
 #include "runtime/load/ClassRegistry.hpp"
 #include "src/data/games/AbstractGameRoot.hpp"
 #include "src/data/games/AnswerMessage.hpp"
+#include "src/data/games/BtnCustom.hpp"
 #include "src/data/games/BtnDone1.hpp"
 #include "src/data/games/BtnDone2.hpp"
 #include "src/data/games/ButtonMultiChoice.hpp"
@@ -54,6 +55,7 @@ void registerClasses(rt::ClassRegistry& registry) {
     registry.add<TextInput>("com.lorvane.data.games.TextInput");
     registry.add<AnswerMessage>("com.lorvane.data.games.AnswerMessage");
     registry.add<Done_btn>("com.lorvane.data.games.Done_btn");
+    registry.add<BtnCustom>("com.lorvane.data.games.BtnCustom");
     registry.add<ButtonMultiChoice>("com.lorvane.data.games.ButtonMultiChoice");
     registry.add<BtnContinue>("com.lorvane.data.games.BtnContinue");
     registry.add<BtnDone1>("com.lorvane.data.games.BtnDone1");

@@ -5,14 +5,13 @@
 #include "runtime/load/ClassDomain.hpp"
 #include "src/Global.hpp"
 #include "src/text/FillText.hpp"
+#include "src/text/Letters.hpp"
 
 namespace lorvane::data::games {
 
 std::string LetterGrid::formatWord(const std::string& caseIs, const std::string& text) {
     const bool upper = !caseIs.empty() && static_cast<unsigned char>(caseIs[0]) < 95;
-    std::string out = text;
-    for (char& c : out) c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c)) : std::tolower(static_cast<unsigned char>(c)));
-    return out;
+    return upper ? text::Letters::upper(text) : text::Letters::lower(text);
 }
 
 std::string LetterGrid::answerText(const rt::Dict& entry, const std::string& key) {

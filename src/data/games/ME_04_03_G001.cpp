@@ -149,7 +149,7 @@ void ME_04_03_G001::init() {
     if (count() > SCENES) {
         rt::trace("ME_04_03_G001: numCounter " + rt::numberToString(count()) + " asks for more questions than the " +
                   std::to_string(SCENES) + " scenes; the game asks " + std::to_string(SCENES));
-        setCount(SCENES);
+        limitCount(SCENES);
     }
     freeze();
 

@@ -159,7 +159,7 @@ void ME_04_08_G001::init() {
         if (screenName() == GO)
             rt::trace("ME_04_08_G001: numCounter " + rt::numberToString(count()) + " asks for more questions than the " +
                       std::to_string(PICTURES) + " pictures; the go screen asks " + std::to_string(PICTURES));
-        setCount(PICTURES);
+        limitCount(PICTURES);
     }
     if (auto feedbackClip = getChildByName("avatar_mc")) feedbackClip->setVisible(false);
     if (!avatar()) setAvatar(rt::make<rt::Clip>());

@@ -241,11 +241,14 @@ void NO_02_01_G001::showDoneSpeech(const rt::Ptr<rt::Container>& speech) {
 }
 
 void NO_02_01_G001::onDragPress(const Item& item) {
+    _pickedUpAt = item->mainMc()->localToGlobal({0, 0});
     for (auto& held : _slots)
         if (held == item) held = nullptr;
     GameDrag::onDragPress(item);
     ModuleGame::clearKaraoke();
 }
+
+rt::Point NO_02_01_G001::releaseStart(const Item& item) const { return _pickedUpAt.value_or(item->originPoint()); }
 
 void NO_02_01_G001::onDragRelease(const Item& item) {
     GameDrag::onDragRelease(item);

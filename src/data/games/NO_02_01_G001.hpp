@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ public:
 protected:
     void introStart() override;
     void showStart() override { show(); }
+    /// Where the card was picked up: a card in a slot pressed and released without a move goes home.
+    [[nodiscard]] rt::Point releaseStart(const Item& item) const override;
 
 private:
     [[nodiscard]] rt::Ptr<rt::Container> childBox(const std::string& name) const;
@@ -97,6 +100,8 @@ private:
     void setCardNumber(const Item& card);
 
     int _add0 = 0, _add1 = 0, _addtion = 0;
+    /// The stage point of the card's clip at the last press; none before the first.
+    std::optional<rt::Point> _pickedUpAt;
     /// The cards in their dealt order (shuffled at each new deal).
     std::vector<Item> _order;
     /// Each card's role, dealt once per screen.

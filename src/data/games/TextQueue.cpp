@@ -1,14 +1,17 @@
 #include "src/data/games/TextQueue.hpp"
 
-#include <cctype>
+#include <string_view>
+#include <vector>
 
 #include "runtime/display/Graphics.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/event/KeyboardEvent.hpp"
 #include "runtime/event/TextEvent.hpp"
+#include "runtime/text/StyledText.hpp"
 #include "runtime/text/TextFormat.hpp"
 #include "src/Global.hpp"
 #include "src/events/TextQueueEvent.hpp"
+#include "src/text/Letters.hpp"
 #include "src/text/TextFieldCommon.hpp"
 #include "src/utils/Func.hpp"
 #include "src/utils/WeakCallback.hpp"
@@ -17,12 +20,12 @@ namespace lorvane::data::games {
 
 namespace {
 
+/// What a box takes: the Latin letters, with the accented ones of French and its neighbours.
+constexpr const char* LETTERS = "a-zA-ZÀ-ÖØ-öø-ÿĀ-ſ";
+
 constexpr const char* BOX_EVENTS[] = {rt::Event::CHANGE, rt::KeyboardEvent::KEY_DOWN, rt::KeyboardEvent::KEY_UP, rt::TextEvent::TEXT_INPUT};
 
-std::string inCase(std::string text, bool upper) {
-    for (char& c : text) c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c)) : std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
+std::string inCase(std::string_view text, bool upper) { return upper ? text::Letters::upper(text) : text::Letters::lower(text); }
 
 }  // namespace
 
@@ -76,7 +79,7 @@ void TextQueue::render() {
     format.align = rt::TextAlign::Center;
     format.color = textColor;
     const bool row = direction != DIR_VERTICAL;
-    for (std::size_t at = 0; at < _text.size(); ++at) {
+    for (std::size_t at = 0; at < text::Letters::split(_text).size(); ++at) {
         const double i = static_cast<double>(at);
         auto field = rt::make<rt::TextField>();
         field->setName("text" + std::to_string(at));
@@ -84,7 +87,7 @@ void TextQueue::render() {
         field->setWidth(textWidth);
         field->setHeight(textHeight);
         field->setMaxChars(1);
-        field->setRestrict("a-zA-Z");
+        field->setRestrict(LETTERS);
         field->setEmbedFonts(text::TextFieldCommon::checkEmbedFont(Global::FONT_DEFAULT));
         field->setDefaultTextFormat(format);
         if (row) {
@@ -115,7 +118,8 @@ void TextQueue::setBoxesEnabled(bool on) {
 }
 
 void TextQueue::fillCorrectText() {
-    for (std::size_t i = 0; i < _boxes.size() && i < _text.size(); ++i) _boxes[i]->setText(std::string(1, _text[i]));
+    const std::vector<std::string> letters = text::Letters::split(_text);
+    for (std::size_t i = 0; i < _boxes.size() && i < letters.size(); ++i) _boxes[i]->setText(letters[i]);
 }
 
 void TextQueue::clearText() {
@@ -157,7 +161,7 @@ void TextQueue::onEvent(const rt::Value& value) {
         auto input = std::dynamic_pointer_cast<rt::TextEvent>(event);
         if (input->text.empty()) return;
         // A typed character comes with its key, even where no key press reached the box.
-        _key = static_cast<unsigned char>(input->text[0]);
+        _key = static_cast<int>(rt::utf8ToChars(input->text).front());
         // The letter that stands there again: the box takes nothing and would not change by itself.
         if (input->text == field->text() && field->selectionBeginIndex() == field->selectionEndIndex())
             field->dispatchEvent(rt::make<rt::Event>(rt::Event::CHANGE, true));

@@ -11,7 +11,8 @@
 namespace lorvane::data::games {
 
 /// A row or a column of one-letter input boxes, each underlined, in which the learner spells the
-/// answer ("com.lorvane.data.games.TextQueue"). The caret runs on from box to box as letters are typed;
+/// answer ("com.lorvane.data.games.TextQueue"): one box per character of the answer, each taking one
+/// Latin letter, accented or not; case is folded accents and all ("É" and "é"). The caret runs on from box to box as letters are typed;
 /// Backspace and the left and right arrows move back and forth; every change of the last box judges
 /// the typed word and sends "Input_Right" or "Input_Wrong" (events::TextQueueEvent) on the boxes, then
 /// runs `callFuncRight` or `callFuncWrong`.

@@ -169,6 +169,21 @@ TEST_F(DragSequencingTest, ASpeakerInsideAnItemKeepsItsPress) {
     EXPECT_DOUBLE_EQ(child("card2")->alpha(), 1);
 }
 
+TEST_F(DragSequencingTest, AModuleOfSeveralStarsJudgesTheOneArrangementAndEnds) {
+    g->gc();
+    root->removeChild(g);
+    g = play<GameDragSequencing>(CLASS, 3);
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(h.traced("DragSequencing_G001: numCounter 3 asks for more questions than the 1 arrangement to judge; the game asks 1"));
+    EXPECT_EQ(panel->starSlots, 1);
+    for (const char* k : {"1", "2", "3"}) place(std::string("card") + k, std::string("spot") + k);
+    pressDone();
+    EXPECT_TRUE(g->tick()->visible());
+    h.advance(1200);
+    EXPECT_EQ(panel->bouts, (std::vector<bool>{true}));
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(DragSequencingTest, ContentErrorsNameTheSymbol) {
     struct Case {
         int numCounter;
@@ -176,7 +191,6 @@ TEST_F(DragSequencingTest, ContentErrorsNameTheSymbol) {
         const char* message;
     };
     const Case cases[] = {
-        {2, "", "DragSequencing_G001: 2 questions asked for, but only 1 arrangement to judge"},
         {1, "done_btn", "DragSequencing_G001: the game needs its Done button \"done_btn\""},
         {1, "answer_message", "DragSequencing_G001: the game needs its feedback panel \"answer_message\""},
     };

@@ -5,6 +5,13 @@
 
 #include "runtime/display/Graphics.hpp"
 #include "runtime/display/Timeline.hpp"
+#include "runtime/load/ClassDomain.hpp"
+#include "runtime/load/ClassRegistry.hpp"
+#include "runtime/load/Files.hpp"
+#include "runtime/load/PackageLoader.hpp"
+#include "runtime/text/TextField.hpp"
+#include "src/data/games/BtnCustom.hpp"
+#include "src/data/games/Games.hpp"
 #include "src/data/games/AnswerMessage.hpp"
 #include "src/data/games/BtnContinue.hpp"
 #include "src/data/games/ButtonMultiChoice.hpp"
@@ -85,6 +92,32 @@ TEST_F(GameTest, ADisabledDoneButtonShowsDisableAndTakesNoClick) {
     h.click(30, 20);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(done->currentFrameLabel(), "up");
+}
+
+TEST_F(GameTest, ALabelledDoneButtonOfAPackageTakesItsLabelAndActsAsTheDoneButton) {
+    registerClasses(rt::ClassRegistry::main());
+    rt::Files::main().setAppFolder(LORVANE_SOURCE_DIR "/tests/fixtures/games");
+    auto domain = rt::make<rt::ClassDomain>();
+    auto loader = rt::make<rt::PackageLoader>();
+    loader->load("LabelledButton.pkg", domain);
+    h.advance(50);
+    ASSERT_TRUE(domain->hasDefinition("test.LabelledDone")) << (h.traces().empty() ? "" : h.traces().back());
+    auto button = std::dynamic_pointer_cast<BtnCustom>(domain->instantiate("test.LabelledDone"));
+    ASSERT_TRUE(button);
+    root->addChild(button);
+    button->set("text", "Vérifie");
+    EXPECT_EQ(std::dynamic_pointer_cast<rt::TextField>(button->getChildByName("txt"))->text(), "Vérifie");
+    int clicks = 0;
+    button->setClickFunc(rt::Value(counter(clicks)));
+    EXPECT_EQ(button->currentFrameLabel(), "enable");
+    h.moveTo(60, 25);
+    EXPECT_EQ(button->currentFrameLabel(), "over");
+    h.click(60, 25);
+    EXPECT_EQ(clicks, 1);
+    button->checkButtonDisable();
+    h.click(60, 25);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(button->currentFrameLabel(), "disable");
 }
 
 TEST_F(GameTest, SpeechButtonsActOnlyWithTheirMainCallback) {

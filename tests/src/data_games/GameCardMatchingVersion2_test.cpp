@@ -65,6 +65,15 @@ TEST_F(CardScreensTest, ScreensPlayInTurnWrongPairsCountNothingAndTheGameFinishe
     EXPECT_EQ(finished, 1);
 }
 
+TEST_F(CardScreensTest, AModuleAskingMoreThanThePairsEndsWithTheLastPair) {
+    makeGame(7);
+    EXPECT_TRUE(h.traced("Fixture_G001: numCounter 7 asks for more questions than the 5 pairs; the game asks 5"));
+    EXPECT_EQ(panel->starSlots, 5);
+    for (const char* key : {"11", "12", "13", "21", "22"}) match(key);
+    EXPECT_EQ(panel->bouts, (std::vector<bool>(5, true)));
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(CardScreensTest, AScreenWithAnIntroClipWaitsForItsLastFrame) {
     makeGame(5, [](GameCardMatchingVersion2& g) { g.flaArr = rt::Value::list({rt::Value::null, g.getChildByName("intro2")}); });
     auto intro = clip("intro2");

@@ -57,8 +57,8 @@ TEST_F(CardMatchingTest, SameCardClosesSameRowSwitchesNeitherCounts) {
     EXPECT_TRUE(panel->bouts.empty());
 }
 
-TEST_F(CardMatchingTest, AWrongPairAndThreeRightPairsFinishWithThreeStars) {
-    makeGame(4);
+TEST_F(CardMatchingTest, AWrongPairAndTwoRightPairsFinishAndTheLastPairStays) {
+    makeGame(3);
     tap("t1");
     tap("b2");
     EXPECT_EQ(panel->bouts, (std::vector<bool>{false}));
@@ -68,15 +68,32 @@ TEST_F(CardMatchingTest, AWrongPairAndThreeRightPairsFinishWithThreeStars) {
     h.advance(1500);
     EXPECT_EQ(card("t1")->currentFrame(), 2);
     EXPECT_EQ(game->openCards(), 0);
-    for (const char* k : {"1", "2", "3"}) {
+    for (const char* k : {"1", "2"}) {
         tap(std::string("t") + k);
         tap(std::string("b") + k);
         h.advance(1000 + 1200);  // the flash, then the star's flight
         EXPECT_FALSE(card(std::string("b") + k)->visible()) << k;
     }
-    EXPECT_EQ(panel->bouts, (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(panel->bouts, (std::vector<bool>{false, true, true}));
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(game->pairsFound(), 3);
+    EXPECT_EQ(game->pairsFound(), 2);
+    EXPECT_TRUE(card("t3")->visible() && card("b3")->visible()) << "the last pair stays on the table";
+}
+
+TEST_F(CardMatchingTest, AModuleAskingMoreThanThePairsPlaysThePairsAndEnds) {
+    // Three pairs on the table, a module of five stars: one star slot per pair, and the game ends
+    // with the last pair instead of leaving an empty table.
+    makeGame(5);
+    EXPECT_TRUE(h.traced("Fixture_G001: numCounter 5 asks for more questions than the 3 pairs; the game asks 3"));
+    EXPECT_EQ(panel->starSlots, 3);
+    for (const char* k : {"3", "1", "2"}) {
+        tap(std::string("t") + k);
+        tap(std::string("b") + k);
+        h.advance(1000 + 1200);
+    }
+    EXPECT_EQ(panel->bouts, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(panel->btnNext->visible);
 }
 
 TEST_F(CardMatchingTest, AnAbsentSoundCountsAsEndedAndIsTraced) {

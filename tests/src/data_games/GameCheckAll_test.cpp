@@ -52,17 +52,24 @@ TEST_F(CheckAllTest, TickingEveryAnswerEarnsAStarEachEndsTheGameAndLocks) {
     EXPECT_TRUE(tick("answer3")->visible()) << "the check boxes are locked";
 }
 
-TEST_F(CheckAllTest, AnUntickTakesTheQuestionBackButNotTheStar) {
+TEST_F(CheckAllTest, AnUntickTakesTheQuestionBackAndATickCountsOncePerAnswer) {
     makeGame(3);
-    press("answer1");
-    h.advance(1200);
-    press("answer1");
-    EXPECT_FALSE(tick("answer1")->visible());
-    EXPECT_EQ(game->currentIndex(), 0);
-    press("answer1");
-    h.advance(1200);
-    EXPECT_EQ(panel->bouts, (std::vector<bool>{true, true}));
-    EXPECT_EQ(game->currentIndex(), 1);
+    for (int round = 0; round < 3; ++round) {
+        press("answer1");
+        h.advance(1200);
+        EXPECT_EQ(game->currentIndex(), 1) << round;
+        if (round == 2) break;
+        press("answer1");
+        EXPECT_FALSE(tick("answer1")->visible());
+        EXPECT_EQ(game->currentIndex(), 0) << round;
+    }
+    EXPECT_EQ(panel->bouts, (std::vector<bool>{true})) << "one answer ticked, one star";
+    EXPECT_EQ(finished, 0);
+    press("answer2");
+    press("answer3");
+    h.advance(2400);
+    EXPECT_EQ(panel->bouts, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(finished, 1);
 }
 
 TEST_F(CheckAllTest, TheAnswersAreShuffledOverThePlacesWithTheirControls) {

@@ -50,6 +50,18 @@ TEST_F(ExploreTest, EachItemCountsOnceThroughEitherClipAndTheGameFinishes) {
     EXPECT_FALSE(panel->btnHelp->visible);
 }
 
+TEST_F(ExploreTest, AModuleAskingMoreThanTheItemsEndsAfterTheLastItem) {
+    makeGame(4);
+    EXPECT_TRUE(h.traced("Fixture_G001: numCounter 4 asks for more questions than the 3 items; the game asks 3"));
+    EXPECT_EQ(panel->starSlots, 3);
+    for (const char* item : {"m1", "m2", "m3"}) {
+        tap(item);
+        h.advance(5000);
+    }
+    EXPECT_EQ(panel->bouts, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(ExploreTest, HelpFlashesTheFirstUntappedItemAndNothingOnceAllAreTapped) {
     makeGame(3);
     tap("m1");

@@ -43,6 +43,18 @@ TEST_F(ClickTest, EachItemCountsOnceAtItsFirstTapAndTheGameFinishes) {
     EXPECT_EQ(panel->bouts.size(), 3u);
 }
 
+TEST_F(ClickTest, AModuleAskingMoreThanTheItemsEndsAfterTheLastItem) {
+    makeGame(5);
+    EXPECT_TRUE(h.traced("Fixture_G001: numCounter 5 asks for more questions than the 3 items; the game asks 3"));
+    EXPECT_EQ(panel->starSlots, 3);
+    for (const char* item : {"c3", "c1", "c2"}) {
+        tap(item);
+        h.advance(1200);
+    }
+    EXPECT_EQ(panel->bouts, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(ClickTest, AnAbsentSoundIsTracedAndUnblocksInput) {
     media::Audio::install();
     makeGame(3);

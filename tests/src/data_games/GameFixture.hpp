@@ -66,6 +66,10 @@ public:
                 o.bouts.push_back(won);
                 if (!a.empty() && a[0].isCallback()) utils::Tween::delayedCall(COUNTER_SECONDS, a[0].asCallback());
                 return rt::Value();
+            })
+            .method("initiateBottomCounter", [](ControlPanel& o, const rt::Args& a) {
+                o.starSlots = a.empty() ? 0 : a[0].toInt();
+                return rt::Value();
             });
     }
     bool inGame = false;
@@ -74,6 +78,8 @@ public:
     rt::Ptr<PanelButton> btnAudioReplay = rt::make<PanelButton>();
     /// One entry per bout reported: won or lost.
     std::vector<bool> bouts;
+    /// The slots the bottom counter was last laid out with by a game; -1 while no game did.
+    int starSlots = -1;
 };
 
 class GameTest : public ::testing::Test {

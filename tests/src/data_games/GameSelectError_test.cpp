@@ -83,6 +83,18 @@ TEST_F(SelectErrorTest, EachErrorIsMarkedAndCountedOnceAndTheFifthEndsTheGame) {
     EXPECT_EQ(score(), "You found 5/5 errors.");
 }
 
+TEST_F(SelectErrorTest, AModuleAskingMoreThanTheErrorsEndsWithTheLastError) {
+    makeGame(6);
+    EXPECT_TRUE(h.traced("Fixture_G001: numCounter 6 asks for more questions than the 5 errors; the game asks 5"));
+    EXPECT_EQ(panel->starSlots, 5);
+    for (std::size_t i = 0; i < 5; ++i) {
+        tapError(i);
+        h.advance(1200);
+    }
+    EXPECT_EQ(panel->bouts, (std::vector<bool>(5, true)));
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(SelectErrorTest, DoneAfterTwoOfFiveScoresCongratulatesAndTakesNoMoreTaps) {
     makeGame(5);
     tapError(0);

@@ -132,6 +132,7 @@ TEST_F(ME_04_03_Test, ACountAboveTheSevenScenesIsCutAndEverySceneComesOnceWithIt
     startGo(9);
     EXPECT_TRUE(h.traced("ME_04_03_G001: numCounter 9 asks for more questions than the 7 scenes; the game asks 7"));
     EXPECT_EQ(game->count(), 7);
+    EXPECT_EQ(panel->starSlots, 7) << "one star slot for each scene asked";
     const std::map<int, std::pair<int, int>> ranges{{2, {40, 40}}, {3, {0, 0}}, {4, {15, 30}}, {5, {20, 25}},
                                                     {6, {-10, -10}}, {7, {0, 10}}, {8, {20, 30}}};
     std::set<int> scenes;

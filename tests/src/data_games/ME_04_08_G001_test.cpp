@@ -271,6 +271,7 @@ TEST_F(ME_04_08_Test, ACountAboveTheNinePicturesIsClampedAndEachPictureComesOnce
               h.traces().end());
     EXPECT_EQ(game->count(), 9);
     game->isStart();
+    EXPECT_EQ(panel->starSlots, 9) << "one star slot for each picture asked";
     std::set<int> shown;
     for (int q = 0; q < 9; ++q) {
         h.advance(1000);

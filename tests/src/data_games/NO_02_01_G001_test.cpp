@@ -177,6 +177,22 @@ TEST_F(NumberSentenceTest, ADropOnATakenSlotSendsTheOtherCardHomeAndAPressFreesT
     EXPECT_EQ(filled(), 0);
 }
 
+TEST_F(NumberSentenceTest, ACardInASlotTappedWithoutAMoveGoesHomeAndTheSlotEmpties) {
+    makeGame();
+    game->isStart();
+    deal(3, 4, false);
+    place(card(7), slotCentre(2));
+    ASSERT_EQ(game->slotCard(2).get(), card(7));
+    const rt::Point at = card(7)->mainMc()->localToGlobal({45, 45});
+    h.click(at.x, at.y);
+    h.advanceFrames(1);
+    EXPECT_EQ(game->slotCard(2), nullptr);
+    EXPECT_EQ(card(7)->mainMc()->localToGlobal({0, 0}), card(7)->originPoint()) << "back in its place";
+    EXPECT_FALSE(utils::Func::addShadeFlag) << "the learner goes on";
+    place(card(7), slotCentre(1));
+    EXPECT_EQ(game->slotCard(1).get(), card(7)) << "and can place it again";
+}
+
 TEST_F(NumberSentenceTest, FiveRightAnswersBringFiveDifferentPraisesAndFiveStars) {
     makeGame("go", 6);
     EXPECT_NE(std::find(h.traces().begin(), h.traces().end(), "NO_02_01_G001: numCounter 6 asks for more right answers than the 5 praises; they come round again in a new order"), h.traces().end());

@@ -70,6 +70,15 @@ TEST_F(SequencingTest, InDemonstrationModeTheHandPlaysTheFirstQuestion) {
     h.writePng(LORVANE_BINARY_DIR "/sequencing_demonstrated.png");
     EXPECT_EQ(panel->bouts, (std::vector<bool>{true})) << "the demonstrated drop counts like a learner's";
     EXPECT_EQ(g->currentAudio(), rt::Value("SEQ_Q2"));
+    h.advance(3000);  // "nowYouTry"
+
+    // The learner's drag after the demonstration: one press handling, and the item back in the game.
+    h.clearTraces();
+    drop(*g, "item2", middleOf(*g, "goal2"));
+    EXPECT_EQ(std::ranges::count(h.traces(), std::string("On drag press...")), 1);
+    EXPECT_TRUE(g->getChildByName("item2")) << "the dropped item leaves the top layer";
+    h.advance(3000);
+    EXPECT_EQ(panel->bouts, (std::vector<bool>{true, true}));
     AbstractGameRoot::gameModelling = false;
 }
 

@@ -7,6 +7,7 @@
 #include "src/data/games/TextClick.hpp"
 #include "src/display/ButtonControlHelp.hpp"
 #include "src/display/ControlPanel.hpp"
+#include "src/display/Counter.hpp"
 #include "tests/src/data_games/FixtureTextClickGame.hpp"
 #include "tests/src/data_games/TextLessonFixture.hpp"
 
@@ -63,6 +64,18 @@ TEST_F(TextClickLessonTest, TapsFindTheKeyWordsOnceEachAndTheHelpBlinksTheOneLef
     EXPECT_EQ(pairs[2].asList().back().toString(), "true");
     EXPECT_GE(find("The number of un-clicked key texts is: 1"), 0) << "the hint found five";
     EXPECT_FALSE(help->visible()) << "hidden once the game has ended";
+}
+
+TEST_F(TextClickLessonTest, AModuleAskingMoreThanTheKeyWordsHasAStarSlotPerKeyWordAndEnds) {
+    write("Script/LS_01_01.xml", replaced(readFile(LORVANE_SOURCE_DIR "/tests/fixtures/lesson/Script/LS_01_01.xml"),
+                                          "numCounter=\"2\"", "numCounter=\"5\""));
+    toTheGoSlide();
+    EXPECT_EQ(game->count(), 3) << "the text's three key words";
+    const auto& panel = Global::controlPanel<display::ControlPanel>();
+    EXPECT_EQ(panel->counterMc()->Total, 3);
+    run(12, tapLine(0.5, *game->picarr[0]) + tapLine(4, *game->picarr[1]) + tapLine(8, *game->picarr[2]));
+    EXPECT_EQ(testStars(), 3);
+    EXPECT_NE(slideName(), "go") << "the game ended and the lesson went on";
 }
 
 TEST_F(TextClickLessonTest, LeavingTheSlideMidHintTakesTheCoverOffAndHandsTheHelpBack) {

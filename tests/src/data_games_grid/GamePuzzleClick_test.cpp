@@ -297,6 +297,34 @@ TEST_F(GamePuzzleClickTest, WordsAreFoundInAnyOrderAndTheGameCarriesOnByDefault)
     EXPECT_EQ(finished, 1);
 }
 
+TEST_F(GamePuzzleClickTest, AModuleAskingMoreQuestionsThanWordsEndsWithTheLastWord) {
+    setNumCounter(3);
+    game = makeGame({"FROG", "SUN"}, [](G& g) { g.setName("Search_G001"); });
+    EXPECT_TRUE(h.traced("Search_G001: numCounter 3 asks for more questions than the 2 words; the game asks 2"));
+    EXPECT_EQ(panel->starSlots, 2);
+    for (const char* word : {"SUN", "FROG"}) {
+        for (int at : game->cellsOf(word)) tap(at);
+        h.advance(1200);
+    }
+    EXPECT_EQ(panel->bouts, (std::vector<bool>{true, true}));
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(GamePuzzleClickTest, AccentedWordsLieOneLetterPerTileAndAreFound) {
+    game = makeGame({"ÉTÉ", "CAFÉ"});
+    ASSERT_EQ(game->cellsOf("ÉTÉ").size(), 3u);
+    ASSERT_EQ(game->cellsOf("CAFÉ").size(), 4u);
+    std::string shown;
+    for (int at : game->cellsOf("ÉTÉ")) shown += LetterGrid::letterField(game->tileAt(at))->text();
+    EXPECT_EQ(shown, "été") << "whole letters in the case rule, no broken bytes";
+    for (int at : game->cellsOf("ÉTÉ")) tap(at);
+    EXPECT_TRUE(game->wordFound("ÉTÉ")) << "found at its third tile";
+    h.advance(1200);
+    for (int at : game->cellsOf("CAFÉ")) tap(at);
+    h.advance(1200);
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(GamePuzzleClickTest, SelectionsWithFillerAreJudgedAtTheLongestWordAndWrongOnesWait) {
     struct Case {
         bool reset;

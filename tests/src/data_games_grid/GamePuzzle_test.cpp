@@ -3,6 +3,7 @@
 // checks and the stars.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "src/data/games/GamePuzzle.hpp"
 #include "src/data/games/Done_btn.hpp"
 #include "src/events/GameEvent.hpp"
+#include "src/text/Letters.hpp"
 #include "tests/src/data_games/GameFixture.hpp"
 
 namespace lorvane::data::games {
@@ -102,13 +104,15 @@ protected:
         GameTest::TearDown();
     }
 
-    /// CAT across from column 1, row 1 (clue 1); TOP down from column 3, row 1 (clue 2); 5 x 3 cells.
-    rt::Ptr<GamePuzzle> makeGame(int count = 2) {
+    /// CAT across from column 1, row 1 (clue 1); TOP down from column 3, row 1 (clue 2); 5 x 3 cells;
+    /// `configure` may give other words and sizes before the cells are built.
+    rt::Ptr<GamePuzzle> makeGame(int count = 2, const std::function<void(GamePuzzle&)>& configure = {}) {
         auto made = rt::make<GamePuzzle>();
         made->topicOptions = rt::Value::dict({{"CAT", clue("1,1", "left", 1)}, {"TOP", clue("3,1", "down", 2)}});
         made->lineWord = 5;
         made->rowWord = 3;
-        made->map = GamePuzzle::creatMapArray(made->topicOptions, 5, 3);
+        if (configure) configure(*made);
+        made->map = GamePuzzle::creatMapArray(made->topicOptions, made->lineWord, made->rowWord);
         made->tile = makeTile;
         made->setEveryBoutNumber(1);
         made->setCount(count);
@@ -142,7 +146,7 @@ protected:
     }
     void typeWord(int first, const std::string& letters) {
         pressCell(first);
-        for (char c : letters) h.type(std::string(1, c));
+        for (const auto& letter : text::Letters::split(letters)) h.type(letter);
     }
 
     rt::Ptr<PuzzlePanel> puzzlePanel;
@@ -233,6 +237,17 @@ TEST_F(GamePuzzleTest, PressesSelectTheWordAndPlayTheClueSoundOnlyWhenTheWordCha
     EXPECT_FALSE(game->highlightSquare->visible());
 }
 
+TEST_F(GamePuzzleTest, AWordWithoutATextIdPlaysNoClueSound) {
+    game = makeGame();
+    game->topicOptions.asDict()["CAT"].asDict().set("txt", "clueCat");
+    startGame();
+    pressCell(2);
+    EXPECT_EQ(game->getCurrentTopic(), "TOP");
+    EXPECT_TRUE(effects->played.empty()) << "TOP has no text id";
+    pressCell(2);
+    EXPECT_EQ(effects->played, (std::vector<std::string>{"clueCat"}));
+}
+
 TEST_F(GamePuzzleTest, TypingRunsForwardBackspaceBackAndTheArrowsBetweenLetterTiles) {
     game = makeGame();
     startGame();
@@ -310,6 +325,32 @@ TEST_F(GamePuzzleTest, ThreeWrongChecksRevealTheAnswersAndEndTheGameWithTheRight
     EXPECT_EQ(finished, 1);
     game->checkButtonClick();
     EXPECT_EQ(puzzlePanel->fills.size(), 1u) << "no further check";
+}
+
+TEST_F(GamePuzzleTest, AccentedWordsTakeATilePerLetterTypedAccentsAreRightAndTheRevealShowsThem) {
+    // CAFÉ across from column 1, ÉTÉ down from column 4, crossing on their É; 4 x 3 cells.
+    game = makeGame(2, [](GamePuzzle& g) {
+        g.topicOptions = rt::Value::dict({{"CAFÉ", clue("1,1", "left", 1)}, {"ÉTÉ", clue("4,1", "down", 2)}});
+        g.lineWord = 4;
+        g.restrictText = "a-zA-ZÀ-ÿ";
+    });
+    EXPECT_EQ(game->cellsOf("CAFÉ"), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(game->cellsOf("ÉTÉ"), (std::vector<int>{3, 7, 11}));
+    EXPECT_EQ(game->tileAt(3)->get("item").toString(), "é") << "one letter, in the case rule";
+    startGame();
+    typeWord(0, "cafÉ");
+    typeWord(7, "tè");
+    game->checkButtonClick();
+    EXPECT_TRUE(game->tileAt(0)->get("isLocked").toBool()) << "CAFÉ is right with a typed upper-case É";
+    EXPECT_EQ(field(11)->textColor(), 0xFF0000u) << "è is not é";
+    pressCell(11);
+    h.type("e");
+    game->checkButtonClick();
+    game->checkButtonClick();
+    EXPECT_EQ(letter(11), "é") << "the reveal shows the letter whole";
+    h.writePng(LORVANE_BINARY_DIR "/crossword_accented_reveal.png");
+    EXPECT_EQ(field(11)->textColor(), 0x00FF00u);
+    EXPECT_EQ(letter(3), "é");
 }
 
 TEST_F(GamePuzzleTest, StarsPerCheckGoToNewlyRightWordsOnly) {

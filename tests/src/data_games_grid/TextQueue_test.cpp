@@ -10,6 +10,7 @@
 #include "runtime/text/TextField.hpp"
 #include "src/data/games/TextQueue.hpp"
 #include "src/events/TextQueueEvent.hpp"
+#include "src/text/Letters.hpp"
 #include "tests/src/data_games/GameFixture.hpp"
 
 namespace lorvane::data::games {
@@ -49,7 +50,7 @@ TEST_F(TextQueueTest, TypingTheAnswerMovesOnAndTheLastLetterJudgesThenCallsBack)
     EXPECT_EQ(boxes->parent(), root);
     EXPECT_EQ(focus(), boxes->box(0)) << "the caret starts in the first box";
     EXPECT_EQ(boxes->box(0)->maxChars(), 1);
-    EXPECT_EQ(boxes->box(0)->restrict(), "a-zA-Z");
+    EXPECT_EQ(boxes->box(0)->restrict(), "a-zA-ZÀ-ÖØ-öø-ÿĀ-ſ") << "Latin letters, accented too";
     EXPECT_EQ(boxes->box(2)->name(), "text2");
     h.type("C");
     EXPECT_EQ(focus(), boxes->box(1));
@@ -74,11 +75,15 @@ TEST_F(TextQueueTest, TheCaseOfTheLettersAndOfTheComparison) {
                                            {"CAT", true, "normal", "cat", "c,a,t", "Input_Wrong"},
                                            {"CAT", true, "lowercase", "CAT", "c,a,t", "Input_Wrong"},
                                            {"CaT", false, "normal", "cAt", "c,A,t", "Input_Right"},
-                                           {"dog", false, "uppercase", "dog", "D,O,G", "Input_Right"}}) {
+                                           {"dog", false, "uppercase", "dog", "D,O,G", "Input_Right"},
+                                           {"café", false, "normal", "cafÉ", "c,a,f,É", "Input_Right"},
+                                           {"café", true, "normal", "cafe", "c,a,f,e", "Input_Wrong"},
+                                           {"ÉTÉ", true, "uppercase", "été", "É,T,É", "Input_Right"},
+                                           {"élève", false, "lowercase", "ÉLÈVE", "é,l,è,v,e", "Input_Right"}}) {
         SCOPED_TRACE(std::string(c.answer) + " " + c.textCase + " " + c.typed);
         heard.clear();
         make(c.answer, rt::Value::dict({{"caseSensitive", c.caseSensitive}, {"textCase", c.textCase}}));
-        for (char letter : std::string(c.typed)) h.type(std::string(1, letter));
+        for (const auto& letter : text::Letters::split(c.typed)) h.type(letter);
         EXPECT_EQ(texts(), c.shown);
         ASSERT_FALSE(heard.empty());
         EXPECT_EQ(heard.front(), c.verdict);
@@ -178,6 +183,10 @@ TEST_F(TextQueueTest, FillingClearingAndLockingTheBoxes) {
     boxes->gc();
     EXPECT_FALSE(boxes->Sp());
     EXPECT_EQ(boxes->numChildren(), 0);
+
+    make("Été");
+    boxes->fillCorrectText();
+    EXPECT_EQ(texts(), "É,t,é") << "one box per letter, accented ones too";
 }
 
 /// The underlines of the boxes' container: {x1, x2, y} of each.

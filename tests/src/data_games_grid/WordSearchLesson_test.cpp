@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "runtime/event/MouseEvent.hpp"
+#include "src/Global.hpp"
 #include "src/data/games/GamePuzzleClick.hpp"
+#include "src/display/ControlPanel.hpp"
+#include "src/display/Counter.hpp"
 #include "src/utils/Func.hpp"
 #include "tests/src/data_games/LessonGameFixture.hpp"
 
@@ -75,6 +78,28 @@ TEST_F(WordSearchLessonTest, AWrongTryScrambledFindsAndHelpPlayTheWordSearchToTh
     EXPECT_FALSE(utils::Func::addShadeFlag);
     EXPECT_TRUE(game->saveList.empty());
     EXPECT_GE(find("[WorkFlow] -- Run item 3 of 6: [func] hideSpeech"), 0) << "Game_Finish completed the game item";
+}
+
+TEST_F(WordSearchLessonTest, AModuleAskingMoreWordsThanTheGridHoldsHasAStarSlotPerBoutAndEnds) {
+    // Three stars of two words each ask for six words; the grid hides four.
+    std::string lesson = readFile(LORVANE_SOURCE_DIR "/tests/fixtures/lesson/Script/LS_01_01.xml");
+    replaceAll(lesson, "numCounter=\"2\"", "numCounter=\"3\"");
+    write("Script/LS_01_01.xml", lesson);
+    toTheGoSlide();
+    EXPECT_EQ(game->count(), 4) << "the four words";
+    const auto& panel = Global::controlPanel<display::ControlPanel>();
+    EXPECT_EQ(panel->counterMc()->Total, 2) << "two bouts of two words: two star slots, not three";
+    double at = 0.5;
+    for (const char* word : {"CAT", "DOG", "SUN", "FROG"}) {
+        for (int position = 0; position < static_cast<int>(game->cellsOf(word).size()); ++position) tap(at + 0.1 * position, word, position);
+        at += 2.5;
+    }
+    const std::string path = LORVANE_BINARY_DIR "/wordsearch_more.input";
+    std::ofstream(path) << script.str();
+    run(12, path, {});
+    for (const char* word : {"CAT", "DOG", "SUN", "FROG"}) EXPECT_TRUE(game->wordFound(word)) << word;
+    EXPECT_GE(find("[WorkFlow] -- Run item 3 of 6: [func] hideSpeech"), 0) << "Game_Finish completed the game item";
+    EXPECT_NE(slideName(), "go") << "and the lesson went on";
 }
 
 TEST_F(WordSearchLessonTest, AGridTooSmallForItsWordsIsATracedErrorNamingTheSymbol) {
