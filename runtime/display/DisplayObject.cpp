@@ -33,6 +33,39 @@ std::vector<std::weak_ptr<DisplayObject>>& FrameBroadcast::listeners() {
     return list;
 }
 
+namespace {
+
+struct IdleTest {
+    std::weak_ptr<DisplayObject> listener;
+    std::function<bool()> idle;
+};
+
+std::vector<IdleTest>& idleTests() {
+    static std::vector<IdleTest> tests;
+    return tests;
+}
+
+}  // namespace
+
+void FrameBroadcast::setIdleTest(const Ptr<DisplayObject>& listener, std::function<bool()> idle) {
+    auto& tests = idleTests();
+    std::erase_if(tests, [&](const IdleTest& t) { return t.listener.expired() || t.listener.lock() == listener; });
+    if (listener && idle) tests.push_back({listener, std::move(idle)});
+}
+
+bool FrameBroadcast::anyListening() {
+    for (const auto& weak : listeners()) {
+        const auto object = weak.lock();
+        if (!object || !(object->hasEventListener(Event::ENTER_FRAME) || object->hasEventListener(Event::EXIT_FRAME) ||
+                         object->hasEventListener(Event::FRAME_CONSTRUCTED)))
+            continue;
+        const auto& tests = idleTests();
+        const auto test = std::find_if(tests.begin(), tests.end(), [&](const IdleTest& t) { return t.listener.lock() == object; });
+        if (test == tests.end() || !test->idle()) return true;
+    }
+    return false;
+}
+
 void DisplayObject::describe(ClassBuilder<DisplayObject>& b) {
     b.property("x", &DisplayObject::x, &DisplayObject::setX)
         .property("y", &DisplayObject::y, &DisplayObject::setY)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -196,6 +197,12 @@ private:
 class FrameBroadcast {
 public:
     [[nodiscard]] static std::vector<std::weak_ptr<DisplayObject>>& listeners();
+    /// True when an object listens for enter-frame, frame-constructed or exit-frame notices, leaving out
+    /// those whose idle test says their notices would do nothing now.
+    [[nodiscard]] static bool anyListening();
+    /// Gives `listener` an idle test (weak: forgotten with the object): true while its frame notices
+    /// would do nothing (a frame receiver with an empty list of work).
+    static void setIdleTest(const Ptr<DisplayObject>& listener, std::function<bool()> idle);
 };
 
 /// A monotonically growing counter of changes to anything drawn; the frame skips drawing when unchanged.

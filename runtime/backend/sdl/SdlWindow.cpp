@@ -272,7 +272,10 @@ int SdlWindow::run() {
     Loop& loop = Loop::main();
     loop.useRealClock();
     while (step()) {
-        const double wait = std::clamp(loop.nextDue() - loop.now(), 0.0, 50.0);
+        // Frames at the stage's rate while they have anything to do; else asleep until the next task or
+        // input (woken once a second all the same).
+        const double next = _impl->stage->framesWanted() ? loop.nextDue() : loop.nextTaskDue();
+        const double wait = std::clamp(next - loop.now(), 0.0, 1000.0);
         if (wait >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     }
     return 0;
