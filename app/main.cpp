@@ -37,16 +37,27 @@ int runHeadless(const rt::Ptr<rt::Stage>& stage, const rt::LaunchOptions& option
         }
         script = std::move(*loaded);
     }
-    // The virtual device plays as the run's clock passes, into --audio-out, and hears --mic.
+    // The virtual device plays as the run's clock passes, into --audio-out, and hears --mic. A write to
+    // --audio-out can fail at the open, while the run plays or at the close: each fails the run.
     std::string audioOutError;
-    rt::SoundMixer::useDevice(rt::audio::makeVirtualDevice(
-        {options.audioOut, options.mic, [&](const std::string& error) { audioOutError = error; }}));
+    rt::HeadlessRunner* running = nullptr;
+    rt::SoundMixer::useDevice(rt::audio::makeVirtualDevice({options.audioOut, options.mic, [&](const std::string& error) {
+        if (running) running->reportFailure(error);
+        else audioOutError = error;
+    }}));
     rt::HeadlessRunner runner(stage, options, std::move(script));
     if (!audioOutError.empty()) runner.reportFailure(audioOutError);
+    audioOutError.clear();
+    running = &runner;
     topLevelFailed = [&runner](const std::string& text) { runner.fail(text); };
-    const int status = runner.run();
+    int status = runner.run();
     topLevelFailed = nullptr;
+    running = nullptr;
     rt::SoundMixer::closeDevice();
+    if (!audioOutError.empty()) {
+        std::fprintf(stderr, "lorvane: %s\n", audioOutError.c_str());
+        status = 1;
+    }
     return status;
 }
 

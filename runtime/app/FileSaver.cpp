@@ -9,6 +9,7 @@
 
 #include "runtime/app/ChildProcess.hpp"
 #include "runtime/app/LaunchOptions.hpp"
+#include "runtime/core/Failures.hpp"
 #include "runtime/core/Trace.hpp"
 #include "runtime/event/IOErrorEvent.hpp"
 #include "runtime/time/Loop.hpp"
@@ -148,6 +149,8 @@ void FileSaver::finish(std::string_view type, const std::string& errorText) {
     _busy = false;
     _data.clear();
     if (type == IOErrorEvent::IO_ERROR) {
+        // Said outside the app as well: a headless run has no screen to show it on.
+        traceError("Save: " + errorText);
         auto e = make<IOErrorEvent>(IOErrorEvent::IO_ERROR);
         e->text = errorText;
         dispatchEvent(e);

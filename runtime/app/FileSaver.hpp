@@ -23,7 +23,8 @@ class ChildProcess;
 ///
 /// Events, each on a later turn of the loop, never inside `save`: "select" when the file is chosen (its
 /// path in `path`), then "complete" once it is written, or "ioError" (IOErrorEvent) when it can not be;
-/// "cancel" when the user closes the dialog without a choice or there is nowhere to save.
+/// "cancel" when the user closes the dialog without a choice or there is nowhere to save. The text of an
+/// "ioError" is also traced and said on standard error ("lorvane: Save: ...").
 class FileSaver : public EventDispatcher {
     RT_OBJECT(FileSaver, EventDispatcher)
 

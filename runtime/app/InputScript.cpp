@@ -5,9 +5,8 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "runtime/core/RegularFile.hpp"
 #include "runtime/event/Keyboard.hpp"
 
 namespace rt {
@@ -174,14 +173,13 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "can not read " + path;
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!readRegularFile(path, MAX_FILE_BYTES, bytes, why)) {
+        error = "can not read the input script " + path + ": " + why;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto script = parse(text.str(), error);
+    auto script = parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
     if (!script) error = path + ", " + error;
     return script;
 }

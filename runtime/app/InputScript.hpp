@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,7 +48,10 @@ struct InputScript {
 
     /// Parses a script; on a mistake returns nothing and sets `error` ("line N: ...").
     [[nodiscard]] static std::optional<InputScript> parse(std::string_view text, std::string& error);
-    /// Reads and parses a file.
+    /// The largest script file read (16 MiB).
+    static constexpr std::size_t MAX_FILE_BYTES = 16u << 20;
+    /// Reads and parses a file: a regular file of at most MAX_FILE_BYTES (a folder, a FIFO or a device is
+    /// refused unread).
     [[nodiscard]] static std::optional<InputScript> load(const std::string& path, std::string& error);
 };
 

@@ -53,11 +53,15 @@ struct VirtualDeviceOptions {
     /// A WAV file (16-bit stereo, 44100 Hz) to receive everything played; none when empty.
     std::string audioOut;
     /// A WAV file the microphone hears from the moment it is first opened (then silence); silence when
-    /// empty.
+    /// empty. Only a regular file of at most 64 MiB is read; otherwise the microphone hears silence and
+    /// the reason is said on standard error.
     std::string micIn;
-    /// Told why `audioOut` can not be written (traced when not given); the device then plays into
-    /// nothing.
+    /// Told why `audioOut` can not be written: at the open, at the first write that fails, or at the
+    /// close (said on standard error when not given); the device then plays into nothing.
     std::function<void(const std::string&)> onOutputError = nullptr;
+    /// False when there is no microphone at all (a window without a sound device): capture never starts,
+    /// so the app can tell the learner instead of recording silence.
+    bool microphone = true;
 };
 
 /// A device that plays as the loop's clock passes (virtual in headless runs and tests, real in a window

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <limits>
 #include <vector>
 
 #include "runtime/audio/AudioDecoder.hpp"
 #include "runtime/audio/AudioDevice.hpp"
-#include "runtime/core/Trace.hpp"
+#include "runtime/core/Failures.hpp"
+#include "runtime/core/RegularFile.hpp"
 #include "runtime/time/Loop.hpp"
 
 namespace rt::audio {
@@ -18,36 +18,47 @@ namespace rt::audio {
 namespace {
 
 constexpr StreamFrame SERVICE_FRAMES = 1024;
+// The largest microphone file read (64 MiB: six minutes of 16-bit stereo at 44100 Hz).
+constexpr std::size_t MAX_MIC_FILE_BYTES = 64u << 20;
 
-/// A 16-bit stereo WAV file written as the stream is played; the header's sizes are set on close.
+/// A 16-bit stereo WAV file written as the stream is played; the header's sizes are set on close. Every
+/// write and the close are checked: after the first that fails nothing more is written, and `failure`
+/// tells why.
 class WavFileWriter {
 public:
     explicit WavFileWriter(const std::string& path) : _file(std::fopen(path.c_str(), "wb")) {
         if (_file)
             writeHeader(0);
         else
-            _openError = errno;
+            _error = errno;
     }
     ~WavFileWriter() { close(); }
     [[nodiscard]] bool isOpen() const { return _file != nullptr; }
-    /// Why the file did not open.
-    [[nodiscard]] std::string openError() const { return std::strerror(_openError); }
+    /// Why the file did not open, or why a write or the close failed ("" while all went well).
+    [[nodiscard]] std::string failure() const { return _error ? std::strerror(_error) : std::string(); }
 
-    void write(const float* frames, std::size_t count) {
-        if (!_file) return;
+    /// False once the file has failed.
+    bool write(const float* frames, std::size_t count) {
+        if (!_file || _error) return false;
         _pcm.resize(count * 2);
         for (std::size_t i = 0; i < count * 2; ++i)
             _pcm[i] = std::int16_t(std::lrint(std::clamp(frames[i], -1.0f, 1.0f) * 32767.0f));
-        std::fwrite(_pcm.data(), sizeof(std::int16_t), _pcm.size(), _file);
+        if (!check(std::fwrite(_pcm.data(), sizeof(std::int16_t), _pcm.size(), _file) == _pcm.size())) return false;
         _frames += count;
+        return true;
     }
 
-    void close() {
-        if (!_file) return;
-        std::fseek(_file, 0, SEEK_SET);
-        writeHeader(_frames);
-        std::fclose(_file);
+    /// False when the file failed now or before.
+    bool close() {
+        if (!_file) return !_error;
+        // The header claims only frames that were written; a file that failed keeps what it has.
+        if (!_error && check(std::fflush(_file) == 0) && check(std::fseek(_file, 0, SEEK_SET) == 0)) {
+            writeHeader(_frames);
+            check(std::fflush(_file) == 0);
+        }
+        check(std::fclose(_file) == 0);
         _file = nullptr;
+        return !_error;
     }
 
 private:
@@ -73,26 +84,33 @@ private:
         put16(34, 16);
         std::memcpy(h + 36, "data", 4);
         put32(40, data);
-        std::fwrite(h, 1, sizeof h, _file);
+        check(std::fwrite(h, 1, sizeof h, _file) == sizeof h);
+    }
+
+    // Keeps the first failure.
+    bool check(bool ok) {
+        if (!ok && !_error) _error = errno ? errno : EIO;
+        return ok;
     }
 
     std::FILE* _file;
-    int _openError = 0;
+    int _error = 0;
     std::uint64_t _frames = 0;
     std::vector<std::int16_t> _pcm;
 };
 
 std::vector<float> readMicFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        trace("Sound: the microphone file \"" + path + "\" can not be opened; the microphone hears silence");
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!readRegularFile(path, MAX_MIC_FILE_BYTES, bytes, why)) {
+        traceError("Sound: the microphone file \"" + path + "\" can not be opened (" + why +
+                   "); the microphone hears silence");
         return {};
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     DecodeResult r = decodeWav(bytes);
     if (!r.ok()) {
-        trace("Sound: the microphone file \"" + path + "\" can not be read (" + r.error +
-              "); the microphone hears silence");
+        traceError("Sound: the microphone file \"" + path + "\" can not be read (" + r.error +
+                   "); the microphone hears silence");
         return {};
     }
     PcmData mono = withChannels(std::move(r.pcm), 1);
@@ -101,20 +119,17 @@ std::vector<float> readMicFile(const std::string& path) {
 
 class VirtualDevice final : public AudioDevice {
 public:
-    explicit VirtualDevice(const VirtualDeviceOptions& options) : _start(Loop::main().now()) {
+    explicit VirtualDevice(const VirtualDeviceOptions& options)
+        : _start(Loop::main().now()), _outPath(options.audioOut), _onOutputError(options.onOutputError) {
         if (!options.audioOut.empty()) {
             _out = std::make_unique<WavFileWriter>(options.audioOut);
             if (!_out->isOpen()) {
-                const std::string error = "can not write the audio output file " + options.audioOut + ": " +
-                                          _out->openError();
-                if (options.onOutputError)
-                    options.onOutputError(error);
-                else
-                    trace("Sound: " + error);
+                outputFailed();
                 _out.reset();
             }
         }
         if (!options.micIn.empty()) _mic = readMicFile(options.micIn);
+        _hasMicrophone = options.microphone;
     }
 
     [[nodiscard]] StreamFrame framesPlayed() const override {
@@ -127,12 +142,15 @@ public:
     [[nodiscard]] double timeOfFrame(StreamFrame frame) const override { return _start + framesToMs(double(frame)); }
     [[nodiscard]] std::size_t writableFrames() const override { return std::numeric_limits<std::size_t>::max(); }
     void write(const float* frames, std::size_t count) override {
-        if (_out) _out->write(frames, count);
+        // Said once, at the first write that fails; the stream goes on into nothing.
+        if (_out && !_out->failure().empty()) return;
+        if (_out && !_out->write(frames, count)) outputFailed();
     }
     [[nodiscard]] bool mayDropSilence() const override { return !_out; }
     [[nodiscard]] bool needsContinuousStream() const override { return _out != nullptr; }
 
     bool startCapture() override {
+        if (!_hasMicrophone) return false;
         const StreamFrame now = framesPlayed();
         if (_micOrigin < 0) _micOrigin = now;
         _micRead = now;
@@ -150,13 +168,27 @@ public:
     }
 
     void close() override {
-        if (_out) _out->close();
+        if (!_out) return;
+        const bool failedBefore = !_out->failure().empty();
+        if (!_out->close() && !failedBefore) outputFailed();
+        _out.reset();
     }
 
 private:
+    void outputFailed() {
+        const std::string error = "can not write the audio output file " + _outPath + ": " + _out->failure();
+        if (_onOutputError)
+            _onOutputError(error);
+        else
+            traceError("Sound: " + error);
+    }
+
     double _start;
+    std::string _outPath;
+    std::function<void(const std::string&)> _onOutputError;
     std::unique_ptr<WavFileWriter> _out;
     std::vector<float> _mic;
+    bool _hasMicrophone = true;
     StreamFrame _micOrigin = -1;
     StreamFrame _micRead = 0;
 };

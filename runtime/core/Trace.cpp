@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "runtime/core/Error.hpp"
+#include "runtime/core/Failures.hpp"
 
 namespace rt {
 namespace {
@@ -19,10 +21,35 @@ TraceSink& sink() {
     return current;
 }
 
+Failures& failureRecord() {
+    static Failures record;
+    return record;
+}
+
 }  // namespace
 
 void trace(std::string_view text) {
     if (sink()) sink()(text);
+}
+
+void traceError(std::string_view text) {
+    trace(text);
+    std::fprintf(stderr, "lorvane: %.*s\n", static_cast<int>(text.size()), text.data());
+    std::fflush(stderr);
+}
+
+void reportFailure(std::string_view text, bool fatal) {
+    traceError(text);
+    ++failureRecord().count;
+    if (fatal) failureRecord().fatal = true;
+}
+
+const Failures& failures() {
+    return failureRecord();
+}
+
+void clearFailures() {
+    failureRecord() = {};
 }
 
 TraceSink setTraceSink(TraceSink next) {
@@ -37,6 +64,9 @@ bool guard(const std::function<void()>& fn) {
         return true;
     } catch (const Error& e) {
         trace(std::string("Error: ") + e.what());
+    } catch (const std::bad_alloc& e) {
+        // What failed to allocate is given back by now; the state the handler left is not to be trusted.
+        reportFailure(std::string("Error: out of memory (") + e.what() + ")", true);
     } catch (const std::exception& e) {
         trace(std::string("Error: ") + e.what());
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ struct Definition {
     /// The address of the package that brought it ("" for classes defined by code).
     std::string url;
     std::weak_ptr<LoadInfo> info;
+    /// How many levels of symbols an instance holds, itself included (a symbol that nests no symbol: 1;
+    /// 0 for what is not a symbol). Packages that nest this class add to it.
+    std::size_t nesting = 0;
     /// Builds a new, fully constructed instance whose objects carry `origin`; null for fonts.
     std::function<Ptr<Object>(const std::shared_ptr<const Origin>& origin)> make;
 };

@@ -1,6 +1,8 @@
 #include "runtime/load/SymbolFactory.hpp"
 
+#include <algorithm>
 #include <numbers>
+#include <unordered_set>
 
 #include "runtime/audio/Sound.hpp"
 #include "runtime/display/Bitmap.hpp"
@@ -299,6 +301,78 @@ std::shared_ptr<const Timeline> makeTimeline(const Home& home, const SymbolDef& 
     return tl;
 }
 
+std::string chainText(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : " -> ") + name;
+    return text;
+}
+
+// How many levels of symbols an instance of each of the package's symbols holds. A nested name is the
+// package's own symbol unless the domain itself defines it already (the first definition wins), else
+// the definition the domain or its parents have. A symbol that reaches itself again, or a chain of more
+// than MAX_NESTING levels, is refused here: building it would never end or would run out of stack.
+std::vector<std::size_t> nestingDepths(const Package& package, const ClassDomain& domain) {
+    const std::unordered_set<std::string> definedHere(domain.names().begin(), domain.names().end());
+    const std::size_t count = package.symbols.size();
+    std::vector<std::size_t> depth(count, 0);
+    std::vector<bool> onPath(count, false);
+    std::vector<std::size_t> path;
+    const auto names = [&](std::size_t from, std::string last) {
+        std::vector<std::string> chain;
+        for (std::size_t k = from; k < path.size(); ++k) chain.push_back(package.symbols[path[k]].className);
+        chain.push_back(std::move(last));
+        return chainText(chain);
+    };
+    const auto tooDeep = [&](std::string last) {
+        const SymbolDef& top = package.symbols[path.front()];
+        return PackageError(package.where(top.offset, "symbol " + top.className + " nests symbols more than " +
+                                                          std::to_string(SymbolFactory::MAX_NESTING) +
+                                                          " levels deep: " + names(0, std::move(last))));
+    };
+    // The recursion is at most MAX_NESTING deep: a longer path is refused before it goes on.
+    std::function<std::size_t(std::size_t)> visit = [&](std::size_t i) -> std::size_t {
+        const SymbolDef& symbol = package.symbols[i];
+        if (depth[i]) return depth[i];
+        if (onPath[i]) {
+            const auto from = static_cast<std::size_t>(std::find(path.begin(), path.end(), i) - path.begin());
+            const SymbolDef& first = package.symbols[path[from]];
+            throw PackageError(package.where(first.offset, "symbol " + first.className + " nests itself: " +
+                                                               names(from, symbol.className)));
+        }
+        if (path.size() == SymbolFactory::MAX_NESTING) throw tooDeep(symbol.className);
+        onPath[i] = true;
+        path.push_back(i);
+        std::size_t deepest = 0;
+        for (const ChildDef& child : symbol.children) {
+            if (child.kind != ChildDef::Kind::Symbol) continue;
+            std::size_t nested = 0;
+            std::string reached = child.ref;
+            const SymbolDef* own = definedHere.contains(child.ref) ? nullptr : package.symbol(child.ref);
+            if (own) {
+                nested = visit(static_cast<std::size_t>(own - package.symbols.data()));
+            } else if (const Definition* def = domain.getDefinition(child.ref)) {
+                nested = def->nesting;
+                reached += " (" + def->url + ")";
+            }
+            // Levels known already (another package's, or a symbol of this one seen before).
+            if (path.size() + nested > SymbolFactory::MAX_NESTING) throw tooDeep(reached);
+            deepest = std::max(deepest, nested);
+        }
+        path.pop_back();
+        onPath[i] = false;
+        return depth[i] = deepest + 1;
+    };
+    for (std::size_t i = 0; i < count; ++i) visit(i);
+    return depth;
+}
+
+// The symbols being built now, outermost first: a chain of packages can still nest a symbol in itself
+// (a later package of the same domain defining a name an earlier one took from the parent domain).
+std::vector<const SymbolDef*>& building() {
+    static std::vector<const SymbolDef*> symbols;
+    return symbols;
+}
+
 // The hit area names a child of frame 1.
 void linkChildren(Container& container, const SymbolDef& symbol) {
     container.setButtonMode(symbol.buttonMode);
@@ -326,6 +400,19 @@ std::string SymbolFactory::codeClassError(const std::string& code) {
 Ptr<DisplayObject> SymbolFactory::build(const SymbolDef& symbol, const std::shared_ptr<const Timeline>& timeline,
                                         const std::shared_ptr<const Origin>& origin, const Package& package,
                                         const BeforeCreate& beforeCreate) {
+    auto& outer = building();
+    if (outer.size() == MAX_NESTING) {
+        std::vector<std::string> chain;
+        for (const SymbolDef* s : outer) chain.push_back(s->className);
+        chain.push_back(symbol.className);
+        throw PackageError(package.where(symbol.offset, "symbols nest more than " + std::to_string(MAX_NESTING) +
+                                                            " levels deep: " + chainText(chain)));
+    }
+    outer.push_back(&symbol);
+    struct Leave {
+        std::vector<const SymbolDef*>& outer;
+        ~Leave() { outer.pop_back(); }
+    } leave{outer};
     Ptr<DisplayObject> object = codeObject(symbol.code);
     if (!object) throw PackageError(package.where(symbol.offset, codeClassError(symbol.code)));
     object->setClassName(symbol.className);
@@ -410,20 +497,23 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
         }
     for (const SymbolDef& symbol : package->symbols)
         for (const FieldDef& field : symbol.fields) checkFieldFilters(*package, symbol, field.value);
+    const std::vector<std::size_t> nesting = nestingDepths(*package, *domain);
 
     const Home home{domain, package, info};
     auto timelines = std::make_shared<std::vector<std::shared_ptr<const Timeline>>>();
     for (const SymbolDef& symbol : package->symbols) timelines->push_back(makeTimeline(home, symbol));
 
-    const auto defineAs = [&](Definition::Kind kind, const std::string& name, decltype(Definition::make) make) {
-        domain->define({kind, name, package->url, info, std::move(make)});
+    const auto defineAs = [&](Definition::Kind kind, const std::string& name, decltype(Definition::make) make,
+                              std::size_t levels = 0) {
+        domain->define({kind, name, package->url, info, levels, std::move(make)});
     };
     for (std::size_t i = 0; i < package->symbols.size(); ++i) {
         const SymbolDef* def = &package->symbols[i];
         defineAs(Definition::Kind::Symbol, def->className,
                  [package, def, timeline = (*timelines)[i]](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
                      return build(*def, timeline, origin, *package);
-                 });
+                 },
+                 nesting[i]);
     }
     for (const SoundDef& sound : package->sounds)
         defineAs(Definition::Kind::Sound, sound.className,

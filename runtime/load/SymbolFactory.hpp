@@ -23,6 +23,9 @@ public:
     /// stage there).
     using BeforeCreate = std::function<void(const Ptr<DisplayObject>&)>;
 
+    /// How many levels of symbols one instance may hold, itself included (PACKAGE_FORMAT.md).
+    static constexpr std::size_t MAX_NESTING = 100;
+
     /// Makes an instance of one of the package's own symbols (the package's root is made this way).
     using Maker = std::function<Ptr<DisplayObject>(const SymbolDef& symbol, const std::shared_ptr<const Origin>& origin,
                                                    const BeforeCreate& beforeCreate)>;
@@ -30,8 +33,9 @@ public:
     /// Defines every symbol, sound class, named image and font of `package` in `domain` (the first
     /// definition of a name wins), registers its fonts (from `fontPaths`, the font files on disk in the
     /// order of the package's fonts) and returns the maker of its own symbols. Checks first that every
-    /// code class, nested symbol and image exists; throws PackageError naming the file, the line and what
-    /// is missing otherwise.
+    /// code class, nested symbol and image exists, and that no symbol nests itself (through others or
+    /// not) or nests more than MAX_NESTING levels; throws PackageError naming the file, the line and what
+    /// is wrong otherwise.
     static Maker define(const std::shared_ptr<const Package>& package, const Ptr<ClassDomain>& domain,
                         const std::weak_ptr<LoadInfo>& info, const std::vector<std::string>& fontPaths);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "runtime/core/Failures.hpp"
 #include "runtime/core/Trace.hpp"
 
 namespace rt {
@@ -128,6 +129,8 @@ void Loop::reset() {
     _nextFrameAt = 0;
     _frameBase = 0;
     _framesSinceBase = 0;
+    // The failures of the run end with it.
+    clearFailures();
     _clock = std::make_unique<VirtualClock>();
 }
 

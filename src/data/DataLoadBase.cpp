@@ -53,7 +53,7 @@ void DataLoadBase::loadComplete() {
     LoadBase::loadComplete();
     const std::string rootClass = "com.lorvane.activities." + Global::moduleName();
     if (!Global::module()) {
-        Debug::traceX("Not found the instance [" + rootClass + "].");
+        Debug::traceError("Not found the instance [" + rootClass + "].");
         Global::loadSuccess = false;
         if (const auto& base = Global::baseContainer())
             base->dispatchEvent(rt::make<events::LoadEvent>(events::LoadEvent::LOAD_ERROR));

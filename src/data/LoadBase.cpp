@@ -1,6 +1,7 @@
 #include "src/data/LoadBase.hpp"
 
 #include "runtime/app/Application.hpp"
+#include "runtime/core/Failures.hpp"
 #include "runtime/display/Shape.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/event/Event.hpp"
@@ -245,6 +246,8 @@ void LoadBase::onLoadError(const rt::Value&) {
 }
 
 void LoadBase::showLoadError(const std::string& message) {
+    // The box is the end of the run: a headless run says it on standard error and fails.
+    rt::reportFailure(message);
     if (messageBoxArtLoaded()) {
         display::MessageBox::show(rt::Callback::from([] { Func::handleExit(); }), rt::Value(message), "Warning",
                                   display::MessageBoxButtons::OK, display::MessageBoxIcon::EXCLAMATION);

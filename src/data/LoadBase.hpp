@@ -87,7 +87,8 @@ protected:
     std::string _moduleName;
 
 private:
-    /// The warning box, drawn in code when the box's art is not loaded.
+    /// The warning box, drawn in code when the box's art is not loaded; its text is a reported failure
+    /// (standard error, and a headless run ends with 1).
     void showLoadError(const std::string& message);
 
     bool _autoStart;

@@ -25,6 +25,7 @@
 #include "src/load/Bank.hpp"
 #include "src/load/BankLoadType.hpp"
 #include "src/load/BankType.hpp"
+#include "src/media/Audio.hpp"
 #include "src/text/FillText.hpp"
 #include "src/utils/Debug.hpp"
 #include "src/utils/Func.hpp"
@@ -151,7 +152,7 @@ void MobileLoaderBase::loadPackage(const std::string& address,
 }
 
 void MobileLoaderBase::startFailed(const std::string& address) {
-    Debug::traceX("ERROR: loadResError.", address);
+    Debug::traceError("ERROR: loadResError. " + address);
     Global::loadSuccess = false;
     if (const auto& base = Global::baseContainer())
         base->dispatchEvent(rt::make<events::LoadEvent>(events::LoadEvent::LOAD_ERROR));
@@ -294,15 +295,54 @@ void MobileLoaderBase::onClickButton(const std::string& id) {
     _btnContainer->addChild(_desMc);
     _desMc->setLanguage(_containerMc->language());
     _desMc->show();
+    speakDescription(id + "_des");
+}
+
+void MobileLoaderBase::speakDescription(const std::string& id) {
+    stopSpeaking();
+    auto bank = bankOf(Global::bank, load::BankType::AUDIO);
+    if (!bank) return;
+    _speaking = id;
+    const auto play = [id] {
+        if (auto audio = Global::audio()) audio->playAudio(rt::Value(id));
+    };
+    if (Func::getBankSound(id)) {
+        play();
+        return;
+    }
+    if (_speechLoads.count(id)) return;  // on its way: it plays when it comes in, if still wanted
+    auto sound = rt::make<rt::Sound>();
+    _speechLoads.emplace(id, sound);
+    std::weak_ptr<MobileLoaderBase> self = std::static_pointer_cast<MobileLoaderBase>(shared_from_this());
+    sound->addEventListener(rt::Event::COMPLETE, rt::Callback::from([self, id, play] {
+        auto app = self.lock();
+        if (!app) return;
+        const auto loaded = app->_speechLoads.extract(id);
+        if (loaded.empty()) return;
+        if (auto store = bankOf(Global::bank, load::BankType::AUDIO)) store->setItem(id, rt::Value(loaded.mapped()));
+        if (app->_speaking == id) play();
+    }));
+    sound->addEventListener(rt::IOErrorEvent::IO_ERROR, rt::Callback::from([self, id] {
+        if (auto app = self.lock()) app->_speechLoads.erase(id);
+    }));
+    sound->load(_baseUrl + DESCRIPTION_AUDIO + id + ".mp3");
+}
+
+void MobileLoaderBase::stopSpeaking() {
+    if (_speaking.empty()) return;
+    if (auto audio = Global::audio()) audio->stopAllAudio(true);
+    _speaking.clear();
 }
 
 void MobileLoaderBase::onClose() {
     if (auto holder = _blocker->parent()) holder->removeChild(_blocker);
     Global::clearModuleName();
+    stopSpeaking();
     if (_desMc) _desMc->hide();
 }
 
 void MobileLoaderBase::onPlay() {
+    stopSpeaking();
     if (_desMc) _desMc->hide();
     if (auto holder = _blocker->parent()) holder->removeChild(_blocker);
     Func::removeBaseContainerItem(_btnContainer);

@@ -1,10 +1,12 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "runtime/core/Callback.hpp"
 #include "runtime/core/Ptr.hpp"
+#include "runtime/audio/Sound.hpp"
 #include "runtime/display/Clip.hpp"
 #include "runtime/load/ClassDomain.hpp"
 #include "src/data/ActivityLoaderBase.hpp"
@@ -33,7 +35,9 @@ namespace lorvane::data {
 /// shell's own start steps, and shows the menu again, as it was left, when the module is left. It
 /// lives as long as the app; modules come and go inside it.
 ///
-///     menu press  -> onClickButton(id)   the description box opens over a blocker
+///     menu press  -> onClickButton(id)   the description box opens over a blocker and the
+///                                        description is read aloud (Audio/Description/ID_des.mp3,
+///                                        loaded on the first press and kept in the audio bank)
 ///     Play        -> onPlay()            the menu goes, the module loads and runs with the language
 ///     module left -> resetLoader()       (Func::handleExit) the menu comes back, the item marked when
 ///                                        the module started and every test star was won
@@ -52,6 +56,8 @@ public:
     static constexpr const char* TOUR_SYMBOL_CLASS = "com.lorvane.data.symbols.Tour_B001";
     static constexpr const char* TOUR_GAME_CLASS = "com.lorvane.data.games.Tour_G001";
     static constexpr const char* DESCRIPTION = "Description";
+    /// Where the narration of the menu's texts is, under `baseUrl`.
+    static constexpr const char* DESCRIPTION_AUDIO = "/Audio/Description/";
 
     MobileLoaderBase();
     ~MobileLoaderBase() override;
@@ -86,8 +92,9 @@ public:
     void loadResError(const std::string& address);
 
     // ---- the menu
-    /// A module item was pressed: its description opens.
+    /// A module item was pressed: its description opens and is read aloud.
     void onClickButton(const std::string& id);
+    /// Play and Close stop the reading.
     void onPlay();
     void onClose();
     /// Brings the menu back after a module (the exit handling calls it after the global clean-up).
@@ -103,6 +110,11 @@ private:
     /// A file the menu can not start without failed: the load-error path of the shell.
     void startFailed(const std::string& address);
     void showPercent(int percent);
+    /// Reads the text `id` aloud from the audio bank, loading its sound first when the bank lacks it;
+    /// a sound that comes in after the box closed or moved on is kept and not played. Without the
+    /// file the box stays silent.
+    void speakDescription(const std::string& id);
+    void stopSpeaking();
 
     std::string _baseUrl;
     std::vector<std::string> _loadList;
@@ -117,6 +129,10 @@ private:
     rt::Ptr<rt::ClassDomain> _context;
     load::XmlNode _textList;
     rt::Ptr<rt::Container> _blocker;
+    /// The text id being read aloud, or empty.
+    std::string _speaking;
+    /// Description sounds on their way in, by text id.
+    std::map<std::string, rt::Ptr<rt::Sound>, std::less<>> _speechLoads;
     /// The loaders of the packages loaded so far: they hold the packages' content.
     std::vector<rt::Ptr<rt::PackageLoader>> _loaders;
 };

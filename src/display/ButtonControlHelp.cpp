@@ -2,6 +2,8 @@
 
 #include "src/Global.hpp"
 #include "src/TrackingDataItem.hpp"
+#include "src/load/Bank.hpp"
+#include "src/load/BankType.hpp"
 #include "src/display/ButtonControlBack.hpp"
 #include "src/display/ButtonControlHelp2.hpp"
 #include "src/display/ControlPanel.hpp"
@@ -33,6 +35,7 @@ void ButtonControlHelp::onCreate() {
     _backGround = getChildByName("backGround");
     if (_backGround) removeChild(_backGround);
     else _backGround = rt::make<rt::Container>();
+    _artPicture = _backGround;
     _ownTwin = rt::make<ButtonControlHelp2>();
     _ownTwin->ButtonBase::setVisible(false);
     _onShown = utils::memberCallback(*this, &ButtonControlHelp::hold);
@@ -74,10 +77,23 @@ void ButtonControlHelp::defaultAction(const rt::Ptr<rt::Event>&) {
     setVisible(false);
     if (auto p = panel()) p->btnBack()->hide();
     run(clickBeforeFunc());
+    takeModulePicture();
     _backGround->setAlpha(0);
     if (Global::module()) Func::addModuleItem(_backGround);
     Tween::to(_backGround, showTime,
               rt::Value::dict({{"alpha", 1}, {"ease", Tween::easeNormal()}, {"onComplete", _onShown}}));
+}
+
+void ButtonControlHelp::takeModulePicture() {
+    const std::string& module = Global::moduleName();
+    if (module == _pictureOf) return;
+    _pictureOf = module;
+    rt::Ptr<load::Bank> common;
+    if (Global::bankCommon)
+        if (auto found = Global::bankCommon->find(load::BankType::ANIMATION); found != Global::bankCommon->end()) common = found->second;
+    rt::Ptr<rt::DisplayObject> own = Func::getBankAnimation(common, HELP_PICTURES, HELP_PICTURE + module);
+    clean();
+    _backGround = own ? own : _artPicture;
 }
 
 void ButtonControlHelp::hold() { Tween::delayedCall(liveTime, _onHeld); }

@@ -154,12 +154,13 @@ public:
     [[nodiscard]] const rt::Ptr<ButtonControlExit>& btnExit() const { return _btnExit; }
     [[nodiscard]] const rt::Ptr<rt::DisplayObject>& btnNextDisable() const { return _btnNextDisable; }
     [[nodiscard]] const rt::Ptr<rt::DisplayObject>& btnBackDisable() const { return _btnBackDisable; }
+    /// The counter icon: the module's own, or the common one the script or the config names (an empty
+    /// clip when neither gives one). The summary's row of stars is made of it too.
+    [[nodiscard]] static rt::Ptr<rt::Clip> counterIcon();
 
 private:
     /// The module's number of test stars (its module information's `numCounter`).
     [[nodiscard]] static int numCounter();
-    /// The counter icon: the module's own, or the common one the script or the config names.
-    [[nodiscard]] static rt::Ptr<rt::Clip> counterIcon();
     void showArrows();
     void resetForRun(int slideCount);
     void setScreenCounter(int index, int slideCount);

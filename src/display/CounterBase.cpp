@@ -73,10 +73,18 @@ rt::Ptr<rt::Clip> CounterBase::slotAt(int position) const {
     return std::dynamic_pointer_cast<rt::Clip>(getChildAt(position));
 }
 
+std::vector<rt::Ptr<rt::Clip>> CounterBase::slotsOf(const rt::Ptr<rt::Clip>& prototype, int n) {
+    return makeSlots(prototype, n, prototype && prototype->totalFrames() == 1);
+}
+
 std::vector<rt::Ptr<rt::Clip>> CounterBase::makeSlots(int n, bool fromHolder) const {
-    auto instance = [this]() -> rt::Ptr<rt::Clip> {
-        if (mcCounter)
-            if (auto made = std::dynamic_pointer_cast<rt::Clip>(rt::ClassDomain::newInstanceOf(*mcCounter))) return made;
+    return makeSlots(mcCounter, n, fromHolder);
+}
+
+std::vector<rt::Ptr<rt::Clip>> CounterBase::makeSlots(const rt::Ptr<rt::Clip>& prototype, int n, bool fromHolder) {
+    auto instance = [&prototype]() -> rt::Ptr<rt::Clip> {
+        if (prototype)
+            if (auto made = std::dynamic_pointer_cast<rt::Clip>(rt::ClassDomain::newInstanceOf(*prototype))) return made;
         return rt::make<rt::Clip>();
     };
     std::vector<rt::Ptr<rt::Clip>> slots;

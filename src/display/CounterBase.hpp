@@ -58,6 +58,10 @@ public:
 
     /// The slot at a 0-based position, or null.
     [[nodiscard]] rt::Ptr<rt::Clip> slotAt(int position) const;
+    /// `n` slots of a slot symbol: new instances of its class, or, for a symbol of one frame, the
+    /// children "Counter1" ... of one fresh instance (empty clips where missing; all empty clips
+    /// without a symbol). Not placed, not on their labels.
+    [[nodiscard]] static std::vector<rt::Ptr<rt::Clip>> slotsOf(const rt::Ptr<rt::Clip>& prototype, int n);
 
 protected:
     /// Places the `n` new slots (the children, in order); the counter's own layout rules.
@@ -65,6 +69,8 @@ protected:
     /// The slots of a build: new instances of the prototype's class, or, for a prototype of one frame,
     /// the children "Counter1" ... of one fresh instance (empty clips where missing).
     [[nodiscard]] std::vector<rt::Ptr<rt::Clip>> makeSlots(int n, bool fromHolder) const;
+    [[nodiscard]] static std::vector<rt::Ptr<rt::Clip>> makeSlots(const rt::Ptr<rt::Clip>& prototype, int n,
+                                                                  bool fromHolder);
     /// Readies a new slot: on its label "empty" (frame 1 without it), at scale 1; returns its size.
     static rt::Point prepareSlot(rt::Clip& slot);
     /// The fill of one slot: with the slot on "empty", the sound, "moving", the star's flight, "finish"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/display/GlowFilter.hpp"
+#include "runtime/display/Stage.hpp"
 #include "runtime/event/MouseEvent.hpp"
 #include "runtime/load/ClassDomain.hpp"
 #include "src/Global.hpp"
@@ -214,7 +215,9 @@ void MessageBox::addBelowIcons(const rt::Ptr<rt::DisplayObject>& field) {
 
 void MessageBox::open() {
     _open = true;
-    _shade = Func::getMask(0xFFFFFF, _shadeAlpha);
+    // Modal over all the learner sees: the side bands beside the stage (where Next sits) too.
+    const rt::Rectangle visible = rt::Stage::visibleArea();
+    _shade = Func::getMask(0xFFFFFF, _shadeAlpha, {visible.width, visible.height}, visible.x, visible.y);
     _shade->setName(SHADE_NAME);
     Func::addBaseContainerItem(_shade);
 

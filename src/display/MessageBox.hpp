@@ -19,10 +19,11 @@
 namespace lorvane::display {
 
 /// The app's modal dialog: the editor-drawn box "com.lorvane.display.MessageBox" centred on the stage
-/// over a white shade, with an optional caption, an icon, a message put together from plain strings and
-/// language texts, and a row of text buttons. The sounds of the texts marked to play are spoken first
-/// and the buttons wait for them. A click stops all audio, sends "dialogResult" (a `DialogEvent` whose
-/// `result` is the button's label) to the callback and closes the box. Main thread only.
+/// over a white shade across the whole visible area (the side bands too), with an optional caption, an
+/// icon, a message put together from plain strings and language texts, and a row of text buttons. The
+/// sounds of the texts marked to play are spoken first and the buttons wait for them. A click stops all
+/// audio, sends "dialogResult" (a `DialogEvent` whose `result` is the button's label) to the callback
+/// and closes the box. Main thread only.
 ///
 ///     MessageBox::show(rt::Value(onResult),                       // gets the DialogEvent
 ///                      rt::Value::list({"Well done! ", MessageBox::id("srSubmitText")}),

@@ -54,7 +54,11 @@ void MobileLoaderScreen_Demo::onCreate() {
         auto field = std::dynamic_pointer_cast<rt::TextField>(info->getChildByName("txt"));
         auto bar = std::dynamic_pointer_cast<rt::Container>(info->getChildByName("scrollBarMc"));
         if (field && bar) _infoScroll = std::make_unique<utils::ScrollBar>(field, bar, INFO_TRACK_HEIGHT);
-        if (field) text::FillText::fill("information", field);
+        if (field) {
+            text::FillText::fill("information", field);
+            // Filled fields take no pointer input; this one must, for the wheel over it to scroll it.
+            field->setMouseEnabled(true);
+        }
         info->setVisible(false);
         if (auto ok = std::dynamic_pointer_cast<MenuButton>(info->getChildByName("btn")))
             ok->setClickFunc(rt::Value(rt::Callback::from([self] {

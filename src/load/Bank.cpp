@@ -214,7 +214,8 @@ void Bank::onProgress(ILoader& loader, double loaded, double total) {
 void Bank::onError(ILoader& loader) {
     loader.removeAllEventListeners();
     if (_released) return;
-    trace("The bank failed to load: " + loader.url());
+    if (_ignoreErr) trace("The bank failed to load: " + loader.url());
+    else utils::Debug::traceError(prefix() + "The bank failed to load: " + loader.url());
     if (!_ignoreErr) Global::loadSuccess = false;
     ++_numLoadFailed;
     runCallFunc();

@@ -139,7 +139,7 @@ void LoadManager::dropPending(const Bank* bank) {
 }
 
 void LoadManager::failFile(const std::string& message) {
-    utils::Debug::traceX(message);
+    utils::Debug::traceError(message);
     Global::loadSuccess = false;
     if (Global::baseContainer()) Global::baseContainer()->dispatchEvent(rt::make<events::LoadEvent>(events::LoadEvent::LOAD_ERROR));
 }

@@ -1,5 +1,6 @@
 #include "src/utils/Debug.hpp"
 
+#include "runtime/core/Failures.hpp"
 #include "runtime/core/Trace.hpp"
 #include "src/ConfigDebug.hpp"
 #include "src/Config.hpp"
@@ -22,6 +23,10 @@ void Debug::write(std::initializer_list<rt::Value> values) {
         line += v.toString();
     }
     rt::trace(line);
+}
+
+void Debug::traceError(const std::string& text) {
+    rt::traceError(text);
 }
 
 }  // namespace lorvane::utils

@@ -20,6 +20,10 @@ public:
         write({rt::Value(values)...});
     }
 
+    /// Traces an error as `traceX` does and says it on standard error as well, where it is not lost
+    /// among the traces (load errors).
+    static void traceError(const std::string& text);
+
     /// Frames a milestone: "\n----------------\n" + message + "\n----------------\n".
     [[nodiscard]] static std::string milestone(const std::string& message);
 

@@ -313,7 +313,17 @@ std::string Func::getXMLAttr(const load::XmlNode& node, std::string_view attribu
 
 int Func::getSlideCounterItem(const load::XmlNode& node, std::string_view attribute) {
     const std::string text = getXMLAttr(node, attribute);
-    return text.empty() ? 0 : rt::Value(text).toInt();
+    if (text.empty()) return 0;
+    // Read as a number first: a long run of digits is a large count, not one wrapped round to another.
+    const double count = std::trunc(rt::Value(text).toNumber());
+    if (std::isnan(count)) return 0;
+    if (std::fabs(count) <= MAX_SLIDE_COUNTER) return static_cast<int>(count);
+    // A counter makes a clip per slot: a typo must not build millions of them.
+    const int bound = count > 0 ? MAX_SLIDE_COUNTER : -MAX_SLIDE_COUNTER;
+    Debug::traceX("Module script \"" + Config::scriptPath + Config::pathSeparator + Global::moduleName() + "." +
+                  Config::scriptExtension + "\": " + std::string(attribute) + " \"" + text + "\" is beyond " +
+                  std::to_string(MAX_SLIDE_COUNTER) + "; " + std::to_string(bound) + " is used.");
+    return bound;
 }
 
 int Func::getSlideCounter() {
@@ -366,8 +376,8 @@ bool Func::isSafeFileName(std::string_view name) {
 
 bool Func::refuseUnsafeName(std::string_view what, std::string_view name) {
     if (isSafeFileName(name)) return false;
-    Debug::traceX("<Warning> - The " + std::string(what) + " \"" + std::string(name) +
-                  "\" is refused: a file name takes only letters, digits, \"_\" and \"-\".");
+    Debug::traceError("<Warning> - The " + std::string(what) + " \"" + std::string(name) +
+                      "\" is refused: a file name takes only letters, digits, \"_\" and \"-\".");
     Global::loadSuccess = false;
     if (const auto& base = Global::baseContainer())
         base->dispatchEvent(rt::make<events::LoadEvent>(events::LoadEvent::LOAD_ERROR));

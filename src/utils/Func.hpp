@@ -119,7 +119,10 @@ public:
     static void mergeObjectProperty(const rt::Dict* from, rt::Dict* to);
     /// The attribute's text, "" when absent.
     [[nodiscard]] static std::string getXMLAttr(const load::XmlNode& node, std::string_view attribute);
-    /// The attribute as an integer: 0 for "" or no number, a fraction cut towards 0.
+    /// The largest count a counter attribute of the module script gives (numCounter, counter).
+    static constexpr int MAX_SLIDE_COUNTER = 100;
+    /// The attribute as an integer: 0 for "" or no number, a fraction cut towards 0, bounded at
+    /// MAX_SLIDE_COUNTER either way (with a trace naming the script and the value).
     [[nodiscard]] static int getSlideCounterItem(const load::XmlNode& node, std::string_view attribute);
     /// `counter` of the module script's `slide` element.
     [[nodiscard]] static int getSlideCounter();

@@ -16,6 +16,11 @@ from face_parts import eyes_symbol, mouth_symbol
 NONE = 'fill="#000000" fillAlpha="0"'
 INK = "#3e2723"
 
+# The module's scenery, across the whole visible area: behind the game and behind the goodbye.
+SCENERY = ('<rect x="-134" y="0" w="1068" h="600" fill="#e3f2fd"><linear x1="0" y1="0" x2="0" y2="600">'
+           '<stop offset="0" color="#e1f5fe"/><stop offset="1" color="#fff8e1"/></linear></rect>'
+           '<path d="M-134 500 Q400 450 934 500 L934 600 L-134 600 Z" fill="#c5e1a5"/>')
+
 # ---- the thermometer: 3 points a degree; the dial's top edge is 100, one unit above its bottom edge -20
 MIN, MAX, UNIT = -20, 100, 3
 DIAL_Y = 93                                  # the dial's top edge, in the thermometer clip
@@ -64,7 +69,8 @@ def thermometer():
     body.append(f'<child name="dial" symbol="ME.Dial" x="0" y="{DIAL_Y}"/>')
     for t in range(MIN, MAX + 1, 10):
         body.append(text(f"n{t + 100}", str(t), -86, level(t) - 13, 58, 26, 19, "#37474f", "right", bold=(t == 0)))
-    body.append(text("unit", "°C", -22, 30, 44, 30, 22, "#c62828", "center", bold=True))
+    # Beside the top of the tube, above the dial, clear of the star counter along the top edge.
+    body.append(text("unit", "°C", 22, 58, 44, 30, 22, "#c62828", "left", bold=True))
     return body
 
 
@@ -352,13 +358,19 @@ def speeches_package():
            '<package frameRate="30">']
     out_symbol(out, "me03.IntroBubble", [shape("sunny", sun, -76, 66), shape("bubble", bubble(118)),
                                          text("txt", "speech", 22, 8, 568, 106, 20, INK, multiline=True)])
-    out_symbol(out, "me03.ByeBubble", [shape("sunny", sun, 300, 300, extra=' scale="1.6"'), shape("bubble", bubble(118, down_at=300)),
+    # The goodbye's bubble on the scenery, which comes with the speech clip and so lies under it.
+    out_symbol(out, "me03.Scenery", [shape("bg", SCENERY)])
+    out_symbol(out, "me03.ByeBubble", ['<child symbol="me03.Scenery" x="-90" y="-72"/>',
+                                       shape("sunny", sun, 300, 300, extra=' scale="1.6"'), shape("bubble", bubble(118, down_at=300)),
                                        text("txt", "speech", 22, 10, 568, 100, 21, INK, multiline=True)])
     out_symbol(out, "me03.Prompt", [shape("bg", '<rect x="0" y="0" w="500" h="44" r="22" fill="#e3f2fd" stroke="#1e88e5" strokeWidth="3"/>'),
                                     text("txt", "prompt", 12, 8, 476, 30, 20, "#0d47a1", "center")])
-    # The self-reflection slide's prompt: in a few lines beside the record panel, above the Next button.
-    out_symbol(out, "me03.SidePrompt", [shape("bg", '<rect x="0" y="0" w="216" h="112" r="22" fill="#e3f2fd" stroke="#1e88e5" strokeWidth="3"/>'),
+    # The self-reflection slide's prompt, beside the record panel above the Next button: the Next button
+    # or the door the panel's arrow shows (the slider makes the door leave at once).
+    out_symbol(out, "me03.SidePrompt", [shape("bg", '<rect x="0" y="0" w="216" h="180" r="22" fill="#e3f2fd" stroke="#1e88e5" strokeWidth="3"/>'),
                                         text("txt", "prompt", 10, 8, 196, 100, 20, "#0d47a1", "center", multiline=True)])
+    # Below the prompt, in its box: the door, which the panel's arrow shows.
+    out_symbol(out, "me03.SideNote", [text("srOrExit", "note", 10, 106, 196, 70, 20, "#0d47a1", "center", multiline=True)])
     out_symbol(out, "com.lorvane.data.speeches.ME_04_03_Speeches", [
         '<label frame="1" name="intro"/><label frame="2" name="show"/><label frame="3" name="go"/>',
         '<label frame="4" name="reflect"/><label frame="5" name="sum"/><label frame="6" name="end"/>',
@@ -366,7 +378,8 @@ def speeches_package():
         '<child name="ME_04_03_009" symbol="me03.ByeBubble" frames="6" x="90" y="72"/>',
         '<child name="clickBtnBelow$1" symbol="me03.Prompt" frames="1-2" x="150" y="494"/>',
         '<child name="clickBtnBelow$4" symbol="me03.Prompt" frames="3" x="40" y="100"/>',
-        '<child name="clickBtnBelow$2" symbol="me03.SidePrompt" frames="4" x="711" y="388"/>',
+        '<child name="clickBtnBelow$2" symbol="me03.SidePrompt" frames="4" x="711" y="320"/>',
+        '<child name="srOrExit" symbol="me03.SideNote" frames="4" x="711" y="320"/>',
         '<child name="clickBtnBelow$3" symbol="me03.Prompt" frames="5" x="150" y="480"/>'],
         code="com.lorvane.data.SpeechesRoot", frames=6)
     out.append("</package>")
@@ -446,9 +459,7 @@ def main():
 
     # ---- the game clip
     out_symbol(out, "com.lorvane.data.games.ME_04_03_G001", [
-        shape("bg", '<rect x="-134" y="0" w="1068" h="600" fill="#e3f2fd"><linear x1="0" y1="0" x2="0" y2="600">'
-                    '<stop offset="0" color="#e1f5fe"/><stop offset="1" color="#fff8e1"/></linear></rect>'
-                    '<path d="M-134 500 Q400 450 934 500 L934 600 L-134 600 Z" fill="#c5e1a5"/>'),
+        shape("bg", SCENERY),
         '<child name="mcPic" symbol="ME.Picture" x="10" y="174"/>',
         f'<child name="thermometer" symbol="ME.Thermometer" x="{THERMO_X}" y="0"/>',
         '<child name="mcWenben" symbol="ME.Display" x="445" y="205"/>',

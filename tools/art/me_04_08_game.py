@@ -314,9 +314,12 @@ for box, speeches in SPEECHES.items():
     add('  </symbol>')
 
 # ---- the game clip
+# The wall and the floor across the whole visible area (1067 wide, centred on the stage): behind the
+# game and behind the goodbye.
+SCENERY = ('<rect x="-134" y="0" w="1068" h="600" fill="#fff8e1"/>'
+           '<rect x="-134" y="440" w="1068" h="160" fill="#d7ccc8"/><rect x="-134" y="440" w="1068" h="6" fill="#bcaaa4"/>')
 add('  <symbol class="com.lorvane.data.games.ME_04_08_G001" code="com.lorvane.data.games.ME_04_08_G001">')
-add('    <child name="bg"><shape><rect x="0" y="0" w="800" h="600" fill="#fff8e1"/>'
-    '<rect x="0" y="440" w="800" h="160" fill="#d7ccc8"/><rect x="0" y="440" w="800" h="6" fill="#bcaaa4"/>'
+add('    <child name="bg"><shape>' + SCENERY +
     f'<rect x="{CX - 150}" y="{CY - 138}" w="300" h="276" r="24" fill="#ffffff" fillAlpha="0.7"/></shape></child>')
 add('    <child name="picture" symbol="ME.Picture"/>')
 for spot, (x, y, _, _) in SPOTS.items():
@@ -356,27 +359,37 @@ sp += ['  <symbol class="me8.Beaver">', f'    <child name="body"><shape>{BODY}</
        '    <child name="eyes" symbol="me8.Eyes" x="0" y="-22"/>', '    <child name="mouth" symbol="me8.Mouth" x="0" y="2"/>',
        f'    <child name="teeth"><shape>{TEETH}</shape></child>', '  </symbol>']
 field = text(564, 98, 20, "#3e2723", "speech", align="left", bold=False, extra=' multiline="true" wordWrap="true"')
-for name, bruno in (("me8.Speech", []), ("me8.BrunoSpeech", ['    <child name="bruno" symbol="me8.Beaver" x="-64" y="58"/>'])):
+sp += ['  <symbol class="me8.Scenery">', '    <child><shape>' + SCENERY + '</shape></child>', '  </symbol>']
+# The goodbye's speech comes with the scenery, so that it lies under the bubble and Bruno.
+BRUNO = ['    <child name="bruno" symbol="me8.Beaver" x="-64" y="58"/>']
+SCENE = ['    <child symbol="me8.Scenery" x="-126" y="-72"/>']
+for name, bruno in (("me8.Speech", []), ("me8.BrunoSpeech", BRUNO), ("me8.ByeSpeech", SCENE + BRUNO)):
     sp += [f'  <symbol class="{name}">'] + bruno + [f'    <child name="bubble"><shape>{BUBBLE.format(w=600)}</shape></child>',
                                                      f'    <child name="txt" x="18" y="5">{field}</child>', '  </symbol>']
 sp += ['  <symbol class="me8.Prompt">',
        '    <child name="bg"><shape><rect x="0" y="0" w="500" h="44" r="22" fill="#e0f2f1" stroke="#00897b" strokeWidth="3"/></shape></child>',
        '    <child name="txt" x="12" y="8">' + text(476, 30, 20, "#004d40", "prompt", bold=False) + '</child>', '  </symbol>']
-# the self-reflection slide's prompt: in a few lines beside the record panel, above the Next button
+# the self-reflection slide's prompt, beside the record panel above the Next button: the Next button or
+# the door the panel's arrow shows (the slider makes the door leave at once)
 sp += ['  <symbol class="me8.SidePrompt">',
-       '    <child name="bg"><shape><rect x="0" y="0" w="216" h="112" r="22" fill="#e3f2fd" stroke="#1e88e5" strokeWidth="3"/></shape></child>',
+       '    <child name="bg"><shape><rect x="0" y="0" w="216" h="180" r="22" fill="#e3f2fd" stroke="#1e88e5" strokeWidth="3"/></shape></child>',
        '    <child name="txt" x="10" y="8">' + text(196, 100, 20, "#0d47a1", "prompt", bold=False,
                                                     extra=' multiline="true" wordWrap="true"') + '</child>', '  </symbol>']
+# below the prompt, in its box: the door, which the panel's arrow shows
+sp += ['  <symbol class="me8.SideNote">',
+       '    <child name="srOrExit" x="10" y="106">' + text(196, 70, 20, "#0d47a1", "note", bold=False,
+                                                         extra=' multiline="true" wordWrap="true"') + '</child>', '  </symbol>']
 sp += ['  <symbol class="com.lorvane.data.speeches.ME_04_08_Speeches" code="com.lorvane.data.SpeechesRoot" frames="6">',
        '    <label frame="1" name="intro"/><label frame="2" name="show"/><label frame="3" name="go"/>',
        '    <label frame="4" name="reflect"/><label frame="5" name="sum"/><label frame="6" name="end"/>',
        '    <child name="ME_04_08_001" symbol="me8.BrunoSpeech" frames="1" x="126" y="58"/>',
        '    <child name="ME_04_08_010" symbol="me8.Speech" frames="2" x="126" y="58"/>',
-       '    <child name="ME_04_08_011" symbol="me8.BrunoSpeech" frames="6" x="126" y="72"/>',
+       '    <child name="ME_04_08_011" symbol="me8.ByeSpeech" frames="6" x="126" y="72"/>',
        '    <child name="clickBtnBelow$1" symbol="me8.Prompt" frames="1" x="150" y="290"/>',
        '    <child name="clickBtnBelow$2" symbol="me8.Prompt" frames="2" x="150" y="440"/>',
        '    <child name="clickBtnBelow$5" symbol="me8.Prompt" frames="3" x="150" y="100"/>',
-       '    <child name="clickBtnBelow$3" symbol="me8.SidePrompt" frames="4" x="711" y="388"/>',
+       '    <child name="clickBtnBelow$3" symbol="me8.SidePrompt" frames="4" x="711" y="320"/>',
+       '    <child name="srOrExit" symbol="me8.SideNote" frames="4" x="711" y="320"/>',
        '    <child name="clickBtnBelow$4" symbol="me8.Prompt" frames="5" x="150" y="466"/>',
        '  </symbol>', '</package>']
 open(f"{folder}/Data/Speeches/ME_04_08_Speeches.pkg", "w").write("\n".join(sp) + "\n")

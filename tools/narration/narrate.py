@@ -9,9 +9,16 @@ default voice; a language variant Lang/NAME_CODE.lang (CODE one of VOICES) speak
 merged with its own (its own win, as the app merges them) into Audio/NAME/ID_CODE.mp3, the file that a
 sound item with multi_lang loads. Effects come from tools/narration/effects.txt.
 
+Each language code speaks with the voice VOICES names, made by one of the ENGINES; the voices are the
+clearest Debian ships for each language, as tools/narration/narration-wer measures them. Every sound is
+trimmed of its leading and trailing silence (the karaoke colours a text linearly over its sound's
+length) and normalised below full scale before it is encoded.
+
 Everything made is cached in the build tree: one MP3 per voice and text, and a stamp per language file
 that names what it placed, so a rebuild speaks only what changed and removes what a file no longer
-names. The placed files are generated, git-ignored and never committed.
+names; the versions of an engine's and a voice's Debian packages are part of the keys, so an update of
+one voice remakes only that voice's sounds. The placed files are generated, git-ignored and never
+committed.
 """
 
 import argparse
@@ -24,16 +31,58 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import unicodedata
 import xml.etree.ElementTree as ET
 from concurrent.futures import ThreadPoolExecutor
+from dataclasses import dataclass
+from functools import lru_cache
 from pathlib import Path
 
-# The voice of each language code; a plain file speaks with DEFAULT_VOICE.
-VOICES = {"US": "en-us", "GB": "en-gb", "CA": "en-us", "FR": "fr-fr"}
-DEFAULT_VOICE = "en-us"
-SPEED = 145  # words per minute: a little slower than espeak's default, for young listeners
+SPEED = 145  # espeak-ng's words per minute: a little slower than its default, for young listeners
+
+
+@dataclass(frozen=True)
+class Engine:
+    """A speech synthesiser: its program, the Debian packages it comes in (with the lexicons that
+    shape its pronunciation), and the command line that speaks the text on standard input with VOICE
+    into the WAV file OUT."""
+    program: str
+    packages: tuple
+    command: tuple
+    ascii_only: bool = False  # reads plain ASCII only (it spells out the bytes of other letters)
+
+    def argv(self, voice, out):
+        return [part.replace("VOICE", voice).replace("OUT", out) for part in self.command]
+
+
+ENGINES = {
+    "festival": Engine("text2wave", ("festival", "festlex-cmu", "festlex-poslex"),
+                       ("text2wave", "-eval", "(voice_VOICE)", "-o", "OUT"), ascii_only=True),
+    "espeak-ng": Engine("espeak-ng", ("espeak-ng",), ("espeak-ng", "-v", "VOICE", "-s", str(SPEED), "-w", "OUT")),
+}
+
+
+@dataclass(frozen=True)
+class Voice:
+    engine: str   # a key of ENGINES
+    name: str     # the engine's name of the voice
+    package: str  # the Debian package the voice comes in
+
+
+# The voice of each language code, one line each; a plain file speaks with DEFAULT_VOICE.
+VOICES = {
+    "US": Voice("festival", "cmu_us_slt_arctic_hts", "festvox-us-slt-hts"),
+    "CA": Voice("festival", "cmu_us_slt_arctic_hts", "festvox-us-slt-hts"),
+    "GB": Voice("festival", "cmu_us_slt_arctic_hts", "festvox-us-slt-hts"),
+    "FR": Voice("espeak-ng", "fr-fr", "espeak-ng-data"),
+}
+DEFAULT_VOICE = VOICES["US"]
+# What every spoken sound goes through before lame (sox effects): the silence before and after the
+# speech trimmed (quieter than -50 dB), the level normalised to -3 dB (some voices clip at full
+# scale), at the narration rate the app's audio resamples fastest.
+FINISH = ("silence 1 0.01 -50d reverse silence 1 0.01 -50d reverse", "norm -3", "rate 22050")
 # Bump when the way a text is spoken or encoded changes, so every cached sound is made again.
-GENERATOR_VERSION = "1"
+GENERATOR_VERSION = "2"
 
 HERE = Path(__file__).resolve().parent
 EFFECTS = HERE / "effects.txt"
@@ -85,6 +134,36 @@ def digest(*parts):
     return h.hexdigest()
 
 
+def language_files(app):
+    """The language files of the app folder: every .lang file in a folder named Lang."""
+    return sorted(p for p in app.rglob("*.lang") if p.parent.name == "Lang")
+
+
+class LanguageFile:
+    """A language file NAME.lang, or a variant NAME_CODE.lang (CODE one of VOICES) that speaks its plain
+    file's texts with its own over them."""
+
+    def __init__(self, path):
+        self.path, self.name, self.code, self.plain = path, path.stem, None, None
+        if "_" in self.name and self.name.rsplit("_", 1)[1] in VOICES:
+            self.name, self.code = self.name.rsplit("_", 1)
+            candidate = path.with_name(self.name + path.suffix)
+            if candidate.exists():
+                self.plain = candidate
+
+    def spoken_texts(self):
+        """(id, spoken words) of every text with something to say and an id that can name a file."""
+        own = read_items(self.path)
+        items = merged(read_items(self.plain), own) if self.plain else own
+        return [(text_id, spoken(text)) for text_id, text in items
+                if spoken(text) and re.fullmatch(r"[A-Za-z0-9_$.-]+", text_id)]
+
+    def sound(self, text_id):
+        """Where the sound of a text is placed: Audio/NAME/ID.mp3, or ID_CODE.mp3 for a variant."""
+        suffix = "_" + self.code if self.code else ""
+        return self.path.parent.parent / "Audio" / self.name / (text_id + suffix + ".mp3")
+
+
 class Job:
     """One sound to place: the cache file it comes from and how to make that file when missing."""
 
@@ -92,14 +171,55 @@ class Job:
         self.out, self.cached, self.make = out, cached, make
 
 
+@lru_cache(maxsize=None)
+def package_version(package):
+    """The installed version of a Debian package, "" where dpkg does not know it."""
+    try:
+        result = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package],
+                                capture_output=True, text=True, check=False)
+    except OSError:
+        return ""
+    return result.stdout.strip() if result.returncode == 0 else ""
+
+
+def voice_identity(voice):
+    """What a sound of `voice` depends on besides its text: engine, voice, their package versions."""
+    engine = ENGINES[voice.engine]
+    versions = [package_version(p) for p in engine.packages + (voice.package,)]
+    return (voice.engine, voice.name, *versions, *engine.command, *FINISH)
+
+
+def plain_ascii(text):
+    """`text` in ASCII: accents dropped from their letters, typographic quotes and dashes made plain."""
+    text = text.translate(str.maketrans({"\u2018": "'", "\u2019": "'", "\u201c": '"', "\u201d": '"',
+                                         "\u2013": "-", "\u2014": ", ", "\u2026": "...", "\u00a0": " "}))
+    text = unicodedata.normalize("NFKD", text)
+    return "".join(c for c in text if ord(c) < 128)
+
+
 def speak(voice, text):
+    engine = ENGINES[voice.engine]
+
     def make(target):
         with tempfile.TemporaryDirectory() as tmp:
             wav = Path(tmp) / "voice.wav"
-            subprocess.run(["espeak-ng", "-v", voice, "-s", str(SPEED), "-w", str(wav)],
-                           input=text.encode(), check=True, stdout=subprocess.DEVNULL)
-            encode(wav, target)
+            said = plain_ascii(text) if engine.ascii_only else text
+            subprocess.run(engine.argv(voice.name, str(wav)), input=(said + "\n").encode(), check=True,
+                           stdout=subprocess.DEVNULL)
+            finished = Path(tmp) / "finished.wav"
+            finish(wav, finished, FINISH)
+            if not frames(finished):  # nothing louder than the silence threshold: keep it whole
+                finish(wav, finished, FINISH[1:])
+            encode(finished, target)
     return make
+
+
+def finish(wav, out, steps):
+    subprocess.run(["sox", str(wav), str(out)] + [word for step in steps for word in step.split()], check=True)
+
+
+def frames(wav):
+    return int(subprocess.run(["soxi", "-s", str(wav)], capture_output=True, text=True, check=True).stdout)
 
 
 def effect(recipe):
@@ -131,33 +251,18 @@ class Narration:
     # ---- what each source asks for
 
     def language_files(self):
-        return sorted(p for p in self.app.rglob("*.lang") if p.parent.name == "Lang")
+        return language_files(self.app)
 
     def narration_jobs(self, path):
         """The sounds of one language file, and the bytes its stamp depends on."""
-        name = path.stem
-        code = None
-        plain_path = None
-        if "_" in name and name.rsplit("_", 1)[1] in VOICES:
-            base, code = name.rsplit("_", 1)
-            candidate = path.with_name(base + path.suffix)
-            if candidate.exists():
-                plain_path = candidate
-            name = base
-        own = read_items(path)
-        items = merged(read_items(plain_path), own) if plain_path else own
-        voice = VOICES[code] if code else DEFAULT_VOICE
-        suffix = "_" + code if code else ""
-        folder = path.parent.parent / "Audio" / name
+        language = LanguageFile(path)
+        voice = VOICES[language.code] if language.code else DEFAULT_VOICE
         jobs = []
-        for text_id, text in items:
-            words = spoken(text)
-            if not words or not re.fullmatch(r"[A-Za-z0-9_$.-]+", text_id):
-                continue  # nothing to say, or an id that is no file name
-            key = digest(GENERATOR_VERSION, voice, SPEED, words)
-            jobs.append(Job(folder / (text_id + suffix + ".mp3"), self.sounds / (key + ".mp3"), speak(voice, words)))
-        depends = path.read_bytes() + (plain_path.read_bytes() if plain_path else b"")
-        return jobs, digest(GENERATOR_VERSION, voice, SPEED, depends)
+        for text_id, words in language.spoken_texts():
+            key = digest(GENERATOR_VERSION, *voice_identity(voice), words)
+            jobs.append(Job(language.sound(text_id), self.sounds / (key + ".mp3"), speak(voice, words)))
+        depends = path.read_bytes() + (language.plain.read_bytes() if language.plain else b"")
+        return jobs, digest(GENERATOR_VERSION, *voice_identity(voice), depends)
 
     def effect_jobs(self):
         jobs = []
@@ -219,7 +324,8 @@ def main():
     parser.add_argument("--cache", required=True, type=Path, help="the cache folder in the build tree")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     args = parser.parse_args()
-    for tool in ("espeak-ng", "lame", "sox"):
+    engines = {ENGINES[v.engine].program for v in [DEFAULT_VOICE, *VOICES.values()]}
+    for tool in sorted(engines) + ["lame", "sox"]:
         if not shutil.which(tool):
             sys.exit(f"narrate: {tool} is missing (scripts/install-deps installs it)")
     narration = Narration(args.app.resolve(), args.cache.resolve(), args.jobs)

@@ -4,10 +4,12 @@
 //   windowrun [--seconds S] -- APP [ARGUMENTS...]
 //   windowrun --seconds 8 -- build/release/app/lorvane --app content
 //
-// The first frame is the moment the window first shows something other than black (the screen is
-// sampled every 2 ms); the peak memory is the app process's maximum resident set, from the kernel
-// once it has ended. After S seconds (default 5) the app is asked to close (SIGTERM, which SDL turns
-// into the window's close request).
+// The first frame is the moment the window first shows something other than black; the first
+// picture is the moment it first shows more than a blank page (more than two colours along a few rows:
+// black bars and one plain colour are blank). The window is sampled every 2 ms and found by its title at
+// any depth of the window tree, so a window manager's frame around it changes nothing. The peak memory
+// is the app process's maximum resident set, from the kernel once it has ended. After S seconds
+// (default 5) the app is asked to close (SIGTERM, which SDL turns into the window's close request).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,37 +67,47 @@ struct VirtualServer {
     }
 };
 
-/// The viewable top-level window called `name`, or none.
-std::optional<Window> findWindow(Display* d, const char* name) {
-    Window root = DefaultRootWindow(d), parent, *children = nullptr;
+/// The viewable window called `name` under `parent`, at any depth (a window manager puts the app's window
+/// inside a frame of its own), or none.
+std::optional<Window> findWindow(Display* d, Window parent, const char* name) {
+    Window root, up, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return std::nullopt;
+    if (!XQueryTree(d, parent, &root, &up, &children, &count)) return std::nullopt;
     std::optional<Window> found;
     for (unsigned i = 0; i < count && !found; ++i) {
-        char* title = nullptr;
         XWindowAttributes a{};
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+        char* title = nullptr;
         if (XFetchName(d, children[i], &title) && title) {
-            if (std::strcmp(title, name) == 0 && XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
-                found = children[i];
+            if (std::strcmp(title, name) == 0) found = children[i];
             XFree(title);
         }
+        if (!found) found = findWindow(d, children[i], name);
     }
     if (children) XFree(children);
     return found;
 }
 
-/// True when any of a few points of the window is not black.
-bool showsSomething(Display* d, Window w) {
+/// What the window shows, from a few rows across it.
+struct Sight {
+    bool anything = false;  ///< a pixel other than black
+    bool picture = false;   ///< more than two colours: more than bars and a blank page
+};
+
+Sight look(Display* d, Window w) {
     XWindowAttributes a{};
-    if (!XGetWindowAttributes(d, w, &a) || a.width < 4 || a.height < 4) return false;
-    for (auto [fx, fy] : {std::pair{0.5, 0.5}, {0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}}) {
-        XImage* image = XGetImage(d, w, int(a.width * fx), int(a.height * fy), 1, 1, AllPlanes, ZPixmap);
+    Sight sight;
+    if (!XGetWindowAttributes(d, w, &a) || a.width < 4 || a.height < 4) return sight;
+    std::set<unsigned long> colours;
+    for (double fy : {0.2, 0.35, 0.5, 0.65, 0.8}) {
+        XImage* image = XGetImage(d, w, 0, int(a.height * fy), unsigned(a.width), 1, AllPlanes, ZPixmap);
         if (!image) continue;
-        const unsigned long pixel = XGetPixel(image, 0, 0);
+        for (int x = 0; x < a.width; ++x) colours.insert(XGetPixel(image, x, 0) & 0xFFFFFF);
         XDestroyImage(image);
-        if ((pixel & 0xFFFFFF) != 0) return true;
     }
-    return false;
+    sight.anything = colours.size() > 1 || (colours.size() == 1 && *colours.begin() != 0);
+    sight.picture = colours.size() > 2;
+    return sight;
 }
 
 int usage() {
@@ -140,7 +153,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "windowrun: can not start %s: %s\n", app[0], std::strerror(errno));
         _exit(127);
     }
-    std::optional<double> firstFrameMs;
+    std::optional<double> firstFrameMs, firstPictureMs;
     int status = 0;
     rusage usage{};
     bool ended = false, asked = false;
@@ -151,8 +164,14 @@ int main(int argc, char** argv) {
             break;
         }
         const double now = msSince(start);
-        if (!firstFrameMs)
-            if (auto w = findWindow(d, "lorvane"); w && showsSomething(d, *w)) firstFrameMs = msSince(start);
+        if (!firstPictureMs) {
+            if (auto w = findWindow(d, DefaultRootWindow(d), "lorvane")) {
+                const Sight sight = look(d, *w);
+                const double at = msSince(start);
+                if (sight.anything && !firstFrameMs) firstFrameMs = at;
+                if (sight.picture) firstPictureMs = at;
+            }
+        }
         if (!asked && now >= seconds * 1000) {
             kill(child, SIGTERM);
             asked = true;
@@ -166,6 +185,8 @@ int main(int argc, char** argv) {
     const double peakMb = double(usage.ru_maxrss) / 1024.0;
     if (firstFrameMs) std::printf("first frame after %.0f ms\n", *firstFrameMs);
     else std::printf("no frame was shown\n");
+    if (firstPictureMs) std::printf("first picture (more than a blank page) after %.0f ms\n", *firstPictureMs);
+    else if (firstFrameMs) std::printf("only blank frames were shown\n");
     std::printf("peak memory %.1f MB\n", peakMb);
     const bool cleanExit = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!cleanExit) {

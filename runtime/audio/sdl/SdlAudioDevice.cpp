@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
+
 #include <atomic>
 #include <cstring>
 
@@ -156,19 +160,40 @@ private:
     double _lostAt = 0;
 };
 
+#ifdef __linux__
+// ALSA's own messages about missing cards (a handful of "ALSA lib ..." lines on standard error as SDL
+// looks for a device) tell a user nothing: the one trace below says that sound is off. SDL loads the
+// same libasound, so a handler set here holds for it; without the library there is nothing to quiet.
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    // Kept loaded for the run: the library holds the handler.
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&dropAlsaMessage);
+}
+#else
+void quietAlsa() {}
+#endif
+
+/// A window without a sound device: silent on the clock, and no microphone to record from.
+std::unique_ptr<AudioDevice> silentDevice() {
+    trace(std::string("Sound: no audio device (") + SDL_GetError() + "); sound runs silent");
+    VirtualDeviceOptions options;
+    options.microphone = false;
+    return makeVirtualDevice(options);
+}
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> openSystemDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        trace(std::string("Sound: no audio device (") + SDL_GetError() + "); sound runs silent");
-        return makeVirtualDevice();
-    }
+    quietAlsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silentDevice();
     auto device = std::make_unique<SdlDevice>();
-    if (!device->open()) {
-        trace(std::string("Sound: no audio device (") + SDL_GetError() + "); sound runs silent");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return makeVirtualDevice();
-    }
+    // The audio subsystem stays up after a failed open: shutting it down waits up to 100 ms for SDL's
+    // ALSA device watch to notice, on the way to the first frame.
+    if (!device->open()) return silentDevice();
     device->holdSubsystem();
     return device;
 }

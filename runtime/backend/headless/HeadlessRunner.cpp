@@ -5,6 +5,7 @@
 
 #include "runtime/app/Application.hpp"
 #include "runtime/app/InputRoute.hpp"
+#include "runtime/core/Failures.hpp"
 #include "runtime/core/Trace.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/display/StageRenderer.hpp"
@@ -72,7 +73,7 @@ void HeadlessRunner::scheduleSteps() {
 }
 
 bool HeadlessRunner::finished() const {
-    if (_quit || Application::current().closeRequested()) return true;
+    if (_quit || Application::current().closeRequested() || failures().fatal) return true;
     if (_options.frames) return Loop::main().frameCount() - _firstFrame >= *_options.frames;
     return false;
 }
@@ -81,6 +82,7 @@ int HeadlessRunner::run() {
     Loop& loop = Loop::main();
     if (_options.realtime) loop.useRealClock();
     _firstFrame = loop.frameCount();
+    _failuresBefore = failures().count;
     const double start = loop.now();
     const double end = _options.seconds ? start + *_options.seconds * 1000 : 0;
     scheduleSteps();
@@ -109,7 +111,7 @@ int HeadlessRunner::run() {
                      shot.seconds, shot.file.c_str());
         screenshot(shot.file);
     }
-    return _failed ? 1 : 0;
+    return _failed || failures().count > _failuresBefore ? 1 : 0;
 }
 
 }  // namespace rt

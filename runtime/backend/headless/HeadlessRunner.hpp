@@ -26,7 +26,9 @@ public:
     HeadlessRunner(const HeadlessRunner&) = delete;
     HeadlessRunner& operator=(const HeadlessRunner&) = delete;
 
-    /// Runs to the end; 0, or 1 when a screenshot could not be written or the run failed.
+    /// Runs to the end; 0, or 1 when a screenshot could not be written or the run failed (a failure
+    /// reported to `rt::reportFailure` during the run, such as a load error box; memory that ran out
+    /// ends the run at once).
     int run();
     /// Says `message` on standard error; the run goes on and ends with 1 (a screenshot or the audio
     /// output file that can not be written).
@@ -53,6 +55,8 @@ private:
     std::vector<bool> _shotTaken;
     std::vector<Loop::TaskId> _tasks;
     std::uint64_t _firstFrame = 0;
+    /// `rt::failures().count` when the run began.
+    std::size_t _failuresBefore = 0;
     int _shotWidth = 1067;
     int _shotHeight = 600;
     bool _quit = false;

@@ -12,6 +12,8 @@
 #include "runtime/app/Application.hpp"
 #include "runtime/app/LaunchOptions.hpp"
 #include "runtime/backend/sdl/SdlKeys.hpp"
+#include "runtime/backend/sdl/SdlSystemWindow.hpp"
+#include "runtime/core/Failures.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/display/StageRenderer.hpp"
 #include "runtime/input/InputManager.hpp"
@@ -47,6 +49,8 @@ struct SdlWindow::Impl {
     SDL_Surface* shownSurface = nullptr;
     bool dirty = true;
     bool shown = false;
+    /// Where the window was before F11 made it full screen.
+    SDL_Rect windowed{};
 
     ~Impl() {
         if (stage) stage->setRenderHook(nullptr);
@@ -140,8 +144,37 @@ struct SdlWindow::Impl {
 
     void toggleFullScreen() {
         const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (!full) {
+            SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+            SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+        }
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Without a window manager SDL reads the unchanged full-screen size back as the window's own.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (full && (w != windowed.w || h != windowed.h)) {
+            SDL_SetWindowSize(window, windowed.w, windowed.h);
+            SDL_SetWindowPosition(window, windowed.x, windowed.y);
+        }
+        matchSystemWindow();
         dirty = true;
+    }
+
+    // SDL takes the window for the size it asked for; where nobody acted on the request, the system
+    // window is made that size (else the picture, laid out for SDL's size, shows cropped).
+    void matchSystemWindow() {
+        int w = 0, h = 0, x = 0, y = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) == 0) {
+                x = bounds.x;
+                y = bounds.y;
+            }
+        } else {
+            SDL_GetWindowPosition(window, &x, &y);
+        }
+        fitSystemWindow(window, {x, y, w, h});
     }
 
     void updateCursor() {
@@ -265,7 +298,7 @@ bool SdlWindow::step() {
     loop.runDue();
     if (_impl->dirty || !_impl->shown) _impl->present();
     _impl->updateCursor();
-    return !Application::current().closeRequested();
+    return !Application::current().closeRequested() && !failures().fatal;
 }
 
 int SdlWindow::run() {
@@ -278,7 +311,7 @@ int SdlWindow::run() {
         const double wait = std::clamp(next - loop.now(), 0.0, 1000.0);
         if (wait >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     }
-    return 0;
+    return failures().fatal ? 1 : 0;
 }
 
 }  // namespace rt

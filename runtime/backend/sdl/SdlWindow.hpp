@@ -29,7 +29,8 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    /// Runs until the application is asked to close; returns the exit code.
+    /// Runs until the application is asked to close, or memory ran out in a handler; returns the exit
+    /// code (1 for memory that ran out).
     int run();
     /// One turn: handles the waiting window events, runs what is due and draws what changed. False once
     /// the application is asked to close.

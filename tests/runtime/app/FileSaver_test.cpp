@@ -77,6 +77,31 @@ TEST_F(FileSaverTest, ALinkInTheFilesPlaceIsNotFollowed) {
     EXPECT_EQ(readAll(outside), "keep");
 }
 
+TEST_F(FileSaverTest, AFailedSaveIsSaidOnStandardError) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "a-file") << "x";
+    fs::create_directories(dir / "linked");
+    fs::create_symlink(dir / "a-file", dir / "linked" / "récit.wav");
+    struct Case {
+        fs::path saveDir;
+        std::string name, why;
+    } cases[] = {
+        {dir / "a-file", "recorded.wav", "Not a directory"},
+        {dir / "linked", "récit.wav", "Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        headless(c.saveDir.string());
+        events.clear();
+        ::testing::internal::CaptureStderr();
+        saver->save({'x'}, c.name);
+        h.advance(1);
+        EXPECT_EQ(events, (std::vector<std::string>{"select", "ioError"}));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "lorvane: Save: can not write \"" + (c.saveDir / c.name).string() + "\": " + c.why + "\n");
+    }
+    EXPECT_EQ(readAll(dir / "a-file"), "x");
+}
+
 TEST_F(FileSaverTest, OnlyARegularFileIsWritten) {
     // A FIFO without a reader would block the open for ever; a device is no file either.
     fs::create_directories(dir / "saves");

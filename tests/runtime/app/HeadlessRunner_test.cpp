@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <new>
 
 #include "runtime/app/Application.hpp"
+#include "runtime/core/Failures.hpp"
 #include "runtime/display/Shape.hpp"
 #include "runtime/event/KeyboardEvent.hpp"
 #include "runtime/event/MouseEvent.hpp"
@@ -58,6 +61,43 @@ TEST_F(HeadlessRun, PlaysTheInputStepsAtTheirTimes) {
                                                "activate at 700"};
     EXPECT_EQ(log, expected);
     EXPECT_LT(h.now(), 1100) << "the quit step ended the run";
+}
+
+TEST_F(HeadlessRun, AReportedFailureFailsTheRunAndMemoryThatRanOutEndsIt) {
+    rt::LaunchOptions o;
+    o.headless = true;
+    o.seconds = 10;
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        const char* said;
+        double endsBy;
+    } cases[] = {
+        {"a load error box", [] { rt::reportFailure("Cannot load the module [ÉT_01_01]."); },
+         "lorvane: Cannot load the module [ÉT_01_01].\n", 10000},
+        {"memory ran out", [] { throw std::bad_alloc(); }, "lorvane: Error: out of memory (std::bad_alloc)\n", 1100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::clearFailures();
+        h.clearTraces();
+        const double start = h.now();
+        rt::Loop::main().schedule(1000, c.step);
+        rt::HeadlessRunner runner(h.stagePtr(), o, {});
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(runner.run(), 1);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_LE(h.now() - start, c.endsBy);
+        std::string line = c.said;
+        line = line.substr(9, line.size() - 10);
+        EXPECT_TRUE(h.traced(line)) << "traced as well";
+    }
+    // A run of its own after a loop reset starts without them.
+    rt::Loop::main().reset();
+    EXPECT_EQ(rt::failures().count, 0u);
+    EXPECT_FALSE(rt::failures().fatal);
+    rt::HeadlessRunner runner(h.stagePtr(), o, {});
+    EXPECT_EQ(runner.run(), 0);
 }
 
 TEST_F(HeadlessRun, RunsTheGivenFramesOrSecondsAndWritesScreenshots) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -77,12 +78,29 @@ TEST(InputScript, RefusesMistakesNamingTheLine) {
     }
     std::string error;
     EXPECT_FALSE(rt::InputScript::load("/nonexistent/steps.txt", error));
-    EXPECT_EQ(error, "can not read /nonexistent/steps.txt");
+    EXPECT_EQ(error, "can not read the input script /nonexistent/steps.txt: No such file or directory");
     // From a file, the message names it too.
     const std::string path = std::string(LORVANE_BINARY_DIR) + "/input-out-of-range.txt";
     std::ofstream(path) << "# keys\n1 key 5e9\n";
     EXPECT_FALSE(rt::InputScript::load(path, error));
     EXPECT_EQ(error, path + ", line 2: key code \"5e9\" is out of range");
+}
+
+TEST(InputScript, ReadsOnlyARegularFileOfBoundedSize) {
+    // A folder once ran as an empty script; /dev/zero read until memory ran out.
+    const std::string dir = std::string(LORVANE_BINARY_DIR) + "/input-script-files";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/huge.txt") << "1 quit\n";
+    std::filesystem::resize_file(dir + "/huge.txt", rt::InputScript::MAX_FILE_BYTES + 1);
+    for (auto [path, why] : {std::pair<std::string, std::string>{dir, "a folder, not a file"},
+                             {"/dev/zero", "not a regular file"},
+                             {dir + "/huge.txt", "larger than 16777216 bytes"}}) {
+        std::string error;
+        EXPECT_FALSE(rt::InputScript::load(path, error)) << path;
+        EXPECT_EQ(error, "can not read the input script " + path + ": " + why);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -62,6 +62,35 @@ TEST_F(AudioTest, AnAudioOutFileThatCanNotBeWrittenFailsTheRunOnStandardError) {
     EXPECT_DOUBLE_EQ(Loop::main().now(), 1000);
 }
 
+TEST_F(AudioTest, AnAudioOutFileOnAFullDeviceIsToldOnceAtTheWriteThatFails) {
+    // /dev/full opens, and fails every write that reaches it.
+    std::vector<std::string> errors;
+    SoundMixer::useDevice(
+        audio::makeVirtualDevice({"/dev/full", "", [&](const std::string& text) { errors.push_back(text); }}));
+    EXPECT_TRUE(errors.empty()) << "it opened";
+    LaunchOptions options;
+    options.headless = true;
+    options.seconds = 2;
+    HeadlessRunner runner(make<Stage>(), options, {});
+    EXPECT_EQ(runner.run(), 0);
+    SoundMixer::closeDevice();
+    EXPECT_EQ(errors, std::vector<std::string>{"can not write the audio output file /dev/full: No space left on device"});
+
+    // A file that fails only at its close (the header of a run that wrote nothing) is told there.
+    errors.clear();
+    SoundMixer::useDevice(
+        audio::makeVirtualDevice({"/dev/full", "", [&](const std::string& text) { errors.push_back(text); }}));
+    SoundMixer::closeDevice();
+    EXPECT_EQ(errors, std::vector<std::string>{"can not write the audio output file /dev/full: No space left on device"});
+
+    // Without a listener it is said on standard error.
+    ::testing::internal::CaptureStderr();
+    SoundMixer::useDevice(audio::makeVirtualDevice({"/dev/full", ""}));
+    SoundMixer::closeDevice();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "lorvane: Sound: can not write the audio output file /dev/full: No space left on device\n");
+}
+
 TEST_F(AudioTest, AHeadlessRunWritesWhatItPlayedToTheAudioOutFile) {
     const std::string out = testaudio::tempPath("headless-run.wav");
     LaunchOptions options;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+
 #include "runtime/event/ActivityEvent.hpp"
 #include "runtime/event/SampleDataEvent.hpp"
 #include "tests/runtime/audio/AudioTestSupport.hpp"
@@ -107,6 +112,24 @@ TEST_F(AudioTest, WithoutAMicFileTheMicrophoneHearsSilence) {
     mic->removeEventListener(SampleDataEvent::SAMPLE_DATA, onSamples);
     EXPECT_NEAR(double(count), 4000, 400);
     EXPECT_EQ(peak, 0.0f);
+}
+
+TEST_F(AudioTest, AMicFileThatIsNoRegularFileIsRefusedUnreadOnStandardError) {
+    // A FIFO once blocked the run for ever; /dev/urandom read until memory ran out.
+    const std::string fifo = testaudio::tempPath("mic-fifo");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/urandom")}) {
+        traces.clear();
+        ::testing::internal::CaptureStderr();
+        SoundMixer::useDevice(audio::makeVirtualDevice({"", path}));
+        const std::string said = "Sound: the microphone file \"" + path +
+                                 "\" can not be opened (not a regular file); the microphone hears silence";
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "lorvane: " + said + "\n");
+        EXPECT_EQ(traces, std::vector<std::string>{said});
+        SoundMixer::closeDevice();
+    }
+    std::filesystem::remove(fifo);
 }
 
 }  // namespace

@@ -2,9 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "runtime/audio/Microphone.hpp"
 #include "runtime/audio/Sound.hpp"
+#include "runtime/audio/SoundMixer.hpp"
+#include "runtime/event/SampleDataEvent.hpp"
+#include "runtime/event/StatusEvent.hpp"
 #include "runtime/audio/sdl/SdlAudioDevice.hpp"
 #include "tests/runtime/audio/AudioTestSupport.hpp"
 
@@ -116,6 +128,46 @@ TEST_F(AudioTest, WithoutAnAudioDeviceSoundRunsSilentAfterOneTrace) {
         Event::SOUND_COMPLETE, Callback::from([&] { endedAt = Loop::main().now(); }));
     Loop::main().advance(1000);
     EXPECT_NEAR(endedAt, 250, 0.05);
+    EXPECT_EQ(traces.size(), 1u);
+}
+
+TEST_F(AudioTest, WithoutAnAudioDeviceTheMicrophoneIsMutedInsteadOfHearingSilence) {
+    setenv("SDL_AUDIODRIVER", "none-on-this-machine", 1);
+    SoundMixer::useDevice(audio::openSystemDevice());
+    unsetenv("SDL_AUDIODRIVER");
+    auto mic = Microphone::getMicrophone();
+    std::vector<std::string> statuses;
+    int blocks = 0;
+    auto status = mic->addEventListener(StatusEvent::STATUS, listener<StatusEvent>([&](StatusEvent& e) { statuses.push_back(e.code); }));
+    auto samples = mic->addEventListener(SampleDataEvent::SAMPLE_DATA, Callback::from([&] { ++blocks; }));
+    Loop::main().advance(500);
+    EXPECT_TRUE(mic->muted());
+    EXPECT_EQ(statuses, (std::vector<std::string>{Microphone::MUTED}));
+    EXPECT_EQ(blocks, 0);
+    samples.disconnect();
+    status.disconnect();
+}
+
+// Only where ALSA is there and finds no card (as on a machine without sound): its messages stay off
+// standard error, the one trace says that sound is off.
+TEST_F(AudioTest, WithoutASoundCardAlsaWritesNothingToStandardError) {
+    const std::string file = testing::TempDir() + "alsa-stderr.txt";
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int to = open(file.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+    ASSERT_GE(to, 0);
+    dup2(to, 2);
+    close(to);
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    SoundMixer::useDevice(audio::openSystemDevice());
+    unsetenv("SDL_AUDIODRIVER");
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::ifstream in(file);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (traces.empty() || traces[0].rfind("Sound: no audio device (", 0) != 0) GTEST_SKIP() << "a sound device opened";
+    EXPECT_EQ(written.find("ALSA lib"), std::string::npos) << written;
     EXPECT_EQ(traces.size(), 1u);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -15,6 +16,7 @@
 #include "runtime/load/ClassRegistry.hpp"
 #include "runtime/load/LoadEvents.hpp"
 #include "runtime/load/LoadInfo.hpp"
+#include "runtime/load/Package.hpp"
 #include "tests/runtime/load/TempAppFolder.hpp"
 
 namespace rt {
@@ -237,6 +239,82 @@ TEST_F(LoadTest, BadPackagesGiveAnErrorNamingTheFileAndLine) {
     }
     const auto log = load(make<PackageLoader>(), "Missing.pkg");
     EXPECT_EQ(log, std::vector<std::string>{"ioError Cannot load \"Missing.pkg\": no such file."});
+}
+
+// A package of `count` symbols c0 nesting c1 nesting ... (c<count-1> nests nothing), named with `prefix`;
+// `tail`, when given, is nested by the last one. `bottomUp` writes the innermost symbol first.
+std::string chainPackage(const std::string& prefix, std::size_t count, const std::string& tail = "", bool bottomUp = false) {
+    std::vector<std::string> symbols;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string next = i + 1 < count ? prefix + std::to_string(i + 1) : tail;
+        std::string xml = "\n<symbol class='" + prefix + std::to_string(i) + "'>";
+        if (!next.empty()) xml += "<child symbol='" + next + "'/>";
+        symbols.push_back(xml + "</symbol>");
+    }
+    if (bottomUp) std::reverse(symbols.begin(), symbols.end());
+    std::string xml = "<package main='" + prefix + "0'>";
+    for (const std::string& symbol : symbols) xml += symbol;
+    return xml + "</package>";
+}
+
+TEST_F(LoadTest, SymbolsThatNestThemselvesOrNestTooDeepFailTheLoadByName) {
+    struct Case {
+        std::string xml, error;
+    } cases[] = {
+        {"<package>\n<symbol class='Só'><child symbol='Só'/></symbol></package>", "Bad.pkg:2: symbol Só nests itself: Só -> Só"},
+        {"<package>\n<symbol class='A'><child symbol='B'/></symbol>\n<symbol class='B' frames='3'>"
+         "<child symbol='C' frames='3'/></symbol>\n<symbol class='C'><child symbol='A'/></symbol></package>",
+         "Bad.pkg:2: symbol A nests itself: A -> B -> C -> A"},
+        // The cycle is found wherever the search enters it; the chain starts where it closes.
+        {"<package>\n<symbol class='top'><child symbol='A'/></symbol>\n<symbol class='A'><child symbol='B'/></symbol>"
+         "\n<symbol class='B'><child><shape/></child><child symbol='A'/></symbol></package>",
+         "Bad.pkg:3: symbol A nests itself: A -> B -> A"},
+        {chainPackage("s", 5000), "Bad.pkg:2: symbol s0 nests symbols more than 100 levels deep: s0 -> s1 -> "},
+        {chainPackage("s", 101), "Bad.pkg:2: symbol s0 nests symbols more than 100 levels deep: s0 -> s1 -> "},
+        {chainPackage("s", 101, "", true), "Bad.pkg:102: symbol s0 nests symbols more than 100 levels deep: s0 -> s1"},
+    };
+    for (const auto& c : cases) {
+        app.write("Bad.pkg", c.xml);
+        auto loader = make<PackageLoader>();
+        const auto log = load(loader, "Bad.pkg");
+        ASSERT_FALSE(log.empty()) << c.xml.substr(0, 200);
+        EXPECT_TRUE(log.back().starts_with("ioError " + c.error)) << log.back().substr(0, 300);
+        EXPECT_FALSE(loader->content());
+    }
+    // The longest chain allowed loads and builds.
+    app.write("Deep.pkg", chainPackage("d", 100));
+    auto deep = make<PackageLoader>();
+    EXPECT_EQ(load(deep, "Deep.pkg").back(), "complete");
+    ASSERT_TRUE(deep->content());
+
+    // Levels count through a package loaded before: 60 of its own on top of the 100 of Deep.pkg.
+    app.write("OnTop.pkg", chainPackage("t", 60, "d0"));
+    const auto log = load(make<PackageLoader>(), "OnTop.pkg", deep->loadInfo()->domain());
+    EXPECT_TRUE(log.back().starts_with("ioError OnTop.pkg:2: symbol t0 nests symbols more than 100 levels deep: t0 -> t1 -> "))
+        << log.back().substr(0, 300);
+    EXPECT_TRUE(log.back().ends_with("t59 -> d0 (Deep.pkg)")) << log.back().substr(log.back().size() - 100);
+}
+
+TEST_F(LoadTest, ASymbolThatALaterPackageMakesNestItselfIsRefusedWhenBuilt) {
+    // Wide.pkg's x.Inner is taken from the main domain when Mid.pkg loads; Late.pkg then gives the
+    // child domain an x.Inner of its own that nests x.Outer again.
+    app.write("Wide.pkg", "<package><symbol class='x.Inner'/></package>");
+    app.write("Mid.pkg", "<package><symbol class='x.Outer'><child symbol='x.Inner'/></symbol></package>");
+    app.write("Late.pkg", "<package>\n<symbol class='x.Inner'><child symbol='x.Outer'/></symbol></package>");
+    auto child = make<ClassDomain>(ClassDomain::main());
+    load(make<PackageLoader>(), "Wide.pkg", ClassDomain::main());
+    load(make<PackageLoader>(), "Mid.pkg", child);
+    EXPECT_EQ(load(make<PackageLoader>(), "Late.pkg", child).back(), "complete");
+    try {
+        (void)child->instantiate("x.Outer");
+        ADD_FAILURE() << "no error";
+    } catch (const PackageError& e) {
+        EXPECT_TRUE(e.message().find(": symbols nest more than 100 levels deep: x.Outer -> x.Inner -> x.Outer -> ") !=
+                    std::string::npos)
+            << e.message().substr(0, 200);
+    }
+    // Building works again afterwards.
+    EXPECT_TRUE(ClassDomain::main()->instantiate("x.Inner"));
 }
 
 TEST_F(LoadTest, TopLevelMainObjectIsOnTheStageWhileConstructedAndTellsItsAddress) {

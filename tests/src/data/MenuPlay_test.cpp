@@ -19,6 +19,9 @@
 #include "src/Config.hpp"
 #include "src/Global.hpp"
 #include "src/data/MobileLoaderBase.hpp"
+#include "src/TrackingData.hpp"
+#include "src/TrackingDataItem.hpp"
+#include "src/display/ControlPanel.hpp"
 #include "src/display/DescribeBox.hpp"
 #include "src/display/MobileLoaderScreenBase.hpp"
 #include "src/utils/Func.hpp"
@@ -198,4 +201,45 @@ TEST_F(MenuPlay, MenuModuleDescriptionLanguagePlayFirstSlideExitAndTheMenuAsItWa
 }
 
 }  // namespace
+TEST_F(MenuPlay, LeavingBySelfReflectionsDoorStillMarksTheModuleDone) {
+    // The module begins on its self-reflection slide; its test stars count as won on an earlier slide.
+    std::ofstream(app / "Script" / (std::string(MODULE) + ".xml"), std::ios::binary) << R"(<module>
+  <lang/>
+  <audio><item>ME_04_03_000</item></audio>
+  <slide avatar="None" specialModule="true" numCounter="2">
+    <reflect screen_label="reflect">
+      <flow type="animation" name="SelfReflection" hideBefore="false" hideAfter="false"/>
+      <flow type="staticSpeech" name="srMoveSlider" hideAfter="true"/>
+    </reflect>
+    <end screen_label="end">
+      <flow type="speech" name="ME_04_03_005" hideAfter="false"/>
+    </end>
+  </slide>
+</module>)";
+    loader = rt::TopLevel::start(h.stagePtr(), app, "MobileLoader.pkg");
+    // The card "Reading Temperatures", then Play (tests/play/menu.txt).
+    h.advance(1000);
+    h.click(400, 417);
+    h.advance(500);
+    h.click(400, 468);
+    auto panel = [] { return Global::controlPanel<display::ControlPanel>(); };
+    for (int i = 0; i < 300 && !(Global::module() && panel() && panel()->directlyExit()); ++i) h.advance(100);
+    ASSERT_TRUE(Global::module());
+    ASSERT_EQ(Global::slideControl()->getCurrentSlideName(), "reflect");
+    ASSERT_TRUE(panel()->directlyExit()) << "the slider's hand has shown it: the door leaves at once";
+    utils::Func::incrementTrackingItem(TrackingDataItem::TEST_STAR_GET, 2);
+
+    h.advance(1000);
+    h.click(763, 568);  // the student panel's Exit door, where the arrow points
+    h.advance(1000);
+    EXPECT_FALSE(Global::module()) << "left without the summary and the goodbye";
+    EXPECT_EQ(find("[WorkFlow] -- Run item 1 of 2: [speech] ME_04_03_005"), -1);
+    auto menu = menuApp();
+    ASSERT_TRUE(menu);
+    auto card = menu->containerMc()->clickItem();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->name(), MODULE);
+    EXPECT_EQ(card->currentFrame(), 2) << "the card's done mark";
+}
+
 }  // namespace lorvane::testing

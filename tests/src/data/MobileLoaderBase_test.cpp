@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/app/Application.hpp"
+#include "runtime/audio/Sound.hpp"
 #include "runtime/load/ClassDomain.hpp"
 #include "runtime/load/Files.hpp"
 #include "runtime/load/PackageLoader.hpp"
@@ -20,6 +21,8 @@
 #include "src/display/DescribeBox.hpp"
 #include "src/display/MessageBox.hpp"
 #include "src/display/MobileLoaderScreenBase.hpp"
+#include "src/load/Bank.hpp"
+#include "src/media/Audio.hpp"
 #include "src/text/FillText.hpp"
 #include "src/utils/Delay.hpp"
 #include "src/utils/Func.hpp"
@@ -44,9 +47,16 @@ protected:
         text::FillText::textList = {};
         rt::ClassDomain::resetMain();
         installApp();
+        // Sounds read through the app folder, as the executable has them.
+        rt::Sound::setAddressReader([](const std::string& address, std::function<void(std::vector<std::uint8_t>)> onBytes,
+                                       std::function<void(const std::string&)> onError) {
+            rt::Files::main().read(address, {.onOpen = {}, .onProgress = {}, .onComplete = std::move(onBytes),
+                                             .onIoError = onError, .onSecurityError = onError});
+        });
     }
     void TearDown() override {
         rt::Files::main().clearFaults();
+        rt::Sound::setAddressReader(nullptr);
         utils::Delay::clearAllDelay();
         utils::Tween::killAll();
         display::MessageBox::gc();
@@ -196,6 +206,42 @@ TEST_F(MenuApp, AModulePressOpensItsDescriptionAndCloseGivesTheMenuBack) {
     tap(menuPart("DA_01_02"));
     EXPECT_EQ(Global::moduleName(), "DA_01_02") << "the name is the item pressed last";
     EXPECT_FALSE(Global::loadingScreenSlot().made()) << "nothing loads before Play";
+}
+
+TEST_F(MenuApp, AnOpenDescriptionIsReadAloudAndCloseStopsIt) {
+    start();
+    int started = 0;
+    Global::audio()->addEventListener(media::Audio::START_PLAY_AUDIO, rt::Callback::from([&started] { ++started; }));
+    // The fixture narrates GE_02_07's description only (Audio/Description/GE_02_07_des.mp3).
+    tap(menuPart("GE_02_07"));
+    h.advance(1000);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(Global::audio()->keys(), (std::vector<std::string>{"GE_02_07_des"})) << "still reading";
+    tap(app()->desMc()->get("btnClose").as<rt::DisplayObject>());
+    EXPECT_TRUE(Global::audio()->keys().empty()) << "Close stops the reading";
+
+    // A description without narration opens silent, with no error; the narrated one plays again at once
+    // from the audio bank.
+    tap(menuPart("DA_01_02"));
+    h.advance(1000);
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(app()->getChildByName(display::MessageBox::NAME));
+    tap(app()->desMc()->get("btnClose").as<rt::DisplayObject>());
+    rt::Files::main().injectFault("*.mp3", {rt::FileFault::Kind::IoError, 0});
+    tap(menuPart("GE_02_07"));
+    h.advance(1000);
+    EXPECT_EQ(started, 2);
+
+    // A sound that comes in after the box closed is not played.
+    tap(app()->desMc()->get("btnClose").as<rt::DisplayObject>());
+    app()->myAudioBank()->setItem("GE_02_07_des", rt::Value());
+    rt::Files::main().clearFaults();
+    rt::Files::main().injectFault("*.mp3", {rt::FileFault::Kind::None, 300});
+    tap(menuPart("GE_02_07"));
+    h.advance(50);
+    tap(app()->desMc()->get("btnClose").as<rt::DisplayObject>());
+    h.advance(1000);
+    EXPECT_EQ(started, 2);
 }
 
 TEST_F(MenuApp, PlayStartsTheModuleWithTheChosenLanguageAndAFailedModuleIsNotMarked) {

@@ -11,6 +11,7 @@
 #include "src/utils/Tween.hpp"
 
 #include "runtime/app/Application.hpp"
+#include "runtime/backend/headless/HeadlessRunner.hpp"
 #include "runtime/display/Shape.hpp"
 #include "runtime/event/MouseEvent.hpp"
 #include "runtime/text/TextField.hpp"
@@ -232,6 +233,55 @@ TEST_F(ShellTest, FailureBeforeAnyPackageShowsTheDrawnBox) {
             says = says || field->text().starts_with("Cannot load the module [LS_01_01] or its components.");
     EXPECT_TRUE(says);
 }
+
+TEST_F(ShellTest, AHugeStarCountInTheScriptIsBoundedWithATraceNotAFrozenLesson) {
+    std::ifstream in(_root / "Script/LS_01_01.xml", std::ios::binary);
+    std::string script(std::istreambuf_iterator<char>(in), {});
+    const std::string from = "numCounter=\"2\"";
+    script.replace(script.find(from), from.size(), "numCounter=\"99999999999\"");
+    write("Script/LS_01_01.xml", script);
+    startTopLevel("LS_01_01.pkg");
+    harness.advance(3000);
+    ASSERT_TRUE(Global::module());
+    EXPECT_EQ(Global::module()->get("numCounter").toInt(), 100);
+    EXPECT_GE(find("numCounter \"99999999999\" is beyond 100; 100 is used."), 0);
+}
+
+/// A file of the lesson broken one way, and what standard error then says first.
+struct BrokenFile {
+    std::string file, text, reason;
+};
+
+class FailedModuleLoad : public ShellTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(FailedModuleLoad, AHeadlessRunEndsWithOneAndSaysWhyOnStandardError) {
+    const BrokenFile& c = GetParam();
+    write(c.file, c.text);
+    rt::LaunchOptions options;
+    options.headless = true;
+    options.seconds = 20;
+    ::testing::internal::CaptureStderr();
+    startTopLevel("LS_01_01.pkg");
+    rt::HeadlessRunner runner(harness.stagePtr(), options, {});
+    EXPECT_EQ(runner.run(), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string box = "lorvane: Cannot load the module [LS_01_01] or its components.";
+    EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    EXPECT_NE(said.find(box), std::string::npos) << said;
+    EXPECT_LT(said.find(c.reason), said.find(box)) << "the reason comes first";
+    EXPECT_TRUE(Global::baseContainer()->getChildByName("messageBox")) << "the learner sees the box as before";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShellTest, FailedModuleLoad,
+    ::testing::Values(
+        BrokenFile{"Script/LS_01_01.xml", "<module><slide>", "Module script \"Script/LS_01_01.xml\" is not well-formed XML"},
+        // The first slide's animation package nests a symbol in itself.
+        BrokenFile{"Data/Symbols/LS_A1.pkg",
+                   "<package>\n<symbol class='com.lorvane.data.symbols.LS_A1'><child symbol='Étoile'/></symbol>\n"
+                   "<symbol class='Étoile'><child symbol='com.lorvane.data.symbols.LS_A1'/></symbol></package>",
+                   "The bank failed to load: Data/Symbols/LS_A1.pkg"},
+        BrokenFile{"Data/Games/LS_01_01_G001.pkg", "<package", "The bank failed to load: Data/Games/LS_01_01_G001.pkg"}));
 
 }  // namespace
 }  // namespace lorvane

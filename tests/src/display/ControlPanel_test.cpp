@@ -23,6 +23,7 @@
 #include "src/display/Counter.hpp"
 #include "src/display/ExitShow.hpp"
 #include "src/display/MainTitle.hpp"
+#include "src/display/MessageBox.hpp"
 #include "src/display/TeacherPanel2.hpp"
 #include "tests/src/display/PanelFixture.hpp"
 
@@ -179,6 +180,23 @@ TEST_F(ControlPanelTest, NavigationButtonsReachTheirSlides) {
     }
     EXPECT_TRUE(traced("go show slide"));
     EXPECT_EQ(tracked(TrackingDataItem::BTN_START_AGAIN_PRESSED).toInt(), 1) << "the restart keeps its own count";
+}
+
+TEST_F(ControlPanelTest, AnOpenMessageBoxHoldsNextInTheSideBand) {
+    display::MessageBox::install();
+    start(lesson());
+    auto next = panel->btnNext();
+    // Where the app's art puts Next: beside the stage, in the band right of its 800 points.
+    next->setX(next->x() + 893 - next->localToGlobal({0, 0}).x);
+    const rt::Rectangle b = next->getBounds(nullptr);
+    ASSERT_GT(next->localToGlobal({b.x, b.y}).x, 800);
+    ASSERT_TRUE(display::MessageBox::show({}, "Thank you.", "", display::MessageBoxButtons::OK,
+                                          display::MessageBoxIcon::INFORMATION));
+    click(next);
+    EXPECT_EQ(Global::idSldObj(), 0) << "the box stays modal over the whole visible area";
+    display::MessageBox::gc();
+    click(next);
+    EXPECT_EQ(Global::idSldObj(), 1);
 }
 
 TEST_F(ControlPanelTest, TeacherButtonsReachTheirSlides) {

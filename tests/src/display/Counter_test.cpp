@@ -3,6 +3,8 @@
 #include "src/TrackingDataItem.hpp"
 #include "src/display/Counter.hpp"
 #include "src/display/CounterStatus.hpp"
+#include "src/data/symbols/ScreenSymbols.hpp"
+#include "src/utils/Func.hpp"
 #include "tests/src/display/PanelFixture.hpp"
 
 namespace lorvane::testing {
@@ -142,6 +144,76 @@ TEST_F(CounterTest, EverySlideStartsWithEmptySlotsWhileTheStarsKeepCounting) {
     EXPECT_EQ(starsGot(), 3) << "above the total of 2";
     panel->restartSlide();
     EXPECT_EQ(starsGot(), 0);
+}
+
+TEST_F(CounterTest, TheSummaryShowsARowOfTheModulesStarsFilledToTheStarsWon) {
+    struct Case {
+        int slots;
+        std::vector<bool> bouts;  // played on the go slide, in order
+        int filled;
+    };
+    const Case cases[] = {
+        {3, {true, false, true}, 2},
+        {5, {false, false, false, false, false}, 0},
+        {2, {true, true}, 2},
+        // The go slide played twice: four stars counted for a row of two.
+        {2, {true, true, true, true}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slots);
+        startWith(c.slots);
+        for (std::size_t i = 0; i < c.bouts.size(); ++i) {
+            if (i == static_cast<std::size_t>(c.slots)) control->go(0);
+            panel->increaseBottomCounter({}, c.bouts[i]);
+            h.advance(3000);
+        }
+        control->go(1);
+        ASSERT_EQ(labels(), std::vector<std::string>(static_cast<std::size_t>(c.slots), "empty"))
+            << "the panel's row starts empty on the summary";
+
+        auto summary = rt::make<data::symbols::Summary>();
+        auto holder = rt::make<rt::Clip>();
+        holder->setName("mcStars");
+        summary->addChild(holder);
+        summary->onCreate();
+        // As the work flow sets up and plays an animation item: with every clip inside it.
+        utils::Func::stopAnimation(summary, 1);
+        utils::Func::playAnimation(summary, 1);
+        h.advanceFrames(2);
+        EXPECT_TRUE(holder->visible());
+        auto row = std::dynamic_pointer_cast<rt::Container>(holder->getChildByName(data::symbols::Summary::STARS));
+        ASSERT_TRUE(row);
+        ASSERT_EQ(row->numChildren(), c.slots);
+        for (int k = 0; k < c.slots; ++k) {
+            auto slot = std::dynamic_pointer_cast<rt::Clip>(row->getChildAt(k));
+            ASSERT_TRUE(slot);
+            SCOPED_TRACE(k);
+            EXPECT_EQ(slot->totalFrames(), 6) << "a slot of the module's own icon";
+            if (k < c.filled) EXPECT_EQ(slot->currentFrame(), 6) << "filled: the last frame of the fill";
+            else EXPECT_EQ(slot->currentLabel(), CounterStatus::EMPTY);
+            if (k > 0) EXPECT_GT(slot->x(), row->getChildAt(k - 1)->x()) << "left to right";
+        }
+        if (c.slots > 1) {
+            // One slot's width, from the spacing of the first two (a filled star may be wider).
+            const double step = row->getChildAt(1)->x() - row->getChildAt(0)->x();
+            const double width = step - data::symbols::Summary::STAR_GAP * row->getChildAt(0)->scaleX();
+            EXPECT_NEAR(row->getChildAt(0)->x() + row->getChildAt(c.slots - 1)->x() + width, 0, 0.5)
+                << "centred on the art's place for it";
+        }
+        panel->restartSlide();
+    }
+}
+
+TEST_F(CounterTest, TheSummaryOfAModuleWithoutStarsHidesItsRow) {
+    startWith(0);
+    control->go(1);
+    auto summary = rt::make<data::symbols::Summary>();
+    auto holder = rt::make<rt::Clip>();
+    holder->setName("mcStars");
+    summary->addChild(holder);
+    summary->onCreate();
+    EXPECT_FALSE(holder->getChildByName(data::symbols::Summary::STARS));
+    EXPECT_FALSE(holder->visible());
 }
 
 TEST_F(CounterTest, ACommonIconHoldsReadyMadeSlots) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/app/Application.hpp"
+#include "runtime/input/InputManager.hpp"
 #include "runtime/text/TextField.hpp"
 #include "src/display/DescribeBox.hpp"
 #include "src/display/MobileLoaderScreen.hpp"
@@ -79,6 +80,33 @@ TEST_F(MenuScreens, DescriptionCloseButtonHidesItsHolderUntilTheBoxTakesItOver) 
     box->setVisible(true);
     tap(box->get("btnClose").as<rt::DisplayObject>());
     EXPECT_FALSE(box->visible());
+}
+
+TEST_F(MenuScreens, TheWheelOverTheInformationTextScrollsIt) {
+    std::string words;
+    for (int i = 0; i < 30; ++i) words += "Pick a card, then press Play. ";
+    texts("<item id=\"information\">" + words + "</item>");
+    auto menu = screen<MobileLoaderScreen_Demo>("com.lorvane.display.MobileLoaderScreen_Demo");
+    ASSERT_TRUE(menu);
+    auto info = clipAt(menu->btnContainer(), "infoMc");
+    info->setVisible(true);
+    auto field = info->get("txt").as<rt::TextField>();
+    ASSERT_GT(field->maxScrollV(), 3);
+    auto thumb = clipAt(menu->btnContainer(), "infoMc.scrollBarMc.pole_mc");
+    const double top = thumb->y();
+    const rt::Rectangle b = field->getBounds(nullptr);
+    const rt::Point middle = field->localToGlobal({b.x + b.width / 2, b.y + b.height / 2});
+    struct Turn {
+        int delta, line;
+    };
+    // The field takes no selection: the bar moves it by half the delta, rounded down (the window turns a
+    // notch into 3: two lines on, one back).
+    for (const Turn& turn : {Turn{-3, 3}, Turn{-3, 5}, Turn{3, 4}}) {
+        h.input().mouseWheel(middle, turn.delta);
+        EXPECT_EQ(field->scrollV(), turn.line) << turn.delta;
+    }
+    h.advanceFrames(1);
+    EXPECT_GT(thumb->y(), top) << "the thumb follows";
 }
 
 // ---- the six-module menu
@@ -225,6 +253,18 @@ TEST_F(MenuScreens, TheShippedMenuHasEveryPartAndLargeTapTargets) {
         EXPECT_FALSE(clipAt(container, overlay)->visible()) << overlay;
     EXPECT_EQ(clipAt(container, "spelling_mc.mc1.mc")->currentFrame(), 1) << "US spelling is chosen";
 
+    // The information text shows whole lines: no line is cut by the field's lower edge.
+    auto info = clipAt(container, "infoMc")->get("txt").as<rt::TextField>();
+    std::string words;
+    for (int i = 0; i < 40; ++i) words += "Pick a card. ";
+    info->setText(words);
+    const auto line = info->getLineMetrics(0);
+    ASSERT_TRUE(line);
+    const double inside = info->fieldHeight() - 4;  // the gutter above and below
+    const int whole = info->bottomScrollV() - info->scrollV() + 1;
+    EXPECT_GE(whole, 4);
+    EXPECT_LT(inside - whole * line->height, 3) << "a line shows cut: " << whole << " lines of " << line->height << " in "
+                                                 << inside;
 }
 
 // ---- the full menu

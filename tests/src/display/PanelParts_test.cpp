@@ -114,6 +114,42 @@ TEST_F(PanelPartsTest, HelpShowsItsPictureForAWhileAndComesBackInGame) {
     EXPECT_EQ(help->clickAfterFunc().isNil(), false) << "the hooks stay until their users clear them";
 }
 
+TEST_F(PanelPartsTest, HelpShowsTheModulesOwnPictureWhenTheCommonAnimationsHaveOne) {
+    // The common animations hold the help pictures of some modules (here of M2 alone).
+    Global::bankCommon = std::make_shared<load::BankTable>();
+    auto common = rt::make<load::Bank>();
+    common->setItem("HelpPictures", rt::Value(domain->instantiate("test.Flat")));
+    (*Global::bankCommon)[load::BankType::ANIMATION] = common;
+    control->go(1);
+    panel->setInGame(true);
+    auto help = panel->btnHelp();
+    const auto artPicture = help->backGround();
+    struct Case {
+        const char* module;
+        bool own;
+    };
+    for (const Case& c : {Case{"M2", true}, Case{"M1", false}, Case{"M2", true}}) {
+        SCOPED_TRACE(c.module);
+        Global::clearModuleName();
+        Global::setModuleName(c.module);
+        help->reset();
+        help->show();
+        click(help);
+        const auto shown = help->backGround();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->parent(), root);
+        EXPECT_EQ(shown != artPicture, c.own);
+        auto picture = std::dynamic_pointer_cast<rt::Container>(shown);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->getChildByName("arrow") != nullptr, c.own) << "the arrow of M2's own picture";
+        h.advance(6500);
+        EXPECT_EQ(shown->parent(), nullptr) << "faded out and taken off as the art's";
+    }
+    Global::bankCommon.reset();
+    Global::clearModuleName();
+    Global::setModuleName(MODULE);
+}
+
 TEST_F(PanelPartsTest, TheTwinStandsInForHelpAndPassesItsClicksOn) {
     auto help = panel->btnHelp();
     auto twin = help->btnHelp2();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "runtime/core/Error.hpp"
 #include "runtime/display/BlurFilter.hpp"
 #include "runtime/display/ColorMatrixFilter.hpp"
@@ -254,6 +256,39 @@ TEST_F(FuncTest, BankTextGivesNothingForAMissingChildAndFailsOnBrokenItems) {
     EXPECT_EQ(Func::getSlideCounter(), 0);
     for (auto [text, n] : {std::pair{"", 0}, {"abc", 0}, {"-2.9", -2}, {"12", 12}})
         EXPECT_EQ(Func::getSlideCounterItem(xml(("<s counter=\"" + std::string(text) + "\"/>").c_str()), "counter"), n);
+}
+
+TEST_F(FuncTest, ACounterBeyondItsMaximumIsBoundedWithATraceNamingTheScript) {
+    Global::setModuleName("XY_09_09");
+    const auto kept = std::tuple{Config::scriptPath, Config::pathSeparator, Config::scriptExtension};
+    Config::scriptPath = "Scripts";
+    Config::pathSeparator = "/";
+    Config::scriptExtension = "xml";
+    struct Case {
+        const char* text;
+        int count;
+        bool traced;
+    } cases[] = {
+        {"99999999999", 100, true},  // once wrapped round to 1,215,752,191
+        {"4294967297", 100, true},   // once wrapped round to 1
+        {"-4294967295", -100, true},
+        {"1e400", 100, true},
+        {"100", 100, false},
+        {"100.9", 100, false},
+        {"-100", -100, false},
+    };
+    for (const auto& c : cases) {
+        traces.clear();
+        const int count = Func::getSlideCounterItem(xml(("<s numCounter=\"" + std::string(c.text) + "\"/>").c_str()), "numCounter");
+        EXPECT_EQ(count, c.count) << c.text;
+        if (c.traced)
+            EXPECT_EQ(traces, std::vector<std::string>{"Module script \"Scripts/XY_09_09.xml\": numCounter \"" +
+                                                       std::string(c.text) + "\" is beyond 100; " +
+                                                       std::to_string(c.count) + " is used."});
+        else
+            EXPECT_TRUE(traces.empty()) << c.text;
+    }
+    std::tie(Config::scriptPath, Config::pathSeparator, Config::scriptExtension) = kept;
 }
 
 // Stands in for the runtime's sound class, which the audio bank stores.

@@ -15,6 +15,9 @@
 #include "runtime/input/Mouse.hpp"
 #include "runtime/testing/Harness.hpp"
 
+// Last: Xlib's macros (None, Bool...) must not reach the headers above.
+#include <SDL_syswm.h>
+
 // The X libraries keep allocations past the end of the process, in modules unloaded by then (so no
 // suppression can name them): leak checking is off for this executable only.
 extern "C" int __lsan_is_turned_off() { return 1; }
@@ -118,6 +121,61 @@ TEST(SdlWindow, ShowsTheStageThroughItsOwnSurfaceWithoutLoadingOpenGL) {
     const std::string loaded((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
     for (const char* library : {"libGL.so", "libGLX", "libEGL", "libLLVM"})
         EXPECT_EQ(loaded.find(library), std::string::npos) << library;
+    Application::reset();
+}
+
+/// The size the X server gives the system window (SDL's own figure can differ from it).
+SDL_Point systemWindowSize(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    XWindowAttributes a{};
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
+        !XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a))
+        return {-1, -1};
+    return {a.width, a.height};
+}
+
+void pressF11(SdlWindow& window) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_F11;
+    e.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&e);
+    for (int i = 0; i < 5; ++i) {
+        window.step();
+        SDL_Delay(20);
+    }
+}
+
+// The test's X server has no window manager: nobody acts on SDL's request for full screen there.
+TEST(SdlWindow, F11FillsTheScreenAndBackEvenWithoutAWindowManager) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    testing::Harness h;
+    Application::reset();
+    std::string error;
+    auto window = SdlWindow::open(h.stagePtr(), error);
+    ASSERT_TRUE(window) << error;
+    SDL_Window* sdl = SDL_GetWindowFromID(1);
+    ASSERT_TRUE(sdl);
+    window->step();
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl), &screen), 0);
+    struct Step {
+        const char* name;
+        int w, h;
+    };
+    for (const Step& step : {Step{"full screen", screen.w, screen.h}, Step{"back to the window", 1067, 600}}) {
+        SCOPED_TRACE(step.name);
+        pressF11(*window);
+        int w = 0, hgt = 0;
+        SDL_GetWindowSize(sdl, &w, &hgt);
+        EXPECT_EQ(w, step.w);
+        EXPECT_EQ(hgt, step.h);
+        // The picture is laid out for SDL's size: the system window must have it too, or it shows cropped.
+        const SDL_Point real = systemWindowSize(sdl);
+        EXPECT_EQ(real.x, w);
+        EXPECT_EQ(real.y, hgt);
+    }
     Application::reset();
 }
 
