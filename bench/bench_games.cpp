@@ -39,7 +39,8 @@ void BM_JudgeDropOverTenSpots(benchmark::State& state) {
     stage->addChild(root);
     rt::List spots;
     for (int i = 0; i < 10; ++i) {
-        auto spot = card(250 + (i % 5) * 60.0, 150 + (i / 5) * 130.0, 90, 110, 0xf3e9c6);
+        // Columns 50 apart: the fifth starts (x 448.5 with its line) before the card ends (x 461.5).
+        auto spot = card(250 + (i % 5) * 50.0, 150 + (i / 5) * 130.0, 90, 110, 0xf3e9c6);
         root->addChild(spot);
         spots.emplace_back(spot);
     }
@@ -51,6 +52,9 @@ void BM_JudgeDropOverTenSpots(benchmark::State& state) {
     release->stageX = 380;
     release->stageY = 280;
     dropped->setEvt(release);
+    int touched = 0;
+    for (const auto& spot : spots) touched += spot.as<rt::DisplayObject>()->hitTestObject(*item) ? 1 : 0;
+    state.counters["spots_touched"] = touched;
     for (auto _ : state) benchmark::DoNotOptimize(judge->check(*dropped));
     DraggableClip::gc();
     rt::Loop::main().reset();

@@ -1,8 +1,8 @@
 // The lesson player on the fixture module tests/fixtures/lesson, on the virtual clock:
 // - one frame of a busy slide through the whole per-frame loop and the render at 1067 x 600: karaoke
 //   colouring, two talking characters, 20 tweens. Goal: under 4 ms in Release.
-// - a slide change: the per-slide clean-up, the build of the new slide's work flow and the start of
-//   the transition. Goal: under 20 ms.
+// - a slide change, whole: the per-slide clean-up, the transition's frames, the build of the new slide's
+//   work flow and screen, up to 20 frames after the change began. Goal: under 20 ms.
 #include <benchmark/benchmark.h>
 
 #include "bench/FixtureDirs.hpp"
@@ -119,9 +119,8 @@ void BM_SlideChange(benchmark::State& state) {
         else control->gotoBackSlide();
         control->initWorkFlow();
         forward = !forward;
-        state.PauseTiming();
+        // The frames that finish the transition and build the new screen are part of the change.
         lesson.harness.advanceFrames(20);
-        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_SlideChange)->Unit(benchmark::kMillisecond);

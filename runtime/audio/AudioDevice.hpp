@@ -39,6 +39,11 @@ public:
     /// Captured mono samples at the mixer rate, up to `max`.
     virtual std::size_t readCapture(float* out, std::size_t max) = 0;
 
+    /// Told by the mixer that it has something to play or record (true, before it writes) or nothing
+    /// at all (false). A device with a thread of its own lets that thread rest while unused, once what
+    /// it holds has played, and takes the stream again at once when used.
+    virtual void setInUse(bool inUse) { (void)inUse; }
+
     /// Finishes what the device writes (the --audio-out file).
     virtual void close() {}
 };

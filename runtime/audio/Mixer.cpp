@@ -122,6 +122,7 @@ Ptr<SoundChannel> Mixer::play(const Ptr<Sound>& sound, double startMs, int loops
         channel->_streamEnd = channel->_streamStart;
     }
     _channels.push_back(channel);
+    device().setInUse(true);
     arm(0);
     return channel;
 }
@@ -165,6 +166,7 @@ bool Mixer::attachMicrophone(const Ptr<Microphone>& mic) {
     _mic.reset();
     if (!device().startCapture()) return false;
     _mic = mic;
+    device().setInUse(true);
     arm(0);
     return true;
 }
@@ -209,7 +211,10 @@ void Mixer::service() {
     finishEnded(out.framesPlayed());
     deliverMicrophone();
 
-    if (!hasWork()) return;
+    if (!hasWork()) {
+        out.setInUse(false);
+        return;
+    }
     const double now = Loop::main().now();
     double next = out.servicePeriodMs();
     const StreamFrame heard = out.framesPlayed();

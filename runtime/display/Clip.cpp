@@ -385,6 +385,15 @@ void Clip::runEnteredFrameActions() {
     }
 }
 
+bool Clip::framesWaiting(const Container& root) {
+    if (!enteredClips().empty()) return true;
+    if (const auto* clip = dynamic_cast<const Clip*>(&root); clip && clip->_playing && clip->totalFrames() > 1)
+        return true;
+    for (const auto& child : root.children())
+        if (const auto* inner = dynamic_cast<const Container*>(child.get()); inner && framesWaiting(*inner)) return true;
+    return false;
+}
+
 void Clip::resetFrameState() {
     enteredClips().clear();
 }

@@ -116,6 +116,8 @@ public:
     static void runEnteredFrameActions();
     /// Forgets the entered frames not yet acted on (a fresh test stage).
     static void resetFrameState();
+    /// True when the next frame would move a playhead under `root` or run the action of an entered frame.
+    [[nodiscard]] static bool framesWaiting(const Container& root);
 
 private:
     struct Placed {

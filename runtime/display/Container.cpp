@@ -31,6 +31,8 @@ Graphics& Container::graphics() {
 
 Rectangle Container::contentBounds() const { return _graphics ? _graphics->bounds() : Rectangle{}; }
 
+Rectangle Container::paintedBounds() const { return _graphics ? _graphics->paintedBounds() : Rectangle{}; }
+
 bool Container::hitContent(const Point& local) const { return _graphics && _graphics->hit(local); }
 
 void Container::drawContent(DrawContext& context) const {

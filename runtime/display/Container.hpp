@@ -62,6 +62,7 @@ public:
     /// The own drawing without making one: null before the first use of `graphics`.
     [[nodiscard]] const Graphics* drawing() const { return _graphics.get(); }
     [[nodiscard]] Rectangle contentBounds() const override;
+    [[nodiscard]] Rectangle paintedBounds() const override;
     [[nodiscard]] bool hitContent(const Point& local) const override;
     void drawContent(DrawContext& context) const override;
 

@@ -11,6 +11,8 @@ namespace {
 
 std::uint64_t g_revision = 1;
 std::uint64_t g_instanceCount = 0;
+// Apart from the display revision: a stamp given to a new object must not count as a change drawn.
+std::uint64_t g_looksStamp = 0;
 
 constexpr double DEG = M_PI / 180.0;
 
@@ -29,6 +31,39 @@ void markDisplayChanged() { ++g_revision; }
 std::vector<std::weak_ptr<DisplayObject>>& FrameBroadcast::listeners() {
     static std::vector<std::weak_ptr<DisplayObject>> list;
     return list;
+}
+
+namespace {
+
+struct IdleTest {
+    std::weak_ptr<DisplayObject> listener;
+    std::function<bool()> idle;
+};
+
+std::vector<IdleTest>& idleTests() {
+    static std::vector<IdleTest> tests;
+    return tests;
+}
+
+}  // namespace
+
+void FrameBroadcast::setIdleTest(const Ptr<DisplayObject>& listener, std::function<bool()> idle) {
+    auto& tests = idleTests();
+    std::erase_if(tests, [&](const IdleTest& t) { return t.listener.expired() || t.listener.lock() == listener; });
+    if (listener && idle) tests.push_back({listener, std::move(idle)});
+}
+
+bool FrameBroadcast::anyListening() {
+    for (const auto& weak : listeners()) {
+        const auto object = weak.lock();
+        if (!object || !(object->hasEventListener(Event::ENTER_FRAME) || object->hasEventListener(Event::EXIT_FRAME) ||
+                         object->hasEventListener(Event::FRAME_CONSTRUCTED)))
+            continue;
+        const auto& tests = idleTests();
+        const auto test = std::find_if(tests.begin(), tests.end(), [&](const IdleTest& t) { return t.listener.lock() == object; });
+        if (test == tests.end() || !test->idle()) return true;
+    }
+    return false;
 }
 
 void DisplayObject::describe(ClassBuilder<DisplayObject>& b) {
@@ -69,7 +104,7 @@ void DisplayObject::describe(ClassBuilder<DisplayObject>& b) {
                   });
 }
 
-DisplayObject::DisplayObject() : _unnamedSerial(++g_instanceCount) {}
+DisplayObject::DisplayObject() : _unnamedSerial(++g_instanceCount), _looksRevision(++g_looksStamp) {}
 
 const std::string& DisplayObject::name() const {
     if (_unnamedSerial != 0) {
@@ -81,25 +116,28 @@ const std::string& DisplayObject::name() const {
 
 DisplayObject::~DisplayObject() = default;
 
-void DisplayObject::invalidate() { ++g_revision; }
+void DisplayObject::invalidate() {
+    _looksRevision = ++g_looksStamp;
+    ++g_revision;
+}
 
 void DisplayObject::rebuildMatrix() {
     _matrix = Matrix::fromBox(_scaleX, _scaleY, _rotation * DEG, _x, _y);
-    invalidate();
+    markDisplayChanged();
 }
 
 void DisplayObject::setX(double v) {
     markSetByCode();
     _x = v;
     _matrix.tx = v;
-    invalidate();
+    markDisplayChanged();
 }
 
 void DisplayObject::setY(double v) {
     markSetByCode();
     _y = v;
     _matrix.ty = v;
-    invalidate();
+    markDisplayChanged();
 }
 
 void DisplayObject::setScaleX(double v) {
@@ -134,7 +172,7 @@ void DisplayObject::setTimelineMatrix(const Matrix& m) {
     _scaleX = std::hypot(m.a, m.b);
     _scaleY = std::hypot(m.c, m.d) * (det < 0 ? -1 : 1);
     _rotation = (m.a == 0 && m.b == 0) ? 0 : std::atan2(m.b, m.a) / DEG;
-    invalidate();
+    markDisplayChanged();
 }
 
 double DisplayObject::width() const { return boundsThrough(_matrix).width; }

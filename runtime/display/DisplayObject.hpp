@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@ namespace rt {
 
 class Container;
 class Stage;
+void markDisplayChanged();
 /// The renderer's state while it draws (defined in the internal header display/DrawContext.hpp).
 struct DrawContext;
 
@@ -64,14 +66,14 @@ public:
 
     // ---- looks
     [[nodiscard]] double alpha() const { return _alpha; }
-    void setAlpha(double a) { _alpha = a; invalidate(); }
+    void setAlpha(double a) { _alpha = a; markDisplayChanged(); }
     [[nodiscard]] bool visible() const { return _visible; }
     virtual void setVisible(bool v) {
         _visible = v;
-        invalidate();
+        markDisplayChanged();
     }
     [[nodiscard]] const ColorTransform& colorTransform() const { return _colorTransform; }
-    void setColorTransform(const ColorTransform& ct) { _colorTransform = ct; invalidate(); }
+    void setColorTransform(const ColorTransform& ct) { _colorTransform = ct; markDisplayChanged(); }
     [[nodiscard]] BlendMode blendMode() const { return _blendMode; }
     void setBlendMode(BlendMode m) { _blendMode = m; invalidate(); }
     /// Copies of the filters; change them and set them back to take effect.
@@ -147,8 +149,16 @@ public:
     /// transform, clip, alpha and colour transform. Nothing by default.
     virtual void drawContent(DrawContext& context) const { (void)context; }
 
+    /// The area the object's own content may paint, in its own space: the content bounds grown by
+    /// whatever reaches past them (line widths, art drawn outside its box).
+    [[nodiscard]] virtual Rectangle paintedBounds() const { return contentBounds(); }
+
     /// Marks the object's looks as changed, so the next frame is drawn.
     void invalidate();
+    /// A stamp that changes at each invalidate (and differs between objects): the renderer compares it,
+    /// with the transform, alpha and colour transform it sees, to find what to draw again (those three
+    /// and the visibility count as drawn changes without a new stamp).
+    [[nodiscard]] std::uint64_t looksRevision() const { return _looksRevision; }
 
 protected:
     [[nodiscard]] Ptr<EventDispatcher> eventParent() const override;
@@ -178,6 +188,7 @@ private:
     /// "instanceN" is spelled out the first time the name is asked for: most objects are never asked.
     mutable std::string _name;
     mutable std::uint64_t _unnamedSerial = 0;
+    std::uint64_t _looksRevision;
     std::weak_ptr<Container> _parent;
 };
 
@@ -186,6 +197,12 @@ private:
 class FrameBroadcast {
 public:
     [[nodiscard]] static std::vector<std::weak_ptr<DisplayObject>>& listeners();
+    /// True when an object listens for enter-frame, frame-constructed or exit-frame notices, leaving out
+    /// those whose idle test says their notices would do nothing now.
+    [[nodiscard]] static bool anyListening();
+    /// Gives `listener` an idle test (weak: forgotten with the object): true while its frame notices
+    /// would do nothing (a frame receiver with an empty list of work).
+    static void setIdleTest(const Ptr<DisplayObject>& listener, std::function<bool()> idle);
 };
 
 /// A monotonically growing counter of changes to anything drawn; the frame skips drawing when unchanged.

@@ -430,6 +430,14 @@ void Graphics::draw(DrawContext& context) const {
     cairo_restore(context.cr);
 }
 
+Rectangle Graphics::paintedBounds() const {
+    const Drawing& d = *_d;
+    if (!d.hasBounds) return {};
+    Rectangle box = d.bounds;
+    box.inflate(d.maxLine / 2, d.maxLine / 2);
+    return box;
+}
+
 bool Graphics::hit(const Point& p) const {
     const Drawing& d = *_d;
     if (!d.hasBounds) return false;

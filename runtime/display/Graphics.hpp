@@ -99,6 +99,9 @@ public:
 
     /// The box of everything drawn, in the owner's space, lines' width excluded; empty when nothing.
     [[nodiscard]] Rectangle bounds() const { return _d->hasBounds ? _d->bounds : Rectangle{}; }
+    /// The bounds grown by half the widest line: the area the drawing may paint (hairlines and
+    /// antialiasing reach one device pixel further).
+    [[nodiscard]] Rectangle paintedBounds() const;
     [[nodiscard]] bool empty() const { return _d->commands.empty(); }
     /// True when the point lies on a fill or a line.
     [[nodiscard]] bool hit(const Point& p) const;

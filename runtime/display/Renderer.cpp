@@ -22,6 +22,9 @@ struct Layer {
     int oy;
     Rectangle clip;
     bool erasable;
+    /// Whether the area the layer draws ends on pixel edges (the clip, or the whole picture's area when
+    /// the clip is a part of it).
+    bool onPixelEdges = true;
 };
 
 constexpr double MAX_REACH = 2048;
@@ -109,7 +112,8 @@ bool paintsOnlyOver(const DisplayObject& o) {
 class Pass {
 public:
     Pass(const RenderTarget& target, const Matrix& globalToDevice)
-        : _scale(target.deviceScale), _smoothing(target.smoothing), _globalToDevice(globalToDevice) {}
+        : _scale(target.deviceScale), _smoothing(target.smoothing), _globalToDevice(globalToDevice),
+          _only(target.only.isEmpty() ? target.clip : target.only) {}
 
     // Draws `o` through `m` (its space to device) with the colour transform `ct` for its content; a
     // group (filters, mask, blend) is composited with `alpha`, otherwise alpha is already in `ct`.
@@ -139,6 +143,7 @@ public:
         reachable.inflate(reach, reach);
         area = area.intersection(reachable);
         if (!(area.width > 0 && area.height > 0) || !std::isfinite(area.x) || !std::isfinite(area.y)) return;
+        if (!area.intersects(_only)) return;
         const int x0 = static_cast<int>(std::floor(area.x)), y0 = static_cast<int>(std::floor(area.y));
         const int w = static_cast<int>(std::ceil(area.right())) - x0, h = static_cast<int>(std::ceil(area.bottom())) - y0;
         if (w <= 0 || h <= 0) return;
@@ -173,8 +178,11 @@ public:
 
     void drawTree(Layer& layer, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
         if (paintsNothing(ct)) return;
-        const Rectangle own = o.contentBounds();
-        if (own.isEmpty() || m.applyBounds(own).intersects(layer.clip)) {
+        // (By what the content paints: art may reach past its box, and a clip that ends within that
+        // reach must still get the pixels the art paints there.)
+        const Rectangle own = o.paintedBounds();
+        const Rectangle painted = m.applyBounds(own);
+        if (own.isEmpty() || (painted.intersects(layer.clip) && painted.intersects(_only))) {
             cairo_save(layer.cr);
             const cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx - layer.ox, m.ty - layer.oy};
             cairo_set_matrix(layer.cr, &cm);
@@ -201,9 +209,7 @@ private:
     // drawing nothing, for any other mask.
     bool drawClippedToMask(Layer& layer, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
                            const DisplayObject& mask, const Rectangle& pixels) {
-        const Rectangle& lc = layer.clip;
-        if (!onPixelEdge(lc.x) || !onPixelEdge(lc.y) || !onPixelEdge(lc.right()) || !onPixelEdge(lc.bottom()))
-            return false;
+        if (!layer.onPixelEdges) return false;
         std::vector<Rectangle> covered;
         if (!maskRectangles(mask, maskMatrix(mask, m), false, covered)) return false;
         std::vector<Rectangle> clip;
@@ -314,6 +320,7 @@ private:
     double _scale;
     bool _smoothing;
     Matrix _globalToDevice;
+    Rectangle _only;
 };
 
 }  // namespace
@@ -345,8 +352,12 @@ void renderTree(const RenderTarget& target, const DisplayObject& root, const Mat
                 BlendMode mode) {
     if (!target.surface || target.clip.isEmpty()) return;
     Pass pass(target, root.concatenatedMatrix().inverted().then(toDevice));
-    Layer layer{target.surface, cairo_create(target.surface), 0, 0, target.clip, target.erasable};
-    cairo_rectangle(layer.cr, target.clip.x, target.clip.y, target.clip.width, target.clip.height);
+    const Rectangle& edges = target.picture.isEmpty() ? target.clip : target.picture;
+    Layer layer{target.surface, cairo_create(target.surface), target.originX, target.originY, target.clip,
+                target.erasable,
+                onPixelEdge(edges.x) && onPixelEdge(edges.y) && onPixelEdge(edges.right()) && onPixelEdge(edges.bottom())};
+    cairo_rectangle(layer.cr, target.clip.x - target.originX, target.clip.y - target.originY, target.clip.width,
+                    target.clip.height);
     cairo_clip(layer.cr);
     pass.drawObject(layer, root, toDevice, ct, 1, mode);
     cairo_destroy(layer.cr);

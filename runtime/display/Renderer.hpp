@@ -18,6 +18,16 @@ struct RenderTarget {
     double deviceScale = 1;
     /// The device-pixel area drawn into (the rest stays untouched).
     Rectangle clip;
+    /// The device pixel at the surface's top-left corner (a surface holding a part of the picture).
+    int originX = 0;
+    int originY = 0;
+    /// When `clip` is a part of a larger picture: the whole area that picture draws. The drawing then
+    /// makes the choices that depend on the edges of the area drawn as for the whole, so the part comes
+    /// out with the pixels of the whole. Empty: the clip is the whole.
+    Rectangle picture;
+    /// When not empty: only what paints inside it is drawn (the pixels of the clip outside it may come
+    /// out wrong). Shapes are still cut only at the clip, so inside it every pixel is as without it.
+    Rectangle only;
     bool smoothing = true;
     /// True when the target is a bitmap or layer the object may erase from ("alpha" and "erase" blends);
     /// the window's surface is not.

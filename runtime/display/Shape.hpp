@@ -20,6 +20,7 @@ public:
     [[nodiscard]] const Graphics& graphics() const { return _graphics; }
 
     [[nodiscard]] Rectangle contentBounds() const override { return _graphics.bounds(); }
+    [[nodiscard]] Rectangle paintedBounds() const override { return _graphics.paintedBounds(); }
     [[nodiscard]] bool hitContent(const Point& local) const override { return _graphics.hit(local); }
     /// Its hits count for its parent.
     [[nodiscard]] bool interactive() const override { return false; }

@@ -63,6 +63,10 @@ void Stage::updateAfterEvent() {
     }
 }
 
+bool Stage::framesWanted() const {
+    return displayRevision() != _renderedRevision || Clip::framesWaiting(*this) || FrameBroadcast::anyListening();
+}
+
 void Stage::describe(ClassBuilder<Stage>& b) {
     b.property("stageWidth", &Stage::stageWidth)
         .property("stageHeight", &Stage::stageHeight)

@@ -69,6 +69,10 @@ public:
     void runFrame();
     /// Draws at once, between frames, when anything drawn changed (dragging follows the finger).
     void updateAfterEvent();
+    /// True when the next frame would do anything: a playhead moves or a frame action waits, an object
+    /// listens for frame notices (unless its idle test tells it idle), or something drawn changed since
+    /// the render hook last ran. A window with none of these sleeps until a task is due or input comes.
+    [[nodiscard]] bool framesWanted() const;
 
 private:
     std::weak_ptr<DisplayObject> _focus;

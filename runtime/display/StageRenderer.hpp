@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/display/DisplayObject.hpp"
 #include "runtime/geom/ColorTransform.hpp"
@@ -9,6 +10,7 @@
 
 namespace rt {
 
+class ChangeTracker;
 class DisplayObject;
 class Stage;
 
@@ -28,6 +30,10 @@ public:
 
     /// Draws the whole stage afresh.
     void render(const Stage& stage);
+    /// Draws again only the pixels that may have changed since the last rendering (all of them the first
+    /// time and after render()), with the same pixels as drawing the whole stage. Gives the pixel
+    /// rectangles drawn: none when nothing drawn changed.
+    std::vector<Rectangle> renderChanges(const Stage& stage);
     /// Draws the stage when anything drawn changed since the last rendering; true when it drew.
     bool renderIfChanged(const Stage& stage) {
         if (_renderedRevision == displayRevision()) return false;
@@ -49,10 +55,14 @@ public:
 
 private:
     struct Surface;
+    /// Draws the stage inside the pixel rectangle `area`, the rest of the picture untouched.
+    void draw(const Stage& stage, const Rectangle& area);
 
     std::unique_ptr<Surface> _surface;
+    std::unique_ptr<ChangeTracker> _tracker;
     Matrix _stageToSurface;
     std::uint64_t _renderedRevision = 0;
+    bool _wholeDrawn = false;
 };
 
 }  // namespace rt

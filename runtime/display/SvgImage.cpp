@@ -2,6 +2,8 @@
 
 #include <librsvg/rsvg.h>
 
+#include <optional>
+
 #include "runtime/display/DrawContext.hpp"
 #include "runtime/display/PixelImage.hpp"
 
@@ -11,6 +13,8 @@ struct SvgImage::Document {
     RsvgHandle* handle = nullptr;
     double width = 0;
     double height = 0;
+    /// The box united with what the art paints outside it, found the first time it is asked for.
+    mutable std::optional<Rectangle> painted;
     ~Document() {
         if (handle) g_object_unref(handle);
     }
@@ -44,6 +48,19 @@ Ptr<SvgImage> SvgImage::decode(std::span<const std::uint8_t> bytes) {
 }
 
 Rectangle SvgImage::contentBounds() const { return {0, 0, _document->width, _document->height}; }
+
+Rectangle SvgImage::paintedBounds() const {
+    const Document& d = *_document;
+    if (!d.painted) {
+        Rectangle box = contentBounds();
+        const RsvgRectangle viewport{0, 0, d.width, d.height};
+        RsvgRectangle ink{}, logical{};
+        if (rsvg_handle_get_geometry_for_layer(d.handle, nullptr, &viewport, &ink, &logical, nullptr))
+            box = box.unite({ink.x, ink.y, ink.width, ink.height});
+        d.painted = box;
+    }
+    return *d.painted;
+}
 
 void SvgImage::drawContent(DrawContext& context) const {
     cairo_t* cr = context.cr;

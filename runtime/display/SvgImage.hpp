@@ -24,6 +24,7 @@ public:
     [[nodiscard]] Ptr<SvgImage> duplicate() const { return make<SvgImage>(_document); }
 
     [[nodiscard]] Rectangle contentBounds() const override;
+    [[nodiscard]] Rectangle paintedBounds() const override;
     [[nodiscard]] bool interactive() const override { return false; }
     void drawContent(DrawContext& context) const override;
 

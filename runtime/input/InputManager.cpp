@@ -59,9 +59,19 @@ InputManager::InputManager(const Ptr<Stage>& stage) : _stage(stage) {
         if (_testedRevision != displayRevision()) refresh();
     });
     _frameConnection = stage->addEventListener(Event::EXIT_FRAME, _onExitFrame);
+    // Nothing changed since the last test: its exit-frame notice does nothing (the stage's other frame
+    // notices count for themselves).
+    const Stage* raw = stage.get();
+    FrameBroadcast::setIdleTest(stage, [this, raw] {
+        return _testedRevision == displayRevision() && !raw->hasEventListener(Event::ENTER_FRAME) &&
+               !raw->hasEventListener(Event::FRAME_CONSTRUCTED);
+    });
 }
 
-InputManager::~InputManager() { _frameConnection.disconnect(); }
+InputManager::~InputManager() {
+    _frameConnection.disconnect();
+    if (auto stage = _stage.lock()) FrameBroadcast::setIdleTest(stage, nullptr);
+}
 
 namespace {
 

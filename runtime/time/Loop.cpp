@@ -1,6 +1,7 @@
 #include "runtime/time/Loop.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "runtime/core/Failures.hpp"
 #include "runtime/core/Trace.hpp"
@@ -56,6 +57,10 @@ double Loop::nextDue() const {
     double next = _nextFrameAt;
     if (!_tasks.empty()) next = std::min(next, _tasks.begin()->first.at);
     return next;
+}
+
+double Loop::nextTaskDue() const {
+    return _tasks.empty() ? std::numeric_limits<double>::infinity() : _tasks.begin()->first.at;
 }
 
 bool Loop::runNextUpTo(double limit) {

@@ -59,6 +59,8 @@ public:
     void advanceFrames(std::uint64_t n);
     /// The time the next task or frame is due.
     [[nodiscard]] double nextDue() const;
+    /// The time the next task is due; infinity when none waits.
+    [[nodiscard]] double nextTaskDue() const;
     /// True when a task is waiting.
     [[nodiscard]] bool hasTasks() const { return !_tasks.empty(); }
 

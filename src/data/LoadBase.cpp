@@ -273,6 +273,8 @@ void LoadBase::addGlobalEnterFrame() {
     _loopRunning = true;
     if (!_frameReceiver) _frameReceiver = rt::make<rt::Shape>();
     _frames = _frameReceiver->addEventListener(rt::Event::ENTER_FRAME, rt::Callback::from([] { updateAll(); }));
+    // With nothing in the list its frames do nothing: a window sleeps through them.
+    rt::FrameBroadcast::setIdleTest(_frameReceiver, [] { return Global::enterFrameList.empty(); });
 }
 
 void LoadBase::removeGlobalEnterFrame() {

@@ -19,6 +19,9 @@ namespace {
 
 constexpr int DEVICE_FRAMES = 512;
 constexpr StreamFrame LOOKAHEAD = 4096;  // the window's loop serves the mixer about once a frame
+// Unused that long, the output closes (SDL's device thread wakes about 90 times a second even while
+// the device is paused); a sound reopens it.
+constexpr double REST_AFTER_MS = 2000;
 
 /// Output and capture through SDL. The callbacks run on SDL's audio thread: they only move samples
 /// through the lock-free rings and count frames; they never allocate, lock or throw.
@@ -26,6 +29,8 @@ class SdlDevice final : public AudioDevice {
 public:
     SdlDevice() : _ring(16384), _capture(1 << 17) {}
     ~SdlDevice() override { close(); }
+    /// The device holds SDL's audio subsystem from its opening to its close.
+    void holdSubsystem() { _holdsSubsystem = true; }
 
     bool open() {
         SDL_AudioSpec want{};
@@ -42,14 +47,37 @@ public:
         return true;
     }
 
-    [[nodiscard]] StreamFrame framesPlayed() const override { return _played.load(std::memory_order_acquire); }
+    [[nodiscard]] StreamFrame framesPlayed() const override {
+        if (_lost) return _lostFrom + StreamFrame(msToFrames(Loop::main().now() - _lostAt));
+        return _played.load(std::memory_order_acquire);
+    }
     [[nodiscard]] StreamFrame lookahead() const override { return LOOKAHEAD; }
     [[nodiscard]] double servicePeriodMs() const override { return 10; }
     [[nodiscard]] double timeOfFrame(StreamFrame frame) const override {
         return Loop::main().now() + framesToMs(double(frame - framesPlayed()));
     }
-    [[nodiscard]] std::size_t writableFrames() const override { return _ring.writable() / MIXER_CHANNELS; }
-    void write(const float* frames, std::size_t count) override { _ring.write(frames, count * MIXER_CHANNELS); }
+    [[nodiscard]] std::size_t writableFrames() const override {
+        return _lost ? std::size_t(LOOKAHEAD) : _ring.writable() / MIXER_CHANNELS;
+    }
+    void write(const float* frames, std::size_t count) override {
+        if (!_lost) _ring.write(frames, count * MIXER_CHANNELS);
+    }
+
+    void setInUse(bool inUse) override {
+        if (!inUse) {
+            if (_out != 0 && !_restTask) restIn(REST_AFTER_MS);
+            return;
+        }
+        if (_restTask) Loop::main().cancel(_restTask);
+        _restTask = 0;
+        if (_out != 0 || _lost || !_holdsSubsystem) return;
+        if (open()) return;
+        // Played on by the clock from here, as a silent device would.
+        trace(std::string("Sound: the audio device can not be opened again (") + SDL_GetError() + "); sound runs silent");
+        _lostFrom = _played.load(std::memory_order_acquire);
+        _lostAt = Loop::main().now();
+        _lost = true;
+    }
     [[nodiscard]] bool mayDropSilence() const override { return false; }
     [[nodiscard]] bool needsContinuousStream() const override { return false; }
 
@@ -81,13 +109,29 @@ public:
     std::size_t readCapture(float* out, std::size_t max) override { return _capture.read(out, max); }
 
     void close() override {
+        if (_restTask) Loop::main().cancel(_restTask);
+        _restTask = 0;
         if (_in != 0) SDL_CloseAudioDevice(_in);
         if (_out != 0) SDL_CloseAudioDevice(_out);
-        if (_in != 0 || _out != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (_holdsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        _holdsSubsystem = false;
         _in = _out = 0;
     }
 
 private:
+    // Closes the output `ms` from now if it is still unused then, once what it holds has played.
+    void restIn(double ms) {
+        _restTask = Loop::main().schedule(ms, [this] {
+            _restTask = 0;
+            if (const std::size_t held = _ring.readable() / MIXER_CHANNELS; held > 0) {
+                restIn(framesToMs(double(held)) + 10);
+                return;
+            }
+            SDL_CloseAudioDevice(_out);
+            _out = 0;
+        });
+    }
+
     static void playCallback(void* self, Uint8* stream, int len) {
         auto& d = *static_cast<SdlDevice*>(self);
         auto* out = reinterpret_cast<float*>(stream);
@@ -108,6 +152,12 @@ private:
     SDL_AudioDeviceID _out = 0;
     SDL_AudioDeviceID _in = 0;
     bool _captureRefusalTraced = false;
+    bool _holdsSubsystem = false;
+    Loop::TaskId _restTask = 0;
+    // The output could not be opened again: the stream goes on by the clock, into nothing.
+    bool _lost = false;
+    StreamFrame _lostFrom = 0;
+    double _lostAt = 0;
 };
 
 #ifdef __linux__
@@ -144,6 +194,7 @@ std::unique_ptr<AudioDevice> openSystemDevice() {
     // The audio subsystem stays up after a failed open: shutting it down waits up to 100 ms for SDL's
     // ALSA device watch to notice, on the way to the first frame.
     if (!device->open()) return silentDevice();
+    device->holdSubsystem();
     return device;
 }
 

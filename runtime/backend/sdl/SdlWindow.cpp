@@ -73,21 +73,23 @@ struct SdlWindow::Impl {
     }
 
     // The picture goes to the window's own surface (no GPU renderer: under X that would load OpenGL,
-    // half the memory of a run), and only the rows that changed go up to the screen.
+    // half the memory of a run), and only the rectangles drawn again go up to the screen.
     void present() {
         fitToWindow();
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         if (!surface) return;
+        std::vector<Rectangle> drawn;
         if (dirty) {
-            stageRenderer->render(*stage);
+            drawn = stageRenderer->renderChanges(*stage);
             dirty = false;
         }
         const bool whole = !shown || surface != shownSurface || surface->w != stageRenderer->width() ||
                            surface->h != stageRenderer->height();
+        if (!whole && drawn.empty()) return;
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
         std::vector<SDL_Rect> changed;
         if (surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888)
-            changed = copyChangedRows(*surface, whole);
+            changed = copyRectangles(*surface, whole ? std::vector<Rectangle>{{0, 0, double(surface->w), double(surface->h)}} : drawn);
         else
             changed = copyConverted(*surface);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -96,31 +98,23 @@ struct SdlWindow::Impl {
         shown = true;
     }
 
-    // The picture's pixels (opaque, so premultiplied ARGB is the surface's XRGB) copied over the last
-    // picture where they differ, band by band of rows; the changed span of each band is one rectangle.
-    std::vector<SDL_Rect> copyChangedRows(SDL_Surface& surface, bool whole) {
-        constexpr int BAND = 16;
+    // The picture's pixels (opaque, so premultiplied ARGB is the surface's XRGB) copied in the given
+    // pixel rectangles.
+    std::vector<SDL_Rect> copyRectangles(SDL_Surface& surface, const std::vector<Rectangle>& rects) {
         const int w = std::min(surface.w, stageRenderer->width()), h = std::min(surface.h, stageRenderer->height());
-        std::vector<SDL_Rect> rects;
-        for (int y0 = 0; y0 < h; y0 += BAND) {
-            const int y1 = std::min(h, y0 + BAND);
-            int left = w, right = 0;
+        std::vector<SDL_Rect> out;
+        for (const auto& r : rects) {
+            const int x0 = std::clamp(int(r.x), 0, w), x1 = std::clamp(int(r.right()), 0, w);
+            const int y0 = std::clamp(int(r.y), 0, h), y1 = std::clamp(int(r.bottom()), 0, h);
+            if (x0 >= x1 || y0 >= y1) continue;
             for (int y = y0; y < y1; ++y) {
                 const auto* from = reinterpret_cast<const std::uint32_t*>(stageRenderer->pixels() + std::ptrdiff_t(y) * stageRenderer->stride());
                 auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) + std::ptrdiff_t(y) * surface.pitch);
-                if (!whole && std::memcmp(from, to, std::size_t(w) * 4) == 0) continue;
-                int a = 0, b = w;
-                if (!whole) {
-                    while (from[a] == to[a]) ++a;
-                    while (from[b - 1] == to[b - 1]) --b;
-                }
-                std::memcpy(to + a, from + a, std::size_t(b - a) * 4);
-                left = std::min(left, a);
-                right = std::max(right, b);
+                std::memcpy(to + x0, from + x0, std::size_t(x1 - x0) * 4);
             }
-            if (left < right) rects.push_back({left, y0, right - left, y1 - y0});
+            out.push_back({x0, y0, x1 - x0, y1 - y0});
         }
-        return rects;
+        return out;
     }
 
     // Another pixel format (a 16-bit display): the whole picture converted.
@@ -311,7 +305,10 @@ int SdlWindow::run() {
     Loop& loop = Loop::main();
     loop.useRealClock();
     while (step()) {
-        const double wait = std::clamp(loop.nextDue() - loop.now(), 0.0, 50.0);
+        // Frames at the stage's rate while they have anything to do; else asleep until the next task or
+        // input (woken once a second all the same).
+        const double next = _impl->stage->framesWanted() ? loop.nextDue() : loop.nextTaskDue();
+        const double wait = std::clamp(next - loop.now(), 0.0, 1000.0);
         if (wait >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     }
     return failures().fatal ? 1 : 0;

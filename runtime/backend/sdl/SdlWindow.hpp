@@ -10,8 +10,8 @@ class Stage;
 
 /// The app's window: shows the stage (the 1067 x 600 visible area scaled to the window with its aspect
 /// kept, black bars beside it), full screen on F11, runs the loop on the wall clock at the stage's frame
-/// rate and draws when something changed (the cairo picture goes to the window's own surface, without
-/// a GPU renderer, and only the rows that changed go up to the screen). Mouse,
+/// rate and draws when something changed (only where it changed: the cairo picture goes to the window's
+/// own surface, without a GPU renderer, and only the areas drawn again go up to the screen). Mouse,
 /// fingers and keys go to the stage's input manager at stage points; the system cursor follows
 /// rt::Mouse (hidden, hand). Window focus and minimising become activate / deactivate notices, closing
 /// the window the application's close request, and a direct touch device makes the touch-screen kind

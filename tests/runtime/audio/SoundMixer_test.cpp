@@ -164,3 +164,60 @@ TEST_F(AudioTest, OnTheSpectrumScaleAVoiceOpensTheMouthsOnItsWordsAndClosesThemI
 
 }  // namespace
 }  // namespace rt
+
+namespace rt::testaudio {
+namespace {
+
+// A device on the clock that notes what the mixer tells it of its use, and a write while unused.
+class UseNotingDevice final : public audio::AudioDevice {
+public:
+    explicit UseNotingDevice(std::vector<std::string>& notes) : _notes(notes) {}
+    [[nodiscard]] audio::StreamFrame framesPlayed() const override { return _clock->framesPlayed(); }
+    [[nodiscard]] audio::StreamFrame lookahead() const override { return _clock->lookahead(); }
+    [[nodiscard]] double servicePeriodMs() const override { return _clock->servicePeriodMs(); }
+    [[nodiscard]] double timeOfFrame(audio::StreamFrame frame) const override { return _clock->timeOfFrame(frame); }
+    [[nodiscard]] std::size_t writableFrames() const override { return _clock->writableFrames(); }
+    void write(const float* frames, std::size_t count) override {
+        if (!_inUse && count > 0) _notes.emplace_back("written while unused");
+        _clock->write(frames, count);
+    }
+    [[nodiscard]] bool mayDropSilence() const override { return true; }
+    [[nodiscard]] bool needsContinuousStream() const override { return false; }
+    bool startCapture() override { return _clock->startCapture(); }
+    void stopCapture() override { _clock->stopCapture(); }
+    std::size_t readCapture(float* out, std::size_t max) override { return _clock->readCapture(out, max); }
+    void setInUse(bool inUse) override {
+        if (inUse != _inUse) _notes.emplace_back(inUse ? "in use" : "unused");
+        _inUse = inUse;
+    }
+
+private:
+    std::vector<std::string>& _notes;
+    std::unique_ptr<audio::AudioDevice> _clock = audio::makeVirtualDevice();
+    bool _inUse = true;
+};
+
+TEST_F(AudioTest, TheDeviceRestsWhileNothingPlaysAndIsInUseBeforeASoundIsWritten) {
+    std::vector<std::string> notes;
+    SoundMixer::useDevice(std::make_unique<UseNotingDevice>(notes));
+    Loop::main().advance(50);
+    EXPECT_EQ(notes, std::vector<std::string>{"unused"}) << "nothing plays";
+
+    notes.clear();
+    auto sound = Sound::fromFrames(constantFrames(100, 0.5f, 0.5f));
+    sound->play();
+    Loop::main().advance(40);
+    EXPECT_EQ(notes, std::vector<std::string>{"in use"}) << "while it plays";
+    Loop::main().advance(200);
+    EXPECT_EQ(notes, (std::vector<std::string>{"in use", "unused"})) << "after its end";
+
+    notes.clear();
+    auto channel = sound->play(0, 3);
+    Loop::main().advance(30);
+    channel->stop();
+    Loop::main().advance(30);
+    EXPECT_EQ(notes, (std::vector<std::string>{"in use", "unused"})) << "stopped";
+}
+
+}  // namespace
+}  // namespace rt::testaudio

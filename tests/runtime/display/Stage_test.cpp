@@ -86,4 +86,52 @@ TEST_F(StageTest, RenderHookOnlyWhenSomethingChanged) {
     EXPECT_EQ(renders, 2);
 }
 
+// A window sleeps through frames that would do nothing; each of these keeps it at the frame rate.
+TEST_F(StageTest, FramesAreWantedWhileAnythingWouldHappenInThem) {
+    auto stage = rt::make<rt::Stage>();
+    stage->setRenderHook([] {});
+    auto timeline = std::make_shared<rt::Timeline>();
+    timeline->totalFrames = 4;
+    auto clip = rt::Clip::fromTimeline(timeline);
+    stage->addChild(clip);
+    rt::Loop::main().advanceFrames(2);
+    EXPECT_TRUE(stage->framesWanted()) << "a clip plays";
+    clip->stop();
+    rt::Loop::main().advanceFrames(1);
+    EXPECT_FALSE(stage->framesWanted()) << "all still";
+
+    clip->setX(5);
+    EXPECT_TRUE(stage->framesWanted()) << "a change not drawn yet";
+    rt::Loop::main().advanceFrames(1);
+    EXPECT_FALSE(stage->framesWanted());
+
+    clip->gotoAndPlay(2);
+    EXPECT_TRUE(stage->framesWanted()) << "played again from code";
+    clip->stop();
+    rt::Loop::main().advanceFrames(1);
+
+    // An object off the stage listening for frames, then the same with an idle test.
+    auto offStage = rt::make<rt::Clip>();
+    const auto onFrame = note("frame");
+    offStage->addEventListener(rt::Event::ENTER_FRAME, onFrame);
+    EXPECT_TRUE(stage->framesWanted()) << "an enter-frame listener off the stage";
+    bool idle = true;
+    rt::FrameBroadcast::setIdleTest(offStage, [&] { return idle; });
+    EXPECT_FALSE(stage->framesWanted()) << "its idle test says its frames do nothing";
+    idle = false;
+    EXPECT_TRUE(stage->framesWanted());
+    offStage->removeEventListener(rt::Event::ENTER_FRAME, onFrame);
+    EXPECT_FALSE(stage->framesWanted()) << "no longer listening";
+    offStage->addEventListener(rt::Event::EXIT_FRAME, onFrame);
+    EXPECT_TRUE(stage->framesWanted()) << "an exit-frame listener";
+    offStage->removeEventListener(rt::Event::EXIT_FRAME, onFrame);
+    rt::FrameBroadcast::setIdleTest(offStage, nullptr);
+
+    auto single = std::make_shared<rt::Timeline>();
+    single->totalFrames = 1;
+    stage->addChild(rt::Clip::fromTimeline(single));
+    rt::Loop::main().advanceFrames(1);
+    EXPECT_FALSE(stage->framesWanted()) << "a clip of one frame does not play";
+}
+
 }  // namespace
