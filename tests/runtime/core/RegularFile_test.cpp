@@ -36,11 +36,12 @@ TEST(RegularFile, ReadsARegularFileOfBoundedSizeAndRefusesTheRestUnread) {
         std::vector<std::uint8_t> bytes{'x'};
         std::string error;
         EXPECT_EQ(rt::readRegularFile(c.path, c.max, bytes, error), c.ok) << c.path;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.textOrWhy);
-        else
+        } else {
             EXPECT_EQ(error, c.textOrWhy) << c.path;
-        if (!c.ok) EXPECT_TRUE(bytes.empty()) << c.path;
+            EXPECT_TRUE(bytes.empty()) << c.path;
+        }
     }
     std::filesystem::remove_all(dir);
 }

@@ -189,9 +189,14 @@ TEST_F(CounterTest, TheSummaryShowsARowOfTheModulesStarsFilledToTheStarsWon) {
             ASSERT_TRUE(slot);
             SCOPED_TRACE(k);
             EXPECT_EQ(slot->totalFrames(), 6) << "a slot of the module's own icon";
-            if (k < c.filled) EXPECT_EQ(slot->currentFrame(), 6) << "filled: the last frame of the fill";
-            else EXPECT_EQ(slot->currentLabel(), CounterStatus::EMPTY);
-            if (k > 0) EXPECT_GT(slot->x(), row->getChildAt(k - 1)->x()) << "left to right";
+            if (k < c.filled) {
+                EXPECT_EQ(slot->currentFrame(), 6) << "filled: the last frame of the fill";
+            } else {
+                EXPECT_EQ(slot->currentLabel(), CounterStatus::EMPTY);
+            }
+            if (k > 0) {
+                EXPECT_GT(slot->x(), row->getChildAt(k - 1)->x()) << "left to right";
+            }
         }
         if (c.slots > 1) {
             // One slot's width, from the spacing of the first two (a filled star may be wider).
