@@ -20,8 +20,12 @@ namespace {
 constexpr int DEVICE_FRAMES = 512;
 constexpr StreamFrame LOOKAHEAD = 4096;  // the window's loop serves the mixer about once a frame
 // Unused that long, the output closes (SDL's device thread wakes about 90 times a second even while
-// the device is paused); a sound reopens it.
+// the device is paused) and, with no microphone open, so does SDL's audio subsystem (its ALSA device
+// watch wakes 10 times a second); a sound opens both again.
 constexpr double REST_AFTER_MS = 2000;
+// After a failed open the subsystem is shut down only this long after the start: shutting it down
+// waits up to 100 ms for SDL's ALSA device watch, which the first frame should not.
+constexpr double QUIT_AFTER_FAILED_OPEN_MS = 1000;
 
 /// Output and capture through SDL. The callbacks run on SDL's audio thread: they only move samples
 /// through the lock-free rings and count frames; they never allocate, lock or throw.
@@ -71,7 +75,7 @@ public:
         if (_restTask) Loop::main().cancel(_restTask);
         _restTask = 0;
         if (_out != 0 || _lost || !_holdsSubsystem) return;
-        if (open()) return;
+        if (wakeSubsystem() && open()) return;
         // Played on by the clock from here, as a silent device would.
         trace(std::string("Sound: the audio device can not be opened again (") + SDL_GetError() + "); sound runs silent");
         _lostFrom = _played.load(std::memory_order_acquire);
@@ -83,6 +87,7 @@ public:
 
     bool startCapture() override {
         if (_in == 0) {
+            if (!wakeSubsystem()) return false;
             SDL_AudioSpec want{};
             want.freq = MIXER_RATE;
             want.format = AUDIO_F32SYS;
@@ -113,8 +118,8 @@ public:
         _restTask = 0;
         if (_in != 0) SDL_CloseAudioDevice(_in);
         if (_out != 0) SDL_CloseAudioDevice(_out);
-        if (_holdsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        _holdsSubsystem = false;
+        if (_holdsSubsystem && _subsystemUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        _holdsSubsystem = _subsystemUp = false;
         _in = _out = 0;
     }
 
@@ -129,7 +134,18 @@ private:
             }
             SDL_CloseAudioDevice(_out);
             _out = 0;
+            if (_in == 0 && _holdsSubsystem && _subsystemUp) {
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                _subsystemUp = false;
+            }
         });
+    }
+
+    // SDL's audio subsystem, up again where resting shut it down.
+    bool wakeSubsystem() {
+        if (_subsystemUp || !_holdsSubsystem) return true;
+        _subsystemUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        return _subsystemUp;
     }
 
     static void playCallback(void* self, Uint8* stream, int len) {
@@ -153,6 +169,7 @@ private:
     SDL_AudioDeviceID _in = 0;
     bool _captureRefusalTraced = false;
     bool _holdsSubsystem = false;
+    bool _subsystemUp = true;  // held and up; resting shuts it down
     Loop::TaskId _restTask = 0;
     // The output could not be opened again: the stream goes on by the clock, into nothing.
     bool _lost = false;
@@ -191,9 +208,13 @@ std::unique_ptr<AudioDevice> openSystemDevice() {
     quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silentDevice();
     auto device = std::make_unique<SdlDevice>();
-    // The audio subsystem stays up after a failed open: shutting it down waits up to 100 ms for SDL's
-    // ALSA device watch to notice, on the way to the first frame.
-    if (!device->open()) return silentDevice();
+    if (!device->open()) {
+        auto silent = silentDevice();
+        Loop::main().schedule(QUIT_AFTER_FAILED_OPEN_MS, [] {
+            if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        });
+        return silent;
+    }
     device->holdSubsystem();
     return device;
 }

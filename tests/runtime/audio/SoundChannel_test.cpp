@@ -1,5 +1,6 @@
 #include "runtime/audio/SoundChannel.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -169,6 +170,18 @@ TEST_F(AudioTest, WithoutASoundCardAlsaWritesNothingToStandardError) {
     if (traces.empty() || traces[0].rfind("Sound: no audio device (", 0) != 0) GTEST_SKIP() << "a sound device opened";
     EXPECT_EQ(written.find("ALSA lib"), std::string::npos) << written;
     EXPECT_EQ(traces.size(), 1u);
+}
+
+// Where ALSA finds no card: SDL's audio stays up through the start (shutting it down waits for its
+// device watch), then goes, so that its device watch does not wake the idle app 10 times a second.
+TEST_F(AudioTest, WithoutASoundCardSdlsAudioIsShutDownOnceTheStartIsOver) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    SoundMixer::useDevice(audio::openSystemDevice());
+    unsetenv("SDL_AUDIODRIVER");
+    if (traces.empty() || traces[0].rfind("Sound: no audio device (", 0) != 0) GTEST_SKIP() << "a sound device opened";
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "up on the way to the first frame";
+    Loop::main().advance(1500);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "shut down after the start";
 }
 
 }  // namespace

@@ -234,7 +234,8 @@ TEST_F(LessonPlayTest, ACommonSoundIsTracedOnlyWhenNoFolderHasIt) {
     const Case cases[] = {
         {"every common sound in the common folder only", "<item>click</item><item>cliquée</item>", {}},
         {"one missing from both folders", "<item>click</item><item>cliquée</item><item>écho</item>",
-         {"[CommonAudioBank] -- The bank failed to load: Audio/Common/écho.mp3"}},
+         {"[CommonAudioBank] -- The bank failed to load: Audio/Common/écho.mp3 (Cannot load "
+          "\"Audio/Common/écho.mp3\": no such file.)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
