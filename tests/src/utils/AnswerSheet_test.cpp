@@ -13,7 +13,7 @@
 namespace lorvane::utils {
 namespace {
 
-constexpr std::uint32_t GREEN = 0x00AA00, BLACK = 0x000000, BLUE = 0x0000FF;
+constexpr std::uint32_t GREEN = 0x00AA00, BLACK = 0x000000;
 const std::string GAP(9, '_');
 
 TEST(AnswerSheetText, MarkersBecomeGapsAndParenthesesGo) {
@@ -116,6 +116,8 @@ protected:
         h.press(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
         h.release(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
     }
+    /// Where a box is.
+    [[nodiscard]] static rt::Point placeOf(const rt::DisplayObject& box) { return {box.x(), box.y()}; }
     /// Where a box belongs for the gap starting at character `start`.
     [[nodiscard]] rt::Point boxPlace(int start) const {
         const auto b = field->getCharBoundaries(start).value();
@@ -155,8 +157,8 @@ TEST_F(AnswerSheetTest, ARightAnswerFillsItsGapAndTheOtherBoxMovesToItsGap) {
     EXPECT_EQ(sheet->gaps()[1].start, 25);
     EXPECT_EQ(sheet->gapAreas().size(), 2u);
     EXPECT_EQ(sheet->gapAreas()[0]->parent(), page);
-    EXPECT_EQ(rt::Point(box1->x(), box1->y()), boxPlace(8));
-    EXPECT_EQ(rt::Point(box2->x(), box2->y()), boxPlace(25));
+    EXPECT_EQ(placeOf(*box1), boxPlace(8));
+    EXPECT_EQ(placeOf(*box2), boxPlace(25));
 
     auto sat = card("sat", 400, 400);
     pressOn(*sat);
@@ -172,7 +174,7 @@ TEST_F(AnswerSheetTest, ARightAnswerFillsItsGapAndTheOtherBoxMovesToItsGap) {
     EXPECT_EQ(inColour(GREEN), range(8, 11));
     ASSERT_EQ(boxes.asList().size(), 1u) << "the screen's list is shortened";
     EXPECT_EQ(boxes.asList()[0].as<rt::Container>(), box2);
-    EXPECT_EQ(rt::Point(box2->x(), box2->y()), boxPlace(19)) << "the second box moved to where its gap now begins";
+    EXPECT_EQ(placeOf(*box2), boxPlace(19)) << "the second box moved to where its gap now begins";
     EXPECT_EQ(sheet->gapAreas().size(), 1u);
     EXPECT_EQ(sheet->allDropBoxs.asList().size(), 2u);
 
@@ -182,7 +184,7 @@ TEST_F(AnswerSheetTest, ARightAnswerFillsItsGapAndTheOtherBoxMovesToItsGap) {
     blank->setX(box2->x());
     blank->setY(box2->y());
     sheet->isRight();
-    EXPECT_EQ(rt::Point(box2->x(), box2->y()), boxPlace(19));
+    EXPECT_EQ(placeOf(*box2), boxPlace(19));
     EXPECT_EQ(sheet->gaps().size(), 1u);
 
     sheet->gc();
@@ -218,7 +220,7 @@ TEST_F(AnswerSheetTest, AFilledBoxSkipsTheNextOneInTheSamePassOnAnAccentedText) 
     EXPECT_EQ(field->text(), "Là va et va ici " + GAP + ".");
     EXPECT_EQ(inColour(GREEN), (std::vector<int>{3, 4, 9, 10})) << "the first answer keeps its colour";
     EXPECT_EQ(box2->y(), 1000);
-    EXPECT_EQ(rt::Point(box3->x(), box3->y()), boxPlace(16));
+    EXPECT_EQ(placeOf(*box3), boxPlace(16));
 }
 
 TEST_F(AnswerSheetTest, PlainReadingWaitsForTapsAndTakesAnAbsentSoundAsEnded) {
