@@ -353,11 +353,9 @@ void renderTree(const RenderTarget& target, const DisplayObject& root, const Mat
     if (!target.surface || target.clip.isEmpty()) return;
     Pass pass(target, root.concatenatedMatrix().inverted().then(toDevice));
     const Rectangle& edges = target.picture.isEmpty() ? target.clip : target.picture;
-    Layer layer{target.surface, cairo_create(target.surface), target.originX, target.originY, target.clip,
-                target.erasable,
+    Layer layer{target.surface, cairo_create(target.surface), 0, 0, target.clip, target.erasable,
                 onPixelEdge(edges.x) && onPixelEdge(edges.y) && onPixelEdge(edges.right()) && onPixelEdge(edges.bottom())};
-    cairo_rectangle(layer.cr, target.clip.x - target.originX, target.clip.y - target.originY, target.clip.width,
-                    target.clip.height);
+    cairo_rectangle(layer.cr, target.clip.x, target.clip.y, target.clip.width, target.clip.height);
     cairo_clip(layer.cr);
     pass.drawObject(layer, root, toDevice, ct, 1, mode);
     cairo_destroy(layer.cr);

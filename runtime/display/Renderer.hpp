@@ -18,9 +18,6 @@ struct RenderTarget {
     double deviceScale = 1;
     /// The device-pixel area drawn into (the rest stays untouched).
     Rectangle clip;
-    /// The device pixel at the surface's top-left corner (a surface holding a part of the picture).
-    int originX = 0;
-    int originY = 0;
     /// When `clip` is a part of a larger picture: the whole area that picture draws. The drawing then
     /// makes the choices that depend on the edges of the area drawn as for the whole, so the part comes
     /// out with the pixels of the whole. Empty: the clip is the whole.
