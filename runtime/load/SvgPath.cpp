@@ -1,22 +1,25 @@
 #include "runtime/load/SvgPath.hpp"
 
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 #include <string>
 
+#include "runtime/load/NumberText.hpp"
+
 namespace rt {
 
 namespace {
+
+// The separators of path data: white space (as isspace has it in the C locale) and commas.
+bool isSeparator(char c) { return c == ' ' || c == ',' || (c >= '\t' && c <= '\r'); }
 
 class Reader {
 public:
     explicit Reader(std::string_view d) : _d(d) {}
 
     void skipSeparators() {
-        while (_i < _d.size() && (std::isspace(static_cast<unsigned char>(_d[_i])) || _d[_i] == ',')) ++_i;
+        while (_i < _d.size() && isSeparator(_d[_i])) ++_i;
     }
     [[nodiscard]] bool done() {
         skipSeparators();
@@ -26,14 +29,14 @@ public:
         skipSeparators();
         if (_i >= _d.size()) return false;
         const char c = _d[_i];
-        return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.';
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
     }
     [[nodiscard]] char command() { return _d[_i++]; }
     bool number(double& v) {
         skipSeparators();
         std::size_t start = _i;
         if (_i < _d.size() && _d[_i] == '+') start = ++_i;
-        auto [ptr, ec] = std::from_chars(_d.data() + start, _d.data() + _d.size(), v);
+        auto [ptr, ec] = readNumber(_d.data() + start, _d.data() + _d.size(), v);
         if (ec != std::errc()) return false;
         // from_chars also reads "nan" and "inf", which path data has no place for.
         if (!std::isfinite(v)) {
@@ -141,8 +144,9 @@ std::string parseSvgPath(std::string_view d, std::vector<PathCommand>& out) {
         } else if (cmd == 0) {
             return "path data must start with a command";
         }
-        const bool rel = std::islower(static_cast<unsigned char>(cmd));
-        const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(cmd)));
+        // Commands are ASCII letters (or the NUL that strchr lets through).
+        const bool rel = cmd >= 'a' && cmd <= 'z';
+        const char up = rel ? static_cast<char>(cmd - 'a' + 'A') : cmd;
         const double ox = rel ? x : 0, oy = rel ? y : 0;
         double v[7];
         auto read = [&](int n) {
