@@ -64,8 +64,14 @@ class Parser {
 public:
     explicit Parser(Package& package) : _p(package) {}
 
-    [[noreturn]] void fail(const pugi::xml_node& node, std::string_view message) const {
+    [[noreturn]] [[gnu::cold, gnu::noinline]] void fail(const pugi::xml_node& node, std::string_view message) const {
         throw PackageError(_p.where(static_cast<std::size_t>(node.offset_debug()), message));
+    }
+
+    // "\"text\" says (what)": out of line, so that the readers of values stay small.
+    [[noreturn]] [[gnu::cold, gnu::noinline]] void failOn(const pugi::xml_node& node, std::string_view text, const char* says,
+                                                        const char* what = nullptr) const {
+        fail(node, "\"" + std::string(text) + "\" " + says + (what ? std::string(" (") + what + ")" : std::string()));
     }
 
     // `value` as a number; `fallback` when the attribute is missing.
@@ -85,7 +91,7 @@ public:
         if (begin < end && *begin == '+') ++begin;
         auto [ptr, ec] = readNumber(begin, end, v);
         if (ec != std::errc() || ptr != end || begin == end)
-            fail(node, "\"" + std::string(text) + "\" is not a number (" + what + ")");
+            failOn(node, text, "is not a number", what);
         return v;
     }
 
@@ -97,7 +103,7 @@ public:
     int parseInteger(const pugi::xml_node& node, std::string_view text, const char* what) const {
         const double v = parseNumber(node, text, what);
         if (!(v > double(INT_MIN) - 1 && v < double(INT_MAX) + 1))
-            fail(node, "\"" + std::string(text) + "\" is out of range (" + what + ")");
+            failOn(node, text, "is out of range", what);
         return static_cast<int>(v);
     }
 
@@ -108,7 +114,7 @@ public:
     bool parseYes(const pugi::xml_node& node, std::string_view text) const {
         if (text == "true" || text == "yes" || text == "1") return true;
         if (text == "false" || text == "no" || text == "0") return false;
-        fail(node, "\"" + std::string(text) + "\" is neither true nor false");
+        failOn(node, text, "is neither true nor false");
     }
 
     std::uint32_t parseColor(const pugi::xml_node& node, std::string_view text) const {
@@ -123,7 +129,7 @@ public:
             ok = digit >= 0;
             v = v * 16 + static_cast<std::uint32_t>(digit);
         }
-        if (!ok) fail(node, "\"" + std::string(text) + "\" is not a colour");
+        if (!ok) failOn(node, text, "is not a colour");
         return v;
     }
 
@@ -666,15 +672,18 @@ std::string Package::where(std::size_t offset, std::string_view message) const {
 
 namespace {
 
-// Reads the file with `load`, which parses `xml` into the document it is given.
+// Reads the file with `load`, which parses `xml` into the document it is given with the options it is given.
 template <class Load>
 Package parseWith(std::string_view xml, std::string url, Load load) {
     Package p;
     p.url = std::move(url);
     for (std::size_t at = xml.find('\n'); at != std::string_view::npos; at = xml.find('\n', at + 1))
         p.lineBreaks.push_back(at);
+    // A file without an ampersand has no references to replace: the parse need not look for them.
+    unsigned options = pugi::parse_default;
+    if (xml.find('&') == std::string_view::npos) options &= ~pugi::parse_escapes;
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = load(doc);
+    const pugi::xml_parse_result result = load(doc, options);
     if (!result)
         throw PackageError(p.where(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, result.offset)), result.description()));
     const pugi::xml_node root = doc.document_element();
@@ -686,8 +695,8 @@ Package parseWith(std::string_view xml, std::string url, Load load) {
 }  // namespace
 
 Package Package::parse(std::string_view xml, std::string url) {
-    return parseWith(xml, std::move(url), [&](pugi::xml_document& doc) {
-        return doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    return parseWith(xml, std::move(url), [&](pugi::xml_document& doc, unsigned options) {
+        return doc.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
     });
 }
 
@@ -696,8 +705,8 @@ Package Package::parseInPlace(std::vector<std::uint8_t>& bytes, std::string url)
     // found before the parse writes into it.
     bytes.push_back(0);
     const std::string_view xml(reinterpret_cast<const char*>(bytes.data()), bytes.size() - 1);
-    return parseWith(xml, std::move(url), [&](pugi::xml_document& doc) {
-        return doc.load_buffer_inplace(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+    return parseWith(xml, std::move(url), [&](pugi::xml_document& doc, unsigned options) {
+        return doc.load_buffer_inplace(bytes.data(), bytes.size(), options, pugi::encoding_utf8);
     });
 }
 
