@@ -83,15 +83,19 @@ public:
         return number(node, valueOf(node, name), name, fallback);
     }
 
-    double parseNumber(const pugi::xml_node& node, std::string_view text, const char* what) const {
-        double v = 0;
+    // Whether `text` is a number (spaces and a '+' before it allowed), read into `v`.
+    static bool readsAsNumber(std::string_view text, double& v) {
         const char* begin = text.data();
         const char* end = begin + text.size();
         while (begin < end && *begin == ' ') ++begin;
         if (begin < end && *begin == '+') ++begin;
         auto [ptr, ec] = readNumber(begin, end, v);
-        if (ec != std::errc() || ptr != end || begin == end)
-            failOn(node, text, "is not a number", what);
+        return ec == std::errc() && ptr == end && begin != end;
+    }
+
+    double parseNumber(const pugi::xml_node& node, std::string_view text, const char* what) const {
+        double v = 0;
+        if (!readsAsNumber(text, v)) failOn(node, text, "is not a number", what);
         return v;
     }
 
@@ -251,21 +255,6 @@ public:
 
     void child(const pugi::xml_node& n, int frames, ChildDef& c) {
         c.offset = offset(n);
-        std::string_view span, blend;
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-            const char* name = a.name();
-            if (is(name, "name")) c.name = a.value();
-            else if (is(name, "frames")) span = a.value();
-            else if (is(name, "visible")) c.visible = parseYes(n, a.value());
-            else if (is(name, "blend")) blend = a.value();
-            else if (is(name, "mask")) c.mask = a.value();
-            else if (is(name, "symbol")) c.ref = a.value();
-        }
-        spanOf(n, span, frames, c.firstFrame, c.lastFrame);
-        if (!blend.empty()) {
-            c.blendMode = blendModeFromName(blend);
-            if (c.blendMode == BlendMode::Normal && blend != "normal") fail(n, "unknown blend mode \"" + std::string(blend) + "\"");
-        }
         // The keys counted first, so that their list is allocated once, and the colour of the first placement found.
         std::size_t keys = 1;
         pugi::xml_node color;
@@ -276,7 +265,28 @@ public:
         }
         c.keys.reserve(keys);
         KeyDef& first = c.keys.emplace_back();
-        key(n, color, first);
+        // The child's own attributes and its first placement in one pass; a placement that does not read fails
+        // once the child's own have read.
+        std::string_view span, blend;
+        const char* frame = nullptr;
+        pugi::xml_attribute unread;
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            const char* name = a.name();
+            if (is(name, "name")) c.name = a.value();
+            else if (is(name, "frames")) span = a.value();
+            else if (is(name, "visible")) c.visible = parseYes(n, a.value());
+            else if (is(name, "blend")) blend = a.value();
+            else if (is(name, "mask")) c.mask = a.value();
+            else if (is(name, "symbol")) c.ref = a.value();
+            else if (!placement(a, name, first, frame) && !unread) unread = a;
+        }
+        spanOf(n, span, frames, c.firstFrame, c.lastFrame);
+        if (!blend.empty()) {
+            c.blendMode = blendModeFromName(blend);
+            if (c.blendMode == BlendMode::Normal && blend != "normal") fail(n, "unknown blend mode \"" + std::string(blend) + "\"");
+        }
+        if (unread) failOn(n, unread.value(), "is not a number", unread.name());
+        placed(n, color, first);
         first.frame = c.firstFrame;
         first.tween.clear();
 
@@ -286,8 +296,7 @@ public:
             if (!isElement(kind)) continue;
             if (is(kind, "key")) {
                 KeyDef& k = c.keys.emplace_back();
-                const char* frame = key(e, e.first_child() ? e.child("color") : pugi::xml_node(), k);
-                k.frame = integer(e, frame, "frame", 0);
+                k.frame = integer(e, key(e, k), "frame", 0);
                 if (k.frame < c.firstFrame || k.frame > c.lastFrame) fail(e, "key frame outside the child's frames");
                 if (k.frame == c.firstFrame) {
                     merge(c.keys.front(), k);
@@ -328,40 +337,58 @@ public:
         if (k.color) into.color = k.color;
     }
 
-    // One pass over the attributes: packages hold many keys, and looking each name up walks the list.
-    // `color` is the element's <color>, if any. Returns the element's `frame` attribute (nullptr: none), which
-    // a key element gives its frame by.
-    const char* key(const pugi::xml_node& n, const pugi::xml_node& ct, KeyDef& k) const {
+    // A <key>: its placement, in one pass over its attributes (packages hold many keys, and looking each name
+    // up walks the list). Returns its `frame` attribute (nullptr: none).
+    const char* key(const pugi::xml_node& n, KeyDef& k) const {
         const char* frame = nullptr;
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
             const char* name = a.name();
-            const auto value = [&] { return parseNumber(n, a.value(), name); };
-            switch (name[0]) {
-                case 'x':
-                    if (is(name, "x")) k.x = value();
-                    break;
-                case 'y':
-                    if (is(name, "y")) k.y = value();
-                    break;
-                case 's':
-                    if (is(name, "scaleX")) k.scaleX = value();
-                    else if (is(name, "scaleY")) k.scaleY = value();
-                    else if (is(name, "scale")) k.scaleX = k.scaleY = value();
-                    break;
-                case 'r':
-                    if (is(name, "rotation")) k.rotation = value();
-                    break;
-                case 'a':
-                    if (is(name, "alpha")) k.alpha = value();
-                    break;
-                case 't':
-                    if (is(name, "tween")) k.tween = a.value();
-                    break;
-                case 'f':
-                    if (!frame && is(name, "frame")) frame = a.value();
-                    break;
-            }
+            if (!placement(a, name, k, frame)) failOn(n, a.value(), "is not a number", name);
         }
+        placed(n, n.first_child() ? n.child("color") : pugi::xml_node(), k);
+        return frame;
+    }
+
+    // Takes the attribute `name` into the placement `k` if it is one (the last of a name counts), and a key's
+    // `frame` into `frame` (the first counts); false when it is a placement whose number does not read.
+    bool placement(const pugi::xml_attribute& a, const char* name, KeyDef& k, const char*& frame) const {
+        std::optional<double>* into = nullptr;
+        bool scale = false;
+        switch (name[0]) {
+            case 'x':
+                if (is(name, "x")) into = &k.x;
+                break;
+            case 'y':
+                if (is(name, "y")) into = &k.y;
+                break;
+            case 's':
+                if (is(name, "scaleX")) into = &k.scaleX;
+                else if (is(name, "scaleY")) into = &k.scaleY;
+                else if (is(name, "scale")) into = &k.scaleX, scale = true;
+                break;
+            case 'r':
+                if (is(name, "rotation")) into = &k.rotation;
+                break;
+            case 'a':
+                if (is(name, "alpha")) into = &k.alpha;
+                break;
+            case 't':
+                if (is(name, "tween")) k.tween = a.value();
+                break;
+            case 'f':
+                if (!frame && is(name, "frame")) frame = a.value();
+                break;
+        }
+        if (!into) return true;
+        double v = 0;
+        if (!readsAsNumber(a.value(), v)) return false;
+        *into = v;
+        if (scale) k.scaleY = v;
+        return true;
+    }
+
+    // What a placement checks once its attributes are read: the tween, and the colour `ct` (its <color>, if any).
+    void placed(const pugi::xml_node& n, const pugi::xml_node& ct, KeyDef& k) const {
         if (!k.tween.empty() && k.tween != "linear" && k.tween != "easeIn" && k.tween != "easeOut" && k.tween != "easeInOut")
             fail(n, "unknown tween \"" + k.tween + "\"");
         if (ct) {
@@ -383,7 +410,6 @@ public:
             t.alphaMultiplier = number(ct, at[ALPHA], "alphaMultiplier", 1);
             k.color = t;
         }
-        return frame;
     }
 
     Paint gradient(const pugi::xml_node& g) const {

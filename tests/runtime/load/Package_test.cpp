@@ -137,6 +137,13 @@ TEST(Package, AttributeValuesAndRepeatsReadAsBefore) {
         // A placement given twice: the last counts, and each must read.
         {"<child x='1' x='2'><shape/></child>", "", 2},
         {"<child x='bad' x='2'><shape/></child>", "Odd.pkg:2: \"bad\" is not a number (x)"},
+        // A child at fault in several ways names the same fault first as it always did: its own attributes
+        // before its placement, the placement's numbers before its tween.
+        {"<child x='bad' visible='maybe'><shape/></child>", "Odd.pkg:2: \"maybe\" is neither true nor false"},
+        {"<child x='bad' frames='9'><shape/></child>", "Odd.pkg:2: frames \"9\" is not a span of 1-3"},
+        {"<child x='bad' blend='odd'><shape/></child>", "Odd.pkg:2: unknown blend mode \"odd\""},
+        {"<child tween='odd' y='worse' x='bad'><shape/></child>", "Odd.pkg:2: \"worse\" is not a number (y)"},
+        {"<child x='1' x='bad' x='2'><shape/></child>", "Odd.pkg:2: \"bad\" is not a number (x)"},
         // A key's frame given twice: the first counts.
         {"<child frames='1-3'><key frame='2' frame='9' x='4'/><shape/></child>", "", 0},
         {"<child><shape><rect fill='#12345g'/></shape></child>", "Odd.pkg:2: \"#12345g\" is not a colour"},
