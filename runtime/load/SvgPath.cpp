@@ -1,7 +1,6 @@
 #include "runtime/load/SvgPath.hpp"
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <string>
 
@@ -13,6 +12,19 @@ namespace {
 
 // The separators of path data: white space (as isspace has it in the C locale) and commas.
 bool isSeparator(char c) { return c == ' ' || c == ',' || (c >= '\t' && c <= '\r'); }
+
+// The command letters, and the NUL, which a search of the letters as a C string lets through (it commands
+// nothing).
+bool isCommand(char c) {
+    switch (c) {
+        case 'M': case 'm': case 'L': case 'l': case 'H': case 'h': case 'V': case 'v': case 'C': case 'c':
+        case 'S': case 's': case 'Q': case 'q': case 'T': case 't': case 'A': case 'a': case 'Z': case 'z':
+        case '\0':
+            return true;
+        default:
+            return false;
+    }
+}
 
 class Reader {
 public:
@@ -39,12 +51,13 @@ public:
         auto [ptr, ec] = readNumber(_d.data() + start, _d.data() + _d.size(), v);
         if (ec != std::errc()) return false;
         // from_chars also reads "nan" and "inf", which path data has no place for.
-        if (!std::isfinite(v)) {
-            _notFinite = std::string(_d.substr(start, static_cast<std::size_t>(ptr - (_d.data() + start))));
-            return false;
-        }
+        if (!std::isfinite(v)) return refuse(start, ptr);
         _i = static_cast<std::size_t>(ptr - _d.data());
         return true;
+    }
+    [[gnu::cold, gnu::noinline]] bool refuse(std::size_t start, const char* end) {
+        _notFinite = std::string(_d.substr(start, static_cast<std::size_t>(end - (_d.data() + start))));
+        return false;
     }
     /// The text of a number that was refused for not being finite, or "".
     [[nodiscard]] const std::string& notFinite() const { return _notFinite; }
@@ -140,11 +153,11 @@ std::string parseSvgPath(std::string_view d, std::vector<PathCommand>& out) {
     while (!r.done()) {
         if (!r.atNumber()) {
             cmd = r.command();
-            if (!std::strchr("MmLlHhVvCcSsQqTtAaZz", cmd)) return "unknown path command '" + std::string(1, cmd) + "'";
+            if (!isCommand(cmd)) return "unknown path command '" + std::string(1, cmd) + "'";
         } else if (cmd == 0) {
             return "path data must start with a command";
         }
-        // Commands are ASCII letters (or the NUL that strchr lets through).
+        // Commands are ASCII letters (or the NUL).
         const bool rel = cmd >= 'a' && cmd <= 'z';
         const char up = rel ? static_cast<char>(cmd - 'a' + 'A') : cmd;
         const double ox = rel ? x : 0, oy = rel ? y : 0;
