@@ -470,39 +470,41 @@ public:
         bool centred = false, radius = false;
         for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
             const char* name = a.name();
-            const auto value = [&] { return parseNumber(e, a.value(), name); };
+            // The number the attribute sets, if it is one; read once below.
+            double* into = nullptr;
             switch (name[0]) {
                 case 'x':
-                    if (is(name, "x")) s.x = value();
+                    if (is(name, "x")) into = &s.x;
                     break;
                 case 'y':
-                    if (is(name, "y")) s.y = value();
+                    if (is(name, "y")) into = &s.y;
                     break;
                 case 'w':
-                    if (is(name, "w")) s.w = value();
+                    if (is(name, "w")) into = &s.w;
                     break;
                 case 'h':
-                    if (is(name, "h")) s.h = value();
+                    if (is(name, "h")) into = &s.h;
                     break;
                 case 'r':
-                    if (is(name, "r")) s.radius = value(), radius = true;
-                    else if (is(name, "rx")) rx = value();
-                    else if (is(name, "ry")) ry = value();
+                    if (is(name, "r")) into = &s.radius, radius = true;
+                    else if (is(name, "rx")) into = &rx;
+                    else if (is(name, "ry")) into = &ry;
                     break;
                 case 'c':
-                    if (is(name, "cx")) cx = value(), centred = true;
-                    else if (is(name, "cy")) cy = value(), centred = true;
+                    if (is(name, "cx")) into = &cx, centred = true;
+                    else if (is(name, "cy")) into = &cy, centred = true;
                     break;
                 case 'f':
                     if (is(name, "fill")) s.fill.kind = Paint::Kind::Solid, s.fill.color = parseColor(e, a.value());
-                    else if (is(name, "fillAlpha")) s.fill.alpha = value();
+                    else if (is(name, "fillAlpha")) into = &s.fill.alpha;
                     break;
                 case 's':
                     if (is(name, "stroke")) s.stroke.kind = Paint::Kind::Solid, s.stroke.color = parseColor(e, a.value());
-                    else if (is(name, "strokeAlpha")) s.stroke.alpha = value();
-                    else if (is(name, "strokeWidth")) s.strokeWidth = value();
+                    else if (is(name, "strokeAlpha")) into = &s.stroke.alpha;
+                    else if (is(name, "strokeWidth")) into = &s.strokeWidth;
                     break;
             }
+            if (into) *into = parseNumber(e, a.value(), name);
         }
         if (s.kind == ShapeItem::Kind::Rect && radius) s.kind = ShapeItem::Kind::RoundRect;
         if (s.kind == ShapeItem::Kind::Ellipse && centred) {
