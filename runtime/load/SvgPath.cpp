@@ -13,8 +13,7 @@ namespace {
 // The separators of path data: white space (as isspace has it in the C locale) and commas.
 bool isSeparator(char c) { return c == ' ' || c == ',' || (c >= '\t' && c <= '\r'); }
 
-// The command letters, and the NUL, which a search of the letters as a C string lets through (it commands
-// nothing).
+// The command letters, and the NUL, taken as a command that draws nothing.
 bool isCommand(char c) {
     switch (c) {
         case 'M': case 'm': case 'L': case 'l': case 'H': case 'h': case 'V': case 'v': case 'C': case 'c':
