@@ -216,7 +216,8 @@ void Files::step(ReadId id) {
             const auto size = fs::file_size(read.resolution.path, ec);
             if (!read.stream || ec) return fail(false, "Cannot load \"" + read.address + "\": read error.");
             read.total = static_cast<std::size_t>(size);
-            read.bytes.reserve(read.total);
+            // A byte to spare: readers that parse the bytes in place end them with a NUL.
+            read.bytes.reserve(read.total + 1);
         }
         read.opened = true;
         auto onOpen = read.handlers.onOpen;

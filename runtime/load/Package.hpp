@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -224,10 +225,18 @@ struct Package {
 
     /// Parses a package file; throws PackageError (naming `url` and the line) when it is malformed.
     [[nodiscard]] static Package parse(std::string_view xml, std::string url);
+    /// As parse, reading the file in `bytes` itself, which it overwrites: spares copying a large file (when
+    /// `bytes` has a byte of spare capacity, for the NUL the parse ends the text with).
+    [[nodiscard]] static Package parseInPlace(std::vector<std::uint8_t>& bytes, std::string url);
 
     /// Offsets of the line breaks of the file, for lineOf.
     std::vector<std::size_t> lineBreaks;
-    std::unordered_map<std::string, std::size_t> symbolIndex;
+    /// Hashes a name as a view, so that looking a symbol up makes no string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> symbolIndex;
 };
 
 }  // namespace rt

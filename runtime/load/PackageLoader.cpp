@@ -167,8 +167,7 @@ void PackageLoader::start(const std::string& address, Ptr<ClassDomain> domain, c
 void PackageLoader::packageRead(std::vector<std::uint8_t> bytes) {
     Job& job = *_job;
     try {
-        job.package = std::make_shared<Package>(
-            Package::parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), job.address));
+        job.package = std::make_shared<Package>(Package::parseInPlace(bytes, job.address));
     } catch (const PackageError& e) {
         return fail(e.message());
     }

@@ -1,22 +1,36 @@
 #include "runtime/load/SvgPath.hpp"
 
-#include <cctype>
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <string>
+
+#include "runtime/load/NumberText.hpp"
 
 namespace rt {
 
 namespace {
+
+// The separators of path data: white space (as isspace has it in the C locale) and commas.
+bool isSeparator(char c) { return c == ' ' || c == ',' || (c >= '\t' && c <= '\r'); }
+
+// The command letters, and the NUL, taken as a command that draws nothing.
+bool isCommand(char c) {
+    switch (c) {
+        case 'M': case 'm': case 'L': case 'l': case 'H': case 'h': case 'V': case 'v': case 'C': case 'c':
+        case 'S': case 's': case 'Q': case 'q': case 'T': case 't': case 'A': case 'a': case 'Z': case 'z':
+        case '\0':
+            return true;
+        default:
+            return false;
+    }
+}
 
 class Reader {
 public:
     explicit Reader(std::string_view d) : _d(d) {}
 
     void skipSeparators() {
-        while (_i < _d.size() && (std::isspace(static_cast<unsigned char>(_d[_i])) || _d[_i] == ',')) ++_i;
+        while (_i < _d.size() && isSeparator(_d[_i])) ++_i;
     }
     [[nodiscard]] bool done() {
         skipSeparators();
@@ -26,22 +40,23 @@ public:
         skipSeparators();
         if (_i >= _d.size()) return false;
         const char c = _d[_i];
-        return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.';
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
     }
     [[nodiscard]] char command() { return _d[_i++]; }
     bool number(double& v) {
         skipSeparators();
         std::size_t start = _i;
         if (_i < _d.size() && _d[_i] == '+') start = ++_i;
-        auto [ptr, ec] = std::from_chars(_d.data() + start, _d.data() + _d.size(), v);
+        auto [ptr, ec] = readNumber(_d.data() + start, _d.data() + _d.size(), v);
         if (ec != std::errc()) return false;
         // from_chars also reads "nan" and "inf", which path data has no place for.
-        if (!std::isfinite(v)) {
-            _notFinite = std::string(_d.substr(start, static_cast<std::size_t>(ptr - (_d.data() + start))));
-            return false;
-        }
+        if (!std::isfinite(v)) return refuse(start, ptr);
         _i = static_cast<std::size_t>(ptr - _d.data());
         return true;
+    }
+    [[gnu::cold, gnu::noinline]] bool refuse(std::size_t start, const char* end) {
+        _notFinite = std::string(_d.substr(start, static_cast<std::size_t>(end - (_d.data() + start))));
+        return false;
     }
     /// The text of a number that was refused for not being finite, or "".
     [[nodiscard]] const std::string& notFinite() const { return _notFinite; }
@@ -137,12 +152,13 @@ std::string parseSvgPath(std::string_view d, std::vector<PathCommand>& out) {
     while (!r.done()) {
         if (!r.atNumber()) {
             cmd = r.command();
-            if (!std::strchr("MmLlHhVvCcSsQqTtAaZz", cmd)) return "unknown path command '" + std::string(1, cmd) + "'";
+            if (!isCommand(cmd)) return "unknown path command '" + std::string(1, cmd) + "'";
         } else if (cmd == 0) {
             return "path data must start with a command";
         }
-        const bool rel = std::islower(static_cast<unsigned char>(cmd));
-        const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(cmd)));
+        // Commands are ASCII letters (or the NUL).
+        const bool rel = cmd >= 'a' && cmd <= 'z';
+        const char up = rel ? static_cast<char>(cmd - 'a' + 'A') : cmd;
         const double ox = rel ? x : 0, oy = rel ? y : 0;
         double v[7];
         auto read = [&](int n) {

@@ -154,6 +154,11 @@ TEST(SvgPath, ReadsEveryCommandIntoAbsoluteSteps) {
         {"M0 0 L-inf 5", {Op::Move}, 0, 0, "\"-inf\" is no number, for path command 'L' at 6"},
         {"M0 0 A1e-200 1e200 0 0 1 20 0", {Op::Move, Op::Line}, 20, 0, ""},
         {"M0 0 A5 5 1e308 0 1 20 0", {Op::Move, Op::Line}, 20, 0, ""},
+        // Any white space (and commas, repeated or not) separates; a NUL between commands commands nothing.
+        {"M0\t0\nL1\v1\f2\r2,,3 , 3", {Op::Move, Op::Line, Op::Line, Op::Line}, 3, 3, ""},
+        {std::string("M0 0\0L1 1", 9), {Op::Move, Op::Line}, 1, 1, ""},
+        {"M0 0 \xc3\xa9", {Op::Move}, 0, 0, "unknown path command '\xc3'"},
+        {"M.5.5-.5-1e1", {Op::Move, Op::Line}, -0.5, -10, ""},
     };
     for (const auto& c : cases) {
         std::vector<PathCommand> out;

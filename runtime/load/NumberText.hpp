@@ -1,0 +1,37 @@
+#pragma once
+#include <charconv>
+#include <cstdint>
+#include <system_error>
+
+namespace rt {
+
+/// Reads the number at the start of [begin, end) exactly as std::from_chars does for a double (a leading '-',
+/// no '+', the longest number that reads; the same value to the last bit). Most numbers of a package are
+/// short plain decimals ("12", "-0.25"): those it reads itself, the rest it leaves to from_chars.
+[[nodiscard]] inline std::from_chars_result readNumber(const char* begin, const char* end, double& v) {
+    // Up to 15 digits the digits make a whole number that a double holds exactly, and so does its power of
+    // ten: their quotient is the correctly rounded value, as from_chars gives it.
+    static constexpr double POWERS[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = begin;
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    std::uint64_t digits = 0;
+    const char* const first = p;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+    long count = p - first, fraction = 0;
+    if (p < end && *p == '.') {
+        const char* const point = ++p;
+        while (p < end && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+        fraction = p - point;
+        count += fraction;
+        // "5." and "." are from_chars's to judge.
+        if (fraction == 0) count = 0;
+    }
+    if (count == 0 || count > 15 || (p < end && (*p == 'e' || *p == 'E'))) return std::from_chars(begin, end, v);
+    v = static_cast<double>(digits) / POWERS[fraction];
+    if (negative) v = -v;
+    return {p, std::errc()};
+}
+
+}  // namespace rt
