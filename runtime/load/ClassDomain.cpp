@@ -45,8 +45,9 @@ bool ClassDomain::defineClass(std::string name, std::string_view codeClass) {
 }
 
 const Definition* ClassDomain::getDefinition(std::string_view name) const {
+    const HashedName key(name);
     for (const ClassDomain* d = this; d; d = d->_parent.get()) {
-        auto it = d->_definitions.find(std::string(name));
+        auto it = d->_definitions.find(key);
         if (it != d->_definitions.end()) return &it->second;
     }
     return nullptr;

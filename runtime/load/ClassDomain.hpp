@@ -96,7 +96,7 @@ public:
 
 private:
     Ptr<ClassDomain> _parent;
-    std::unordered_map<std::string, Definition> _definitions;
+    std::unordered_map<std::string, Definition, NameHash, NameEqual> _definitions;
     std::vector<std::string> _order;
 };
 
