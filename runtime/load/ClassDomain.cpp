@@ -57,11 +57,17 @@ Ptr<Object> ClassDomain::instantiate(std::string_view name) const {
     const Definition* d = getDefinition(name);
     if (!d || !d->make) return nullptr;
     // The object belongs to the domain it was found in from the caller's point of view: a child domain
-    // that falls back on its parent keeps seeing its own classes through the object.
-    auto origin = std::make_shared<Origin>();
-    origin->domain = std::static_pointer_cast<ClassDomain>(std::const_pointer_cast<Object>(shared_from_this()));
-    origin->url = d->url;
-    origin->info = d->info;
+    // that falls back on its parent keeps seeing its own classes through the object. Instances made
+    // through the same domain share their origin.
+    std::shared_ptr<const Origin> origin = d->sharedOrigin.lock();
+    if (!origin || origin->domain.get() != this) {
+        auto made = std::make_shared<Origin>();
+        made->domain = std::static_pointer_cast<ClassDomain>(std::const_pointer_cast<Object>(shared_from_this()));
+        made->url = d->url;
+        made->info = d->info;
+        d->sharedOrigin = made;
+        origin = std::move(made);
+    }
     return d->make(origin);
 }
 

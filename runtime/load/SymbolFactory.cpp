@@ -171,7 +171,7 @@ Ptr<DisplayObject> copyPicture(const DisplayObject& picture) {
     return std::make_shared<DisplayObject>();
 }
 
-// `drawing`: a shape child's figures, drawn once for every instance of it.
+// `drawing`: a shape child's figures, drawn once for every instance of it (its commands are shared).
 Ptr<DisplayObject> makeLeaf(const Package& package, const ChildDef& def, const Graphics* drawing) {
     switch (def.kind) {
         case ChildDef::Kind::Shape: {
@@ -250,12 +250,8 @@ void linkMasksOnJoining(const Ptr<DisplayObject>& object, const std::string& mas
 // `home` is shared by the factories of all the package's timelines.
 std::function<Ptr<DisplayObject>()> childFactory(const std::shared_ptr<const Home>& home, const ChildDef& def,
                                                  std::vector<std::string> masks) {
-    std::shared_ptr<const Graphics> drawing;
-    if (def.kind == ChildDef::Kind::Shape) {
-        auto g = std::make_shared<Graphics>();
-        drawShape(*g, def.shape);
-        drawing = std::move(g);
-    }
+    Graphics drawing;
+    if (def.kind == ChildDef::Kind::Shape) drawShape(drawing, def.shape);
     return [home, def = &def, masks = std::move(masks), drawing = std::move(drawing)]() -> Ptr<DisplayObject> {
         Ptr<DisplayObject> object;
         if (def->kind == ChildDef::Kind::Symbol) {
@@ -263,7 +259,7 @@ std::function<Ptr<DisplayObject>()> childFactory(const std::shared_ptr<const Hom
             object = domain ? objectPointerCast<DisplayObject>(domain->instantiate(def->ref)) : nullptr;
             if (!object) return nullptr;
         } else {
-            object = makeLeaf(*home->package, *def, drawing.get());
+            object = makeLeaf(*home->package, *def, &drawing);
             object->setOrigin(home->origin());
             object->onCreate();
         }

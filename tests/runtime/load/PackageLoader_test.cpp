@@ -134,6 +134,19 @@ TEST_F(LoadTest, DomainsFallBackOnTheirParentAndKeepTheFirstDefinition) {
     EXPECT_EQ(child->instantiate("x.Shared")->get("from"), Value("two")) << "own definitions come first";
     auto fresh = make<ClassDomain>(main);
     EXPECT_TRUE(fresh->hasDefinition("x.Own")) << "falls back on the parent";
+    // Each instance names the domain it was made through and the package of its definition, whichever
+    // domain made one of the class before.
+    const struct {
+        Ptr<ClassDomain> domain;
+        const char* url;
+    } makers[] = {{fresh, "One.pkg"}, {main, "One.pkg"}, {fresh, "One.pkg"}, {child, "Two.pkg"}, {main, "One.pkg"}};
+    std::vector<Ptr<Object>> made;
+    for (const auto& m : makers) {
+        made.push_back(m.domain->instantiate("x.Shared"));
+        ASSERT_TRUE(made.back());
+        EXPECT_EQ(ClassDomain::domainOf(*made.back()), m.domain) << m.url;
+        EXPECT_EQ(ClassDomain::urlOf(*made.back()), m.url);
+    }
     EXPECT_FALSE(main->hasDefinition("x.Missing"));
     EXPECT_EQ(main->instantiate("x.Missing"), nullptr);
 
