@@ -20,10 +20,10 @@ const Ptr<ClassDomain>& ClassDomain::main() { return mainDomain(); }
 void ClassDomain::resetMain() { mainDomain() = make<ClassDomain>(); }
 
 bool ClassDomain::define(Definition definition) {
-    if (_definitions.count(definition.name)) return false;
-    _order.push_back(definition.name);
-    std::string name = definition.name;
-    _definitions.emplace(std::move(name), std::move(definition));
+    auto [it, added] = _definitions.try_emplace(definition.name);
+    if (!added) return false;
+    _order.push_back(it->first);
+    it->second = std::move(definition);
     return true;
 }
 

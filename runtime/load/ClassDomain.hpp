@@ -16,7 +16,8 @@ class BitmapData;
 class ClassDomain;
 class LoadInfo;
 
-/// Where an object made from a loaded package came from. Shared by the objects of one instantiation.
+/// Where an object made from a loaded package came from. Shared by the objects of one instantiation, and
+/// by the instances of one class made through one domain while any of them lives.
 struct Origin {
     /// The class domain the object's class was found in.
     Ptr<ClassDomain> domain;

@@ -452,6 +452,7 @@ Ptr<DisplayObject> SymbolFactory::build(const SymbolDef& symbol, const std::shar
     if (container) linkChildren(*container, symbol);
     if (beforeCreate) beforeCreate(object);
     object->onCreate();
+    if (!symbol.fields.empty()) object->fields().reserve(object->fields().size() + symbol.fields.size());
     for (const FieldDef& field : symbol.fields) object->set(field.name, fieldValue(field.value, object));
     return object;
 }
