@@ -16,6 +16,7 @@
 #include "runtime/load/LoadInfo.hpp"
 #include "runtime/load/Package.hpp"
 #include "runtime/load/PackageLoader.hpp"
+#include "runtime/load/SymbolFactory.hpp"
 #include "runtime/time/Loop.hpp"
 
 namespace {
@@ -147,5 +148,40 @@ void BM_InstantiateLoadedPackage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InstantiateLoadedPackage)->Unit(benchmark::kMillisecond);
+
+// The load's phases one by one, without the loader's file reading and events: the package's parse, the
+// definitions of its classes (timelines, drawings), an instance of every symbol with the frame after,
+// and the teardown of the domain and package. The time reported is their sum.
+void BM_LoadPhases(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string& text = fixture().text;
+    Clock::duration phases[4]{};
+    for (auto _ : state) {
+        auto t = Clock::now();
+        const auto lap = [&](int phase) {
+            const auto now = Clock::now();
+            phases[phase] += now - t;
+            t = now;
+        };
+        const auto begin = t;
+        auto package = std::make_shared<const rt::Package>(rt::Package::parse(text, "Bench.pkg"));
+        lap(0);
+        auto domain = rt::make<rt::ClassDomain>();
+        rt::SymbolFactory::define(package, domain, {}, {});
+        lap(1);
+        for (int i = 0; i < SYMBOLS; ++i) benchmark::DoNotOptimize(domain->instantiate("bench.S" + std::to_string(i)));
+        rt::Clip::runEnteredFrameActions();
+        lap(2);
+        domain.reset();
+        package.reset();
+        lap(3);
+        state.SetIterationTime(std::chrono::duration<double>(t - begin).count());
+    }
+    const char* const names[] = {"parse_ms", "define_ms", "instantiate_ms", "teardown_ms"};
+    for (int i = 0; i < 4; ++i)
+        state.counters[names[i]] =
+            std::chrono::duration<double, std::milli>(phases[i]).count() / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LoadPhases)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 BENCHMARK_MAIN();

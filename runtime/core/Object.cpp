@@ -5,7 +5,7 @@
 namespace rt {
 
 const Member* ClassInfo::find(std::string_view name) const {
-    const std::string key(name);
+    const HashedName key(name);
     for (const ClassInfo* c = this; c; c = c->_parent) {
         auto it = c->_members.find(key);
         if (it != c->_members.end()) return &it->second;

@@ -20,6 +20,26 @@ struct Member {
     std::function<Value(Object&, const Args&)> call;
 };
 
+/// A name with its hash: a lookup through several tables of names (class levels, parent domains) hashes
+/// the name once. Tables keyed by std::string take it with NameHash and NameEqual.
+struct HashedName {
+    explicit HashedName(std::string_view n) : name(n), hash(std::hash<std::string_view>{}(n)) {}
+    std::string_view name;
+    std::size_t hash;
+};
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return HashedName(name).hash; }
+    std::size_t operator()(const HashedName& key) const { return key.hash; }
+};
+struct NameEqual {
+    using is_transparent = void;
+    static std::string_view view(std::string_view name) { return name; }
+    static std::string_view view(const HashedName& key) { return key.name; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const { return view(a) == view(b); }
+};
+
 template <class T>
 class ClassBuilder;
 
@@ -45,7 +65,7 @@ public:
 private:
     std::string _name;
     const ClassInfo* _parent;
-    std::unordered_map<std::string, Member> _members;
+    std::unordered_map<std::string, Member, NameHash, NameEqual> _members;
 };
 
 /// Declares the members of T by name, in T's `static void describe(rt::ClassBuilder<T>& b)`:
@@ -128,6 +148,22 @@ private:
     std::string _className;
     std::shared_ptr<const Origin> _origin;
 };
+
+/// `object` as a T when its class is T or derives from it, else null. The member tables answer it: a few
+/// pointer compares where a dynamic_cast compares type names level by level (instantiation casts every
+/// object it makes).
+template <class T>
+[[nodiscard]] T* objectCast(Object* object) {
+    return object && object->classInfo().isA(T::staticClassInfo()) ? static_cast<T*>(object) : nullptr;
+}
+template <class T>
+[[nodiscard]] const T* objectCast(const Object* object) {
+    return object && object->classInfo().isA(T::staticClassInfo()) ? static_cast<const T*>(object) : nullptr;
+}
+template <class T, class U>
+[[nodiscard]] std::shared_ptr<T> objectPointerCast(const std::shared_ptr<U>& object) {
+    return objectCast<T>(object.get()) ? std::static_pointer_cast<T>(object) : nullptr;
+}
 
 /// Declares the member table of a class derived (directly or not) from rt::Object. Put it first in the
 /// class body; declare `static void describe(rt::ClassBuilder<Class>&)` to add members.

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] Entries::iterator begin();
     [[nodiscard]] Entries::iterator end();
     void clear();
+    /// Room for `count` entries in all (a dict filled in one go grows once).
+    void reserve(std::size_t count);
 
 private:
     Entries _entries;
@@ -146,6 +148,7 @@ inline Dict::Entries::const_iterator Dict::end() const { return _entries.end(); 
 inline Dict::Entries::iterator Dict::begin() { return _entries.begin(); }
 inline Dict::Entries::iterator Dict::end() { return _entries.end(); }
 inline void Dict::clear() { _entries.clear(); }
+inline void Dict::reserve(std::size_t count) { _entries.reserve(count); }
 
 /// Formats a number the way the app prints it: integers without a fraction, "NaN", "Infinity".
 [[nodiscard]] std::string numberToString(double n);

@@ -74,7 +74,7 @@ Ptr<DisplayObject> Container::addChild(const Ptr<DisplayObject>& child) { return
 
 Ptr<DisplayObject> Container::addChildAt(const Ptr<DisplayObject>& child, int index) {
     if (!RT_ASSERT(child != nullptr, "addChild of no object")) return nullptr;
-    if (!RT_ASSERT(!(dynamic_cast<Container*>(child.get()) &&
+    if (!RT_ASSERT(!(objectCast<Container>(child.get()) &&
                      static_cast<Container*>(child.get())->contains(this)),
                    "a container can not be added to itself or to something inside it"))
         return child;

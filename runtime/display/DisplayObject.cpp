@@ -212,7 +212,7 @@ Ptr<Stage> DisplayObject::stage() const {
         top = p.get();
         p = p->parent();
     }
-    if (auto* s = dynamic_cast<const Stage*>(top))
+    if (auto* s = objectCast<Stage>(top))
         return std::static_pointer_cast<Stage>(const_cast<Stage*>(s)->shared_from_this());
     return nullptr;
 }

@@ -257,27 +257,31 @@ void Graphics::clear() {
     changed();
 }
 
-void Graphics::push(Op op, std::initializer_list<double> v, int style) {
+void Graphics::reserve(std::size_t commands) {
     Drawing& d = edit();
-    Command c{op, style, {}};
+    d.commands.reserve(d.commands.size() + commands);
+}
+
+void Graphics::push(Drawing& d, Op op, std::initializer_list<double> v, int style) {
+    Command& c = d.commands.emplace_back(Command{op, style, {}});
     std::copy(v.begin(), v.end(), c.v);
-    d.commands.push_back(c);
-    changed();
 }
 
 void Graphics::beginFill(std::uint32_t color, double alpha) {
     Drawing& d = edit();
     d.fills.push_back({GraphicsFill::Kind::Solid, color, alpha, {}, {}});
-    push(Op::Fill, {}, static_cast<int>(d.fills.size()) - 1);
+    push(d, Op::Fill, {}, static_cast<int>(d.fills.size()) - 1);
     d.subpathStart = d.pen;
+    changed();
 }
 
 void Graphics::beginGradientFill(bool radial, std::vector<GradientStop> stops, const Matrix& matrix) {
     Drawing& d = edit();
     d.fills.push_back(
         {radial ? GraphicsFill::Kind::Radial : GraphicsFill::Kind::Linear, 0, 1, std::move(stops), matrix});
-    push(Op::Fill, {}, static_cast<int>(d.fills.size()) - 1);
+    push(d, Op::Fill, {}, static_cast<int>(d.fills.size()) - 1);
     d.subpathStart = d.pen;
+    changed();
 }
 
 void Graphics::beginGradientFill(std::string_view type, const std::vector<std::uint32_t>& colors,
@@ -290,22 +294,25 @@ void Graphics::beginGradientFill(std::string_view type, const std::vector<std::u
 }
 
 void Graphics::endFill() {
-    push(Op::EndFill, {});
+    push(edit(), Op::EndFill, {});
+    changed();
 }
 
 void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha) {
-    Drawing& d = edit();
     if (!(thickness >= 0)) {
         lineStyle();
         return;
     }
+    Drawing& d = edit();
     d.lines.push_back({thickness, color, alpha});
     d.maxLine = std::max(d.maxLine, thickness);
-    push(Op::Line, {}, static_cast<int>(d.lines.size()) - 1);
+    push(d, Op::Line, {}, static_cast<int>(d.lines.size()) - 1);
+    changed();
 }
 
 void Graphics::lineStyle() {
-    push(Op::NoLine, {});
+    push(edit(), Op::NoLine, {});
+    changed();
 }
 
 void Graphics::lineGradientStyle(bool radial, std::vector<GradientStop> stops, const Matrix& matrix) {
@@ -318,8 +325,7 @@ void Graphics::lineGradientStyle(bool radial, std::vector<GradientStop> stops, c
     changed();
 }
 
-void Graphics::include(const Point& p) {
-    Drawing& d = edit();
+void Graphics::include(Drawing& d, const Point& p) {
     if (!d.hasBounds) {
         d.bounds = {p.x, p.y, 0, 0};
         d.hasBounds = true;
@@ -330,54 +336,72 @@ void Graphics::include(const Point& p) {
     d.bounds = {l, t, r - l, b - t};
 }
 
-void Graphics::segment(const Point& to) {
-    Drawing& d = edit();
-    include(d.pen);
-    include(to);
+void Graphics::segment(Drawing& d, const Point& to) {
+    include(d, d.pen);
+    include(d, to);
     d.pen = to;
 }
 
-void Graphics::moveTo(double x, double y) {
-    Drawing& d = edit();
-    push(Op::MoveTo, {x, y});
+void Graphics::moveTo(Drawing& d, double x, double y) {
+    push(d, Op::MoveTo, {x, y});
     d.pen = d.subpathStart = {x, y};
 }
 
+void Graphics::lineTo(Drawing& d, double x, double y) {
+    push(d, Op::LineTo, {x, y});
+    segment(d, {x, y});
+}
+
+void Graphics::cubicCurveTo(Drawing& d, double c1x, double c1y, double c2x, double c2y, double x, double y) {
+    push(d, Op::CubicTo, {c1x, c1y, c2x, c2y, x, y});
+    const Point p0 = d.pen, c1{c1x, c1y}, c2{c2x, c2y}, to{x, y};
+    auto at = [&](double t) { include(d, cubicAt(p0, c1, c2, to, t)); };
+    cubicTurns(p0.x, c1.x, c2.x, to.x, at);
+    cubicTurns(p0.y, c1.y, c2.y, to.y, at);
+    segment(d, to);
+}
+
+void Graphics::drawRect(Drawing& d, double x, double y, double w, double h) {
+    moveTo(d, x, y);
+    lineTo(d, x + w, y);
+    lineTo(d, x + w, y + h);
+    lineTo(d, x, y + h);
+    lineTo(d, x, y);
+    push(d, Op::Close, {x, y});
+}
+
+void Graphics::moveTo(double x, double y) {
+    moveTo(edit(), x, y);
+    changed();
+}
+
 void Graphics::lineTo(double x, double y) {
-    push(Op::LineTo, {x, y});
-    segment({x, y});
+    lineTo(edit(), x, y);
+    changed();
 }
 
 void Graphics::curveTo(double cx, double cy, double x, double y) {
     Drawing& d = edit();
-    push(Op::CurveTo, {cx, cy, x, y});
+    push(d, Op::CurveTo, {cx, cy, x, y});
     // A quadratic curve is the cubic with these control points; its box is found the same way.
     const Point p0 = d.pen, to{x, y};
     const Point c1{p0.x + 2.0 / 3 * (cx - p0.x), p0.y + 2.0 / 3 * (cy - p0.y)};
     const Point c2{x + 2.0 / 3 * (cx - x), y + 2.0 / 3 * (cy - y)};
-    auto at = [&](double t) { include(cubicAt(p0, c1, c2, to, t)); };
+    auto at = [&](double t) { include(d, cubicAt(p0, c1, c2, to, t)); };
     cubicTurns(p0.x, c1.x, c2.x, to.x, at);
     cubicTurns(p0.y, c1.y, c2.y, to.y, at);
-    segment(to);
+    segment(d, to);
+    changed();
 }
 
 void Graphics::cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
-    Drawing& d = edit();
-    push(Op::CubicTo, {c1x, c1y, c2x, c2y, x, y});
-    const Point p0 = d.pen, c1{c1x, c1y}, c2{c2x, c2y}, to{x, y};
-    auto at = [&](double t) { include(cubicAt(p0, c1, c2, to, t)); };
-    cubicTurns(p0.x, c1.x, c2.x, to.x, at);
-    cubicTurns(p0.y, c1.y, c2.y, to.y, at);
-    segment(to);
+    cubicCurveTo(edit(), c1x, c1y, c2x, c2y, x, y);
+    changed();
 }
 
 void Graphics::drawRect(double x, double y, double w, double h) {
-    moveTo(x, y);
-    lineTo(x + w, y);
-    lineTo(x + w, y + h);
-    lineTo(x, y + h);
-    lineTo(x, y);
-    push(Op::Close, {x, y});
+    drawRect(edit(), x, y, w, h);
+    changed();
 }
 
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ellipseWidth,
@@ -385,21 +409,24 @@ void Graphics::drawRoundRect(double x, double y, double w, double h, double elli
     if (ellipseHeight < 0) ellipseHeight = ellipseWidth;
     const double rx = std::clamp(ellipseWidth / 2, 0.0, std::abs(w) / 2);
     const double ry = std::clamp(ellipseHeight / 2, 0.0, std::abs(h) / 2);
+    Drawing& d = edit();
     if (rx <= 0 || ry <= 0) {
-        drawRect(x, y, w, h);
+        drawRect(d, x, y, w, h);
+        changed();
         return;
     }
     const double kx = rx * KAPPA, ky = ry * KAPPA, r = x + w, b = y + h;
-    moveTo(x + rx, y);
-    lineTo(r - rx, y);
-    cubicCurveTo(r - rx + kx, y, r, y + ry - ky, r, y + ry);
-    lineTo(r, b - ry);
-    cubicCurveTo(r, b - ry + ky, r - rx + kx, b, r - rx, b);
-    lineTo(x + rx, b);
-    cubicCurveTo(x + rx - kx, b, x, b - ry + ky, x, b - ry);
-    lineTo(x, y + ry);
-    cubicCurveTo(x, y + ry - ky, x + rx - kx, y, x + rx, y);
-    push(Op::Close, {x + rx, y});
+    moveTo(d, x + rx, y);
+    lineTo(d, r - rx, y);
+    cubicCurveTo(d, r - rx + kx, y, r, y + ry - ky, r, y + ry);
+    lineTo(d, r, b - ry);
+    cubicCurveTo(d, r, b - ry + ky, r - rx + kx, b, r - rx, b);
+    lineTo(d, x + rx, b);
+    cubicCurveTo(d, x + rx - kx, b, x, b - ry + ky, x, b - ry);
+    lineTo(d, x, y + ry);
+    cubicCurveTo(d, x, y + ry - ky, x + rx - kx, y, x + rx, y);
+    push(d, Op::Close, {x + rx, y});
+    changed();
 }
 
 void Graphics::drawCircle(double x, double y, double radius) {
@@ -408,12 +435,14 @@ void Graphics::drawCircle(double x, double y, double radius) {
 
 void Graphics::drawEllipse(double x, double y, double w, double h) {
     const double rx = w / 2, ry = h / 2, cx = x + rx, cy = y + ry, kx = rx * KAPPA, ky = ry * KAPPA;
-    moveTo(cx + rx, cy);
-    cubicCurveTo(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
-    cubicCurveTo(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
-    cubicCurveTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
-    cubicCurveTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
-    push(Op::Close, {cx + rx, cy});
+    Drawing& d = edit();
+    moveTo(d, cx + rx, cy);
+    cubicCurveTo(d, cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
+    cubicCurveTo(d, cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
+    cubicCurveTo(d, cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
+    cubicCurveTo(d, cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
+    push(d, Op::Close, {cx + rx, cy});
+    changed();
 }
 
 Matrix Graphics::gradientBox(double w, double h, double rotation, double x, double y) {

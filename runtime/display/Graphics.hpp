@@ -96,6 +96,8 @@ public:
     void drawCircle(double x, double y, double radius);
     /// The ellipse inside the box (x, y, w, h).
     void drawEllipse(double x, double y, double w, double h);
+    /// Room for `commands` more drawing commands (a drawing built in one go grows once).
+    void reserve(std::size_t commands);
 
     /// The box of everything drawn, in the owner's space, lines' width excluded; empty when nothing.
     [[nodiscard]] Rectangle bounds() const { return _d->hasBounds ? _d->bounds : Rectangle{}; }
@@ -132,9 +134,14 @@ private:
     static const std::shared_ptr<Drawing>& emptyDrawing();
     /// The drawing, made this one's own before a change.
     Drawing& edit();
-    void push(Op op, std::initializer_list<double> v, int style = -1);
-    void segment(const Point& to);
-    void include(const Point& p);
+    // The steps of a drawing call, on the drawing made this one's own; the call tells the owner once.
+    static void push(Drawing& d, Op op, std::initializer_list<double> v, int style = -1);
+    static void segment(Drawing& d, const Point& to);
+    static void include(Drawing& d, const Point& p);
+    static void moveTo(Drawing& d, double x, double y);
+    static void lineTo(Drawing& d, double x, double y);
+    static void cubicCurveTo(Drawing& d, double c1x, double c1y, double c2x, double c2y, double x, double y);
+    static void drawRect(Drawing& d, double x, double y, double w, double h);
     void changed();
 
     DisplayObject* _owner;

@@ -75,9 +75,10 @@ bool EventDispatcher::hasEventListener(std::string_view type) const {
 }
 
 bool EventDispatcher::willTrigger(std::string_view type) const {
-    for (auto d = std::static_pointer_cast<const EventDispatcher>(weak_from_this().lock()); d; d = d->eventParent())
+    if (hasEventListener(type)) return true;
+    for (auto d = eventParent(); d; d = d->eventParent())
         if (d->hasEventListener(type)) return true;
-    return hasEventListener(type);
+    return false;
 }
 
 bool EventDispatcher::dispatchEvent(std::string_view type, bool bubbles) {

@@ -20,10 +20,10 @@ const Ptr<ClassDomain>& ClassDomain::main() { return mainDomain(); }
 void ClassDomain::resetMain() { mainDomain() = make<ClassDomain>(); }
 
 bool ClassDomain::define(Definition definition) {
-    if (_definitions.count(definition.name)) return false;
-    _order.push_back(definition.name);
-    std::string name = definition.name;
-    _definitions.emplace(std::move(name), std::move(definition));
+    auto [it, added] = _definitions.try_emplace(definition.name);
+    if (!added) return false;
+    _order.push_back(it->first);
+    it->second = std::move(definition);
     return true;
 }
 
@@ -45,8 +45,9 @@ bool ClassDomain::defineClass(std::string name, std::string_view codeClass) {
 }
 
 const Definition* ClassDomain::getDefinition(std::string_view name) const {
+    const HashedName key(name);
     for (const ClassDomain* d = this; d; d = d->_parent.get()) {
-        auto it = d->_definitions.find(std::string(name));
+        auto it = d->_definitions.find(key);
         if (it != d->_definitions.end()) return &it->second;
     }
     return nullptr;
@@ -56,11 +57,17 @@ Ptr<Object> ClassDomain::instantiate(std::string_view name) const {
     const Definition* d = getDefinition(name);
     if (!d || !d->make) return nullptr;
     // The object belongs to the domain it was found in from the caller's point of view: a child domain
-    // that falls back on its parent keeps seeing its own classes through the object.
-    auto origin = std::make_shared<Origin>();
-    origin->domain = std::static_pointer_cast<ClassDomain>(std::const_pointer_cast<Object>(shared_from_this()));
-    origin->url = d->url;
-    origin->info = d->info;
+    // that falls back on its parent keeps seeing its own classes through the object. Instances made
+    // through the same domain share their origin.
+    std::shared_ptr<const Origin> origin = d->sharedOrigin.lock();
+    if (!origin || origin->domain.get() != this) {
+        auto made = std::make_shared<Origin>();
+        made->domain = std::static_pointer_cast<ClassDomain>(std::const_pointer_cast<Object>(shared_from_this()));
+        made->url = d->url;
+        made->info = d->info;
+        d->sharedOrigin = made;
+        origin = std::move(made);
+    }
     return d->make(origin);
 }
 

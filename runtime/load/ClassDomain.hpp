@@ -16,7 +16,8 @@ class BitmapData;
 class ClassDomain;
 class LoadInfo;
 
-/// Where an object made from a loaded package came from. Shared by the objects of one instantiation.
+/// Where an object made from a loaded package came from. Shared by the objects of one instantiation, and
+/// by the instances of one class made through one domain while any of them lives.
 struct Origin {
     /// The class domain the object's class was found in.
     Ptr<ClassDomain> domain;
@@ -45,6 +46,9 @@ struct Definition {
     std::size_t nesting = 0;
     /// Builds a new, fully constructed instance whose objects carry `origin`; null for fonts.
     std::function<Ptr<Object>(const std::shared_ptr<const Origin>& origin)> make;
+    /// The origin the instances made through the domain that holds this share while any of them lives
+    /// (weak, so that the domain's own table does not keep the domain alive).
+    mutable std::weak_ptr<const Origin> sharedOrigin = {};
 };
 
 /// The classes that loaded packages brought, by full class name, with a parent domain to fall back on.
@@ -96,7 +100,7 @@ public:
 
 private:
     Ptr<ClassDomain> _parent;
-    std::unordered_map<std::string, Definition> _definitions;
+    std::unordered_map<std::string, Definition, NameHash, NameEqual> _definitions;
     std::vector<std::string> _order;
 };
 

@@ -59,7 +59,23 @@ GraphicsFill gradientFill(const Paint& p) {
     return f;
 }
 
+// The commands drawShape pushes for `items` (the line style, the fill's start and end, the figure).
+std::size_t commandCount(const std::vector<ShapeItem>& items) {
+    std::size_t n = 0;
+    for (const ShapeItem& s : items) {
+        n += 1 + (s.fill.kind != Paint::Kind::None ? 2 : 0);
+        switch (s.kind) {
+            case ShapeItem::Kind::Rect:
+            case ShapeItem::Kind::Ellipse: n += 6; break;
+            case ShapeItem::Kind::RoundRect: n += 10; break;
+            case ShapeItem::Kind::Path: n += s.path.size(); break;
+        }
+    }
+    return n;
+}
+
 void drawShape(Graphics& g, const std::vector<ShapeItem>& items) {
+    g.reserve(commandCount(items));
     for (const ShapeItem& s : items) {
         if (s.stroke.kind == Paint::Kind::Solid) {
             g.lineStyle(s.strokeWidth, s.stroke.color, s.stroke.alpha);
@@ -155,7 +171,7 @@ Ptr<DisplayObject> copyPicture(const DisplayObject& picture) {
     return std::make_shared<DisplayObject>();
 }
 
-// `drawing`: a shape child's figures, drawn once for every instance of it.
+// `drawing`: a shape child's figures, drawn once for every instance of it (its commands are shared).
 Ptr<DisplayObject> makeLeaf(const Package& package, const ChildDef& def, const Graphics* drawing) {
     switch (def.kind) {
         case ChildDef::Kind::Shape: {
@@ -231,22 +247,20 @@ void linkMasksOnJoining(const Ptr<DisplayObject>& object, const std::string& mas
     }));
 }
 
-std::function<Ptr<DisplayObject>()> childFactory(const Home& home, const ChildDef& def, std::vector<std::string> masks) {
-    std::shared_ptr<const Graphics> drawing;
-    if (def.kind == ChildDef::Kind::Shape) {
-        auto g = std::make_shared<Graphics>();
-        drawShape(*g, def.shape);
-        drawing = std::move(g);
-    }
+// `home` is shared by the factories of all the package's timelines.
+std::function<Ptr<DisplayObject>()> childFactory(const std::shared_ptr<const Home>& home, const ChildDef& def,
+                                                 std::vector<std::string> masks) {
+    Graphics drawing;
+    if (def.kind == ChildDef::Kind::Shape) drawShape(drawing, def.shape);
     return [home, def = &def, masks = std::move(masks), drawing = std::move(drawing)]() -> Ptr<DisplayObject> {
         Ptr<DisplayObject> object;
         if (def->kind == ChildDef::Kind::Symbol) {
-            auto domain = home.domain.lock();
-            object = domain ? std::dynamic_pointer_cast<DisplayObject>(domain->instantiate(def->ref)) : nullptr;
+            auto domain = home->domain.lock();
+            object = domain ? objectPointerCast<DisplayObject>(domain->instantiate(def->ref)) : nullptr;
             if (!object) return nullptr;
         } else {
-            object = makeLeaf(*home.package, *def, drawing.get());
-            object->setOrigin(home.origin());
+            object = makeLeaf(*home->package, *def, &drawing);
+            object->setOrigin(home->origin());
             object->onCreate();
         }
         object->setVisible(def->visible);
@@ -281,7 +295,7 @@ std::function<void(Clip&)> frameAction(const ActionDef& a) {
     return {};
 }
 
-std::shared_ptr<const Timeline> makeTimeline(const Home& home, const SymbolDef& symbol) {
+std::shared_ptr<const Timeline> makeTimeline(const std::shared_ptr<const Home>& home, const SymbolDef& symbol) {
     auto tl = std::make_shared<Timeline>();
     tl->totalFrames = symbol.frames;
     tl->labels.reserve(symbol.labels.size());
@@ -417,9 +431,10 @@ Ptr<DisplayObject> SymbolFactory::build(const SymbolDef& symbol, const std::shar
     if (!object) throw PackageError(package.where(symbol.offset, codeClassError(symbol.code)));
     object->setClassName(symbol.className);
     object->setOrigin(origin);
-    if (auto clip = std::dynamic_pointer_cast<Clip>(object)) {
+    auto* container = objectCast<Container>(object.get());
+    if (auto* clip = objectCast<Clip>(object.get())) {
         clip->setTimeline(timeline);
-    } else if (auto container = std::dynamic_pointer_cast<Container>(object)) {
+    } else if (container) {
         // A code class that is a container but no clip takes the children of frame 1 for good.
         for (const TimelineChild& child : timeline->children) {
             if (child.firstFrame != 1 || !child.make) continue;
@@ -434,9 +449,10 @@ Ptr<DisplayObject> SymbolFactory::build(const SymbolDef& symbol, const std::shar
             }
         }
     }
-    if (auto container = std::dynamic_pointer_cast<Container>(object)) linkChildren(*container, symbol);
+    if (container) linkChildren(*container, symbol);
     if (beforeCreate) beforeCreate(object);
     object->onCreate();
+    if (!symbol.fields.empty()) object->fields().reserve(object->fields().size() + symbol.fields.size());
     for (const FieldDef& field : symbol.fields) object->set(field.name, fieldValue(field.value, object));
     return object;
 }
@@ -499,7 +515,7 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
         for (const FieldDef& field : symbol.fields) checkFieldFilters(*package, symbol, field.value);
     const std::vector<std::size_t> nesting = nestingDepths(*package, *domain);
 
-    const Home home{domain, package, info};
+    const auto home = std::make_shared<const Home>(Home{domain, package, info});
     auto timelines = std::make_shared<std::vector<std::shared_ptr<const Timeline>>>();
     for (const SymbolDef& symbol : package->symbols) timelines->push_back(makeTimeline(home, symbol));
 

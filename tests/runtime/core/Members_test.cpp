@@ -2,6 +2,7 @@
 
 #include "runtime/display/Clip.hpp"
 #include "runtime/display/Shape.hpp"
+#include "runtime/display/Stage.hpp"
 
 namespace {
 
@@ -60,6 +61,23 @@ TEST(Members, LookupOrderIsMembersThenNamedChildrenThenFields) {
     EXPECT_TRUE(clip->has("addChild")) << "members of every base class";
     EXPECT_TRUE(clip->get("missing").isUndefined());
     EXPECT_THROW(clip->call("missing"), std::exception);
+}
+
+// A class of its own that declares no member table: it answers with its base class's.
+class PlainClip : public rt::Clip {};
+
+TEST(Members, ObjectCastAnswersAsADynamicCastDoes) {
+    const rt::Ptr<rt::Object> objects[] = {rt::make<rt::Clip>(), rt::make<rt::Shape>(), rt::make<rt::Stage>(),
+                                           rt::make<PlainClip>(), rt::make<Settings>(), rt::make<rt::Container>()};
+    for (const auto& o : objects) {
+        const std::string name = o->className();
+        EXPECT_EQ(rt::objectCast<rt::Container>(o.get()), dynamic_cast<rt::Container*>(o.get())) << name;
+        EXPECT_EQ(rt::objectCast<rt::Clip>(o.get()), dynamic_cast<rt::Clip*>(o.get())) << name;
+        EXPECT_EQ(rt::objectCast<rt::Stage>(o.get()), dynamic_cast<rt::Stage*>(o.get())) << name;
+        EXPECT_EQ(rt::objectCast<rt::DisplayObject>(o.get()), dynamic_cast<rt::DisplayObject*>(o.get())) << name;
+        EXPECT_EQ(rt::objectPointerCast<rt::Clip>(o), std::dynamic_pointer_cast<rt::Clip>(o)) << name;
+    }
+    EXPECT_EQ(rt::objectCast<rt::Clip>(static_cast<rt::Object*>(nullptr)), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/BitmapData.hpp"
+#include "runtime/display/Clip.hpp"
 #include "runtime/display/Shape.hpp"
 #include "runtime/display/GlowFilter.hpp"
 #include "runtime/display/Stage.hpp"
@@ -133,6 +134,19 @@ TEST_F(LoadTest, DomainsFallBackOnTheirParentAndKeepTheFirstDefinition) {
     EXPECT_EQ(child->instantiate("x.Shared")->get("from"), Value("two")) << "own definitions come first";
     auto fresh = make<ClassDomain>(main);
     EXPECT_TRUE(fresh->hasDefinition("x.Own")) << "falls back on the parent";
+    // Each instance names the domain it was made through and the package of its definition, whichever
+    // domain made one of the class before.
+    const struct {
+        Ptr<ClassDomain> domain;
+        const char* url;
+    } makers[] = {{fresh, "One.pkg"}, {main, "One.pkg"}, {fresh, "One.pkg"}, {child, "Two.pkg"}, {main, "One.pkg"}};
+    std::vector<Ptr<Object>> made;
+    for (const auto& m : makers) {
+        made.push_back(m.domain->instantiate("x.Shared"));
+        ASSERT_TRUE(made.back());
+        EXPECT_EQ(ClassDomain::domainOf(*made.back()), m.domain) << m.url;
+        EXPECT_EQ(ClassDomain::urlOf(*made.back()), m.url);
+    }
     EXPECT_FALSE(main->hasDefinition("x.Missing"));
     EXPECT_EQ(main->instantiate("x.Missing"), nullptr);
 
@@ -144,6 +158,44 @@ TEST_F(LoadTest, DomainsFallBackOnTheirParentAndKeepTheFirstDefinition) {
     ASSERT_TRUE(std::dynamic_pointer_cast<Probe>(root));
     EXPECT_EQ(ClassDomain::classNameOf(*root), "com.lorvane.activities.NO_02_01");
     EXPECT_FALSE(main->hasDefinition("com.lorvane.activities.NO_02_01"));
+}
+
+// Instances of a symbol share the drawing its shapes were given once; drawing on one instance's shape, or
+// clearing it, shows in no other instance, made before or after.
+TEST_F(LoadTest, InstancesShareTheirSymbolsDrawingsAndDrawingOnOneLeavesTheOthers) {
+    app.write("Étoiles.pkg", R"(<package><symbol class="t.Étoile" frames="3">
+  <child name="corps" frames="1-2"><shape><rect x="2" y="3" w="40" h="20" r="5" fill="#ffcc00" stroke="#aa5500"/>
+    <path d="M0 0 L7 0 L7 7 Z" fill="#00ff00"/></shape></child>
+</symbol></package>)");
+    load(make<PackageLoader>(), "Étoiles.pkg", ClassDomain::main());
+    const auto star = [] { return std::dynamic_pointer_cast<Clip>(ClassDomain::main()->instantiate("t.Étoile")); };
+    const auto body = [](const Ptr<Clip>& clip) -> Graphics& {
+        auto shape = std::dynamic_pointer_cast<Shape>(clip->getChildByName("corps"));
+        EXPECT_TRUE(shape);
+        return shape->graphics();
+    };
+    auto a = star(), b = star();
+    ASSERT_TRUE(a && b);
+    const Rectangle drawn = body(a).bounds();
+    const std::size_t commands = body(a).commands().size();
+    EXPECT_EQ(drawn, (Rectangle{0, 0, 42, 23}));
+    EXPECT_EQ(body(a).commands().data(), body(b).commands().data()) << "one command list for every instance";
+
+    body(a).lineStyle(1, 0);
+    body(a).lineTo(300, 200);
+    body(b).clear();
+    auto c = star();
+    EXPECT_EQ(body(a).bounds(), (Rectangle{0, 0, 300, 200}));
+    EXPECT_TRUE(body(b).empty());
+    for (const auto& other : {c, star()}) {
+        EXPECT_EQ(body(other).bounds(), drawn);
+        EXPECT_EQ(body(other).commands().size(), commands);
+    }
+    // A shape made again when its span is entered again shows the symbol's drawing, not the dropped one's.
+    a->gotoAndStop(3);
+    a->gotoAndStop(1);
+    EXPECT_EQ(body(a).bounds(), drawn);
+    EXPECT_EQ(body(a).commands().size(), commands);
 }
 
 TEST_F(LoadTest, EditorFieldsOfEveryType) {
