@@ -7,6 +7,12 @@ add_compile_options(-Wall -Wextra)
 # Designated initializers name only the fields they set ({.sound = true, .then = next}); the rest keep
 # their defaults, which GCC 12 reports as missing.
 add_compile_options(-Wno-missing-field-initializers)
+# GCC 12's optimiser, once it has inlined libstdc++'s own std::string and std::variant code, reports
+# overlapping copies in string concatenation and uninitialised members in a moved variant that cannot
+# happen (false reports fixed in later GCCs); they come only from inside the standard library.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict -Wno-maybe-uninitialized)
+endif()
 option(LORVANE_WERROR "Treat compiler warnings as errors (the CI build)" OFF)
 if(LORVANE_WERROR)
   add_compile_options(-Werror)

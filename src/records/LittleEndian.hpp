@@ -16,7 +16,9 @@ struct LittleEndianWriter {
 
     void u16(std::uint32_t v) { put(v, 2); }
     void u32(std::uint32_t v) { put(v, 4); }
-    void tag(std::string_view fourChars) { out.insert(out.end(), fourChars.begin(), fourChars.begin() + 4); }
+    void tag(std::string_view fourChars) {
+        for (std::size_t i = 0; i < 4; ++i) out.push_back(std::uint8_t(fourChars[i]));
+    }
     void put(std::uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
     }
