@@ -33,6 +33,11 @@ public:
     [[nodiscard]] bool hitContent(const Point& local) const override;
     [[nodiscard]] bool interactive() const override { return false; }
     void drawContent(DrawContext& context) const override;
+    /// The pixels shown, with their revision.
+    [[nodiscard]] ContentSource contentSource() const override {
+        if (!_bitmapData) return {};
+        return {_bitmapData.get(), _bitmapData->revision()};
+    }
 
 private:
     /// The pixels through a colour transform, kept while the transform and the pixels stay the same

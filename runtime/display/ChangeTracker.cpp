@@ -1,9 +1,8 @@
 #include "runtime/display/ChangeTracker.hpp"
 
 #include <cmath>
-#include <unordered_map>
+#include <cstdint>
 
-#include "runtime/display/Bitmap.hpp"
 #include "runtime/display/Container.hpp"
 #include "runtime/display/Renderer.hpp"
 #include "runtime/display/Stage.hpp"
@@ -42,28 +41,40 @@ bool sameExceptArea(Paint a, const Paint& b) {
     return a == b;
 }
 
-struct PaintKey {
-    const void* object;
-    int kind;
-    bool operator==(const PaintKey& o) const = default;
-};
-
-struct PaintKeyHash {
-    std::size_t operator()(const PaintKey& k) const {
-        return std::hash<const void*>()(k.object) * 31 + static_cast<std::size_t>(k.kind);
-    }
-};
-
 }  // namespace
+
+void ChangeTracker::PaintIndex::clear(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    _slots.assign(size, Slot{});
+}
+
+std::size_t ChangeTracker::PaintIndex::slotOf(const DisplayObject* object, Kind kind) const {
+    const std::size_t mask = _slots.size() - 1;
+    const auto key = (reinterpret_cast<std::uintptr_t>(object) >> 3) * 4 + static_cast<std::uintptr_t>(kind);
+    std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (_slots[i].object && !(_slots[i].object == object && _slots[i].kind == kind)) i = (i + 1) & mask;
+    return i;
+}
+
+std::size_t& ChangeTracker::PaintIndex::at(const DisplayObject* object, Kind kind) {
+    Slot& slot = _slots[slotOf(object, kind)];
+    if (!slot.object) slot = {object, kind, 0};
+    return slot.number;
+}
+
+const std::size_t* ChangeTracker::PaintIndex::find(const DisplayObject* object, Kind kind) const {
+    const Slot& slot = _slots[slotOf(object, kind)];
+    return slot.object ? &slot.number : nullptr;
+}
 
 void ChangeTracker::add(const DisplayObject& o, Kind kind, const Matrix& m, const ColorTransform& ct,
                         const Rectangle& area) {
     Paint p{&o, kind, o.looksRevision(), nullptr, 0, m, ct, area, nullptr, Kind::Content};
     if (kind == Kind::Content || kind == Kind::Mask) {
-        if (const auto* bitmap = dynamic_cast<const Bitmap*>(&o); bitmap && bitmap->bitmapData()) {
-            p.data = bitmap->bitmapData().get();
-            p.dataRevision = bitmap->bitmapData()->revision();
-        }
+        const DisplayObject::ContentSource source = o.contentSource();
+        p.data = source.data;
+        p.dataRevision = source.revision;
     }
     if (!_paints.empty()) {
         p.below = _paints.back().object;
@@ -107,7 +118,7 @@ Rectangle ChangeTracker::visitTree(const DisplayObject& o, const Matrix& m, cons
         painted = pixelsAround(m.applyBounds(own));
         add(o, isMask ? Kind::Mask : Kind::Content, m, ct, painted);
     }
-    const auto* container = dynamic_cast<const Container*>(&o);
+    const auto* container = o.asContainer();
     if (!container) return painted;
     for (const auto& child : container->children()) {
         if (!child->visible() || child->isMask()) continue;
@@ -180,27 +191,25 @@ std::vector<Rectangle> ChangeTracker::look(const Stage& stage, const Matrix& toD
     return rects;
 }
 
-std::vector<Rectangle> ChangeTracker::changedAreas() const {
-    std::vector<Rectangle> out;
-    // The last look's paints by what they are; one listed twice (a mask shared by two objects) is
-    // matched by nothing, so it counts as changed.
+const std::vector<Rectangle>& ChangeTracker::changedAreas() {
+    std::vector<Rectangle>& out = _changed;
+    out.clear();
+    // The last look's paints by what they are (numbered from 1); one listed twice (a mask shared by two
+    // objects) is matched by nothing, so it counts as changed.
     constexpr std::size_t TWICE = ~std::size_t(0);
-    std::unordered_map<PaintKey, std::size_t, PaintKeyHash> last;
-    last.reserve(_lastPaints.size());
+    _lastIndex.clear(_lastPaints.size());
     for (std::size_t i = 0; i < _lastPaints.size(); ++i) {
-        auto [it, inserted] = last.try_emplace(PaintKey{_lastPaints[i].object, int(_lastPaints[i].kind)}, i);
-        if (!inserted) it->second = TWICE;
+        std::size_t& number = _lastIndex.at(_lastPaints[i].object, _lastPaints[i].kind);
+        number = number == 0 ? i + 1 : TWICE;
     }
-    std::vector<bool> matched(_lastPaints.size(), false);
-    std::unordered_map<PaintKey, int, PaintKeyHash> seen;
-    seen.reserve(_paints.size());
+    _matched.assign(_lastPaints.size(), 0);
+    _seenIndex.clear(_paints.size());
     for (const auto& p : _paints) {
-        const PaintKey key{p.object, int(p.kind)};
-        const bool twice = ++seen[key] > 1;
-        const auto it = last.find(key);
-        if (it != last.end() && it->second != TWICE && !twice) {
-            const Paint& q = _lastPaints[it->second];
-            matched[it->second] = true;
+        const bool twice = ++_seenIndex.at(p.object, p.kind) > 1;
+        const std::size_t* last = _lastIndex.find(p.object, p.kind);
+        if (last && *last != TWICE && !twice) {
+            const Paint& q = _lastPaints[*last - 1];
+            _matched[*last - 1] = 1;
             // A group's area follows what is drawn in it, which its contents' own paints tell; its own
             // change (alpha, filters, mask, blend) counts with its area.
             if (q == p || (p.kind == Kind::Group && sameExceptArea(q, p))) continue;
@@ -209,7 +218,7 @@ std::vector<Rectangle> ChangeTracker::changedAreas() const {
         out.push_back(p.area);
     }
     for (std::size_t i = 0; i < _lastPaints.size(); ++i)
-        if (!matched[i]) out.push_back(_lastPaints[i].area);
+        if (!_matched[i]) out.push_back(_lastPaints[i].area);
     std::erase_if(out, [](const Rectangle& r) { return r.isEmpty(); });
     return out;
 }

@@ -50,14 +50,39 @@ private:
         Kind belowKind;
         bool operator==(const Paint& o) const = default;
     };
+    /// Numbers by paint (object and kind): open addressing, kept from look to look, so that a look
+    /// allocates nothing once the picture settles.
+    class PaintIndex {
+    public:
+        /// Empties it for up to `count` paints.
+        void clear(std::size_t count);
+        /// The number of the paint, 0 when it was not in yet.
+        [[nodiscard]] std::size_t& at(const DisplayObject* object, Kind kind);
+        /// The number of the paint, or null when it is not in.
+        [[nodiscard]] const std::size_t* find(const DisplayObject* object, Kind kind) const;
+
+    private:
+        struct Slot {
+            const DisplayObject* object = nullptr;
+            Kind kind = Kind::Content;
+            std::size_t number = 0;
+        };
+        [[nodiscard]] std::size_t slotOf(const DisplayObject* object, Kind kind) const;
+        std::vector<Slot> _slots;
+    };
 
     Rectangle visitObject(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, double alpha,
                           bool isMask);
     Rectangle visitTree(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, bool isMask);
     void add(const DisplayObject& o, Kind kind, const Matrix& m, const ColorTransform& ct, const Rectangle& area);
-    [[nodiscard]] std::vector<Rectangle> changedAreas() const;
+    [[nodiscard]] const std::vector<Rectangle>& changedAreas();
 
     std::vector<Paint> _paints, _lastPaints;
+    /// The last look's paints by what they are, this look's by how often they came, the last look's
+    /// paints matched, and the areas that changed (kept for their room).
+    PaintIndex _lastIndex, _seenIndex;
+    std::vector<char> _matched;
+    std::vector<Rectangle> _changed;
     /// The whole areas of the filtered groups of this look.
     std::vector<Rectangle> _filteredGroups;
     Matrix _globalToDevice;

@@ -16,6 +16,50 @@ std::vector<std::weak_ptr<Clip>>& enteredClips() {
     return list;
 }
 
+// The clips that play and have more than one frame, on the stage or not: the frame's walks and the
+// question whether frames are wanted cost nothing while none plays. (Never destroyed: clips held by
+// statics leave it at exit.)
+std::vector<Clip*>& playingClips() {
+    static auto* list = new std::vector<Clip*>();
+    return *list;
+}
+// Counts the clips put on that list.
+std::uint64_t g_listings = 0;
+
+// The objects on the way from the top to each playing clip, the clips included: the frame's walk goes
+// only there (a subtree without a playing clip would do nothing on it). Made again whenever the tree
+// or the playing clips may have changed, so the walk goes wherever the whole walk would act.
+class PlayingPaths {
+public:
+    [[nodiscard]] bool leadsTo(const DisplayObject* o) {
+        if (_revision != displayRevision() || _listings != g_listings) make();
+        return std::binary_search(_objects.begin(), _objects.end(), o);
+    }
+
+private:
+    void make() {
+        _revision = displayRevision();
+        _listings = g_listings;
+        _objects.clear();
+        for (const Clip* clip : playingClips())
+            for (const DisplayObject* o = clip; o;) {
+                _objects.push_back(o);
+                const auto parent = o->parent();
+                o = parent.get();
+            }
+        std::sort(_objects.begin(), _objects.end());
+        _objects.erase(std::unique(_objects.begin(), _objects.end()), _objects.end());
+    }
+
+    std::vector<const DisplayObject*> _objects;
+    std::uint64_t _revision = 0, _listings = 0;
+};
+
+PlayingPaths& playingPaths() {
+    static PlayingPaths paths;
+    return paths;
+}
+
 Clip::SoundHook& soundHook() {
     static Clip::SoundHook hook;
     return hook;
@@ -133,7 +177,24 @@ void Clip::describe(ClassBuilder<Clip>& b) {
 }
 
 Clip::Clip() = default;
-Clip::~Clip() = default;
+Clip::~Clip() { setPlaying(false); }
+
+void Clip::setPlaying(bool playing) {
+    _playing = playing;
+    const bool listed = playing && totalFrames() > 1;
+    if (listed == (_playingIndex != NOT_LISTED)) return;
+    auto& list = playingClips();
+    if (listed) {
+        _playingIndex = list.size();
+        list.push_back(this);
+        ++g_listings;
+        return;
+    }
+    list[_playingIndex] = list.back();
+    list[_playingIndex]->_playingIndex = _playingIndex;
+    list.pop_back();
+    _playingIndex = NOT_LISTED;
+}
 
 Ptr<Clip> Clip::fromTimeline(std::shared_ptr<const Timeline> timeline) {
     auto clip = std::make_shared<Clip>();
@@ -147,7 +208,7 @@ void Clip::setTimeline(std::shared_ptr<const Timeline> timeline) {
     _timeline = std::move(timeline);
     _placed.assign(_timeline->children.size(), Placed{});
     reserveChildren(_timeline->children.size());
-    _playing = totalFrames() > 1;
+    setPlaying(totalFrames() > 1);
     _fresh = true;
     _frame = 0;
     enter(1);
@@ -225,7 +286,7 @@ void Clip::goToLabel(std::string_view label, bool play) {
 void Clip::goTo(int frame, bool play) {
     if (!RT_ASSERT(frame >= 1, "a frame number below 1")) return;
     frame = std::min(frame, totalFrames());
-    _playing = play;
+    setPlaying(play);
     if (frame == _frame) return;
     // Keeps the clip alive through its action, which may drop the last other owner.
     auto self = shared_from_this();
@@ -258,7 +319,7 @@ const std::function<void(Clip&)>* Clip::frameAction(int frame) const {
 double Clip::timelineSoundVolume() const {
     double v = _soundVolume;
     for (auto p = parent(); p; p = p->parent())
-        if (auto* c = dynamic_cast<const Clip*>(p.get())) v *= c->_soundVolume;
+        if (const auto* c = p->asClip()) v *= c->_soundVolume;
     return v;
 }
 
@@ -356,15 +417,20 @@ void Clip::runAction() {
 }
 
 void Clip::advanceTree(Container& c) {
-    if (auto* clip = dynamic_cast<Clip*>(&c)) guard([clip] { clip->advance(); });
+    if (auto* clip = c.asClip(); clip && clip->_playing && !clip->_fresh && clip->totalFrames() > 1)
+        guard([clip] { clip->advance(); });
     // Read after the clip's own step, so the children it just built are seen (and stand still as new).
     for (std::size_t i = 0; i < c.children().size(); ++i) {
-        Ptr<DisplayObject> child = c.children()[i];
-        if (auto* inner = dynamic_cast<Container*>(child.get())) advanceTree(*inner);
+        if (!playingPaths().leadsTo(c.children()[i].get()) || !c.children()[i]->asContainer()) continue;
+        // Kept through its own step, which may take it out of the list.
+        const Ptr<DisplayObject> child = c.children()[i];
+        advanceTree(*child->asContainer());
     }
 }
 
 void Clip::advancePlayheads(Container& root) {
+    // Only playing clips move, and nothing else happens on the way.
+    if (playingClips().empty()) return;
     advanceTree(root);
 }
 
@@ -387,11 +453,8 @@ void Clip::runEnteredFrameActions() {
 
 bool Clip::framesWaiting(const Container& root) {
     if (!enteredClips().empty()) return true;
-    if (const auto* clip = dynamic_cast<const Clip*>(&root); clip && clip->_playing && clip->totalFrames() > 1)
-        return true;
-    for (const auto& child : root.children())
-        if (const auto* inner = dynamic_cast<const Container*>(child.get()); inner && framesWaiting(*inner)) return true;
-    return false;
+    const auto& playing = playingClips();
+    return std::any_of(playing.begin(), playing.end(), [&](const Clip* clip) { return root.contains(clip); });
 }
 
 void Clip::resetFrameState() {

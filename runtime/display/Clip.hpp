@@ -72,8 +72,8 @@ public:
 
     // ---- playhead
     [[nodiscard]] bool isPlaying() const { return _playing; }
-    void play() { _playing = true; }
-    void stop() { _playing = false; }
+    void play() { setPlaying(true); }
+    void stop() { setPlaying(false); }
     void gotoAndPlay(int frame);
     void gotoAndPlay(std::string_view label);
     void gotoAndStop(int frame);
@@ -108,6 +108,9 @@ public:
     void setButtonState(ButtonState state);
     [[nodiscard]] ButtonState buttonState() const { return _buttonState; }
 
+    [[nodiscard]] Clip* asClip() override { return this; }
+    [[nodiscard]] const Clip* asClip() const override { return this; }
+
     // ---- the stage's frame
     /// Moves the playheads of the playing clips under `root` one frame (parents before children). Clips
     /// made during this step stand on their frame 1 until the next stage frame.
@@ -127,6 +130,8 @@ private:
         bool placed = false;
     };
 
+    /// Sets the playing flag and keeps the list of playing clips (those of more than one frame) up to date.
+    void setPlaying(bool playing);
     void goTo(int frame, bool play);
     void goToLabel(std::string_view label, bool play);
     /// Makes `frame` the current one: children, placements, sounds. The action is the caller's business.
@@ -141,6 +146,9 @@ private:
     std::shared_ptr<const Timeline> _timeline;
     int _frame = 1;
     bool _playing = false;
+    /// The place in the list of playing clips; NOT_LISTED while not in it.
+    static constexpr std::size_t NOT_LISTED = ~std::size_t(0);
+    std::size_t _playingIndex = NOT_LISTED;
     /// The current frame was entered by the playhead and its action waits for the action step.
     bool _actionPending = false;
     /// Made since the last action step: stands on frame 1 until then.

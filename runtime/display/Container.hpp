@@ -6,6 +6,7 @@
 
 namespace rt {
 
+class Clip;
 class Graphics;
 
 /// A display object with children, drawn in list order (index 0 at the back). Owns its children.
@@ -47,6 +48,11 @@ public:
     /// True for this container itself and anything inside it, at any depth.
     [[nodiscard]] bool contains(const DisplayObject* object) const;
     [[nodiscard]] const std::vector<Ptr<DisplayObject>>& children() const { return _children; }
+    [[nodiscard]] Container* asContainer() override { return this; }
+    [[nodiscard]] const Container* asContainer() const override { return this; }
+    /// This container as a clip; null for any other container.
+    [[nodiscard]] virtual Clip* asClip() { return nullptr; }
+    [[nodiscard]] virtual const Clip* asClip() const { return nullptr; }
 
     /// Whether pointer input reaches the children (false: the container takes it for them).
     [[nodiscard]] bool mouseChildren() const { return _mouseChildren; }

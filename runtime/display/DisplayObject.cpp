@@ -60,7 +60,10 @@ bool FrameBroadcast::anyListening() {
                          object->hasEventListener(Event::FRAME_CONSTRUCTED)))
             continue;
         const auto& tests = idleTests();
-        const auto test = std::find_if(tests.begin(), tests.end(), [&](const IdleTest& t) { return t.listener.lock() == object; });
+        // (Compared by owner: nothing to lock.)
+        const auto test = std::find_if(tests.begin(), tests.end(), [&](const IdleTest& t) {
+            return !t.listener.owner_before(weak) && !weak.owner_before(t.listener);
+        });
         if (test == tests.end() || !test->idle()) return true;
     }
     return false;

@@ -107,6 +107,10 @@ public:
     /// True for the objects that a root() walk stops at (package roots, the stage's main object).
     [[nodiscard]] bool isRoot() const { return _isRoot; }
     void setIsRoot(bool v) { _isRoot = v; }
+    /// This object as a container; null for one that holds no children. The per-frame walks ask this
+    /// instead of casting.
+    [[nodiscard]] virtual Container* asContainer() { return nullptr; }
+    [[nodiscard]] virtual const Container* asContainer() const { return nullptr; }
 
     // ---- input flags
     /// True for objects that take pointer events themselves; shapes, bitmaps and images pass their hits
@@ -152,6 +156,13 @@ public:
     /// The area the object's own content may paint, in its own space: the content bounds grown by
     /// whatever reaches past them (line widths, art drawn outside its box).
     [[nodiscard]] virtual Rectangle paintedBounds() const { return contentBounds(); }
+    /// What the content shows besides the object's own looks (a bitmap's pixels, weak) and a revision
+    /// that changes with it; no data for most objects.
+    struct ContentSource {
+        const void* data = nullptr;
+        std::uint64_t revision = 0;
+    };
+    [[nodiscard]] virtual ContentSource contentSource() const { return {}; }
 
     /// Marks the object's looks as changed, so the next frame is drawn.
     void invalidate();

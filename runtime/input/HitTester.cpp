@@ -22,7 +22,7 @@ bool insideMask(const DisplayObject& mask, const Point& maskedLocal, const Point
 
 Hit find(const DisplayObject& o, const Point& local, const Point& stagePoint) {
     if (const auto mask = o.mask(); mask && !insideMask(*mask, local, stagePoint)) return {};
-    const auto* c = dynamic_cast<const Container*>(&o);
+    const auto* c = o.asContainer();
     if (!c) {
         if (!o.hitContent(local)) return {};
         if (!o.interactive()) return {HitKind::Passive, nullptr};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,47 @@ TEST(Clip, NestedTimelinesPlayAndAreBuiltByFactories) {
     EXPECT_EQ(clip->currentFrame(), 1) << "shown on frame 1 for the first frame, then 2, then 1 again";
     EXPECT_EQ(inner->currentFrame(), 3);
     EXPECT_EQ(clip->get("inner").as<rt::Clip>(), inner);
+}
+
+// The frame's step goes where playing clips are; one that an earlier clip's step starts, or moves ahead
+// of the step, still moves on that frame.
+TEST(Clip, PlayheadsMovedByEarlierStepsOfTheSameFrameStillMove) {
+    Fixture fx;
+    auto three = std::make_shared<rt::Timeline>();
+    three->totalFrames = 3;
+    auto starter = std::make_shared<rt::Timeline>();
+    starter->totalFrames = 2;
+    starter->sounds = {{2, "cue", 0}};
+    struct Case {
+        const char* what;
+        std::function<void(const rt::Ptr<rt::Clip>& other, rt::Container& ahead)> onCue;
+        bool otherPlays;
+        int otherFrame;
+    };
+    const Case cases[] = {
+        {"started by the cue", [](const rt::Ptr<rt::Clip>& other, rt::Container&) { other->play(); }, false, 2},
+        {"moved ahead of the step", [](const rt::Ptr<rt::Clip>& other, rt::Container& ahead) { ahead.addChild(other); },
+         true, 2},
+    };
+    for (const auto& c : cases) {
+        auto stage = rt::make<rt::Stage>();
+        auto first = rt::Clip::fromTimeline(starter);
+        auto ahead = rt::make<rt::Container>();
+        auto behind = rt::make<rt::Container>();
+        auto other = rt::Clip::fromTimeline(three);
+        if (!c.otherPlays) other->stop();
+        stage->addChild(first);
+        stage->addChild(ahead);
+        stage->addChild(behind);
+        behind->addChild(other);
+        stage->runFrame();
+        rt::Clip::setTimelineSoundHook([&](rt::Clip&, const rt::TimelineSound&) { c.onCue(other, *ahead); });
+        stage->runFrame();
+        rt::Clip::setTimelineSoundHook(nullptr);
+        EXPECT_EQ(first->currentFrame(), 2) << c.what;
+        EXPECT_EQ(other->currentFrame(), c.otherFrame) << c.what;
+        rt::Clip::resetFrameState();
+    }
 }
 
 TEST(Clip, ButtonStateShowsTheLabelledFrameInButtonMode) {

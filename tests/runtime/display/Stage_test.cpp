@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,79 @@ TEST_F(StageTest, FramesAreWantedWhileAnythingWouldHappenInThem) {
     stage->addChild(rt::Clip::fromTimeline(single));
     rt::Loop::main().advanceFrames(1);
     EXPECT_FALSE(stage->framesWanted()) << "a clip of one frame does not play";
+}
+
+// The stage knows its playing clips without walking its tree: nested ones count, those off the stage do
+// not, clips stopped in any order or destroyed leave the others playing.
+TEST_F(StageTest, FramesAreWantedForThePlayingClipsOnTheStageOnly) {
+    auto stage = rt::make<rt::Stage>();
+    stage->setRenderHook([] {});
+    auto timeline = std::make_shared<rt::Timeline>();
+    timeline->totalFrames = 3;
+    auto box = rt::make<rt::Container>();
+    stage->addChild(box);
+    std::vector<rt::Ptr<rt::Clip>> clips;
+    for (int i = 0; i < 3; ++i) clips.push_back(rt::Clip::fromTimeline(timeline));
+    for (const auto& clip : clips) box->addChild(clip);
+    auto offStage = rt::Clip::fromTimeline(timeline);
+    auto frames = [&] {
+        std::string s;
+        for (const auto& clip : clips) s += std::to_string(clip->currentFrame());
+        return s;
+    };
+    rt::Loop::main().advanceFrames(1);
+
+    struct Step {
+        std::function<void()> act;
+        const char* frames;
+        bool wanted;
+        const char* what;
+    };
+    const Step steps[] = {
+        {[&] { clips[0]->stop(); }, "122", true, "the first stopped"},
+        {[&] { clips[0]->play(); }, "233", true, "the first plays again"},
+        {[&] {
+             offStage->stop();
+             clips[1]->stop();
+             clips[2]->gotoAndStop(1);
+         },
+         "331", true, "all but the first stopped, the one off the stage too"},
+        {[&] {
+             clips[0]->stop();
+             offStage->play();
+         },
+         "331", false, "all on the stage stopped, one plays off it"},
+        {[&] { clips[2]->play(); }, "332", true, "one plays again"},
+        {[&] { stage->removeChild(box); }, "332", false, "taken off the stage with its box"},
+        {[&] {
+             box->addChild(offStage);
+             stage->addChild(box);
+         },
+         "333", true, "back, with the other clip"},
+        {[&] {
+             clips[2]->stop();
+             offStage->stop();
+             offStage->play();
+         },
+         "333", true, "the other clip alone"},
+        {[&] {
+             box->removeChild(offStage);
+             offStage.reset();
+             clips[1]->play();
+         },
+         "313", true, "the other clip gone"},
+        {[&] {
+             box->removeChildren();
+             clips.clear();
+         },
+         "", false, "all gone"},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        rt::Loop::main().advanceFrames(1);
+        EXPECT_EQ(frames(), step.frames) << step.what;
+        EXPECT_EQ(stage->framesWanted(), step.wanted) << step.what;
+    }
 }
 
 }  // namespace
