@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <typeinfo>
 #include <vector>
 
+#include "runtime/display/Bitmap.hpp"
+#include "runtime/display/BitmapData.hpp"
 #include "runtime/display/Clip.hpp"
 #include "runtime/display/Container.hpp"
 #include "runtime/display/DrawContext.hpp"
@@ -109,16 +112,155 @@ bool paintsOnlyOver(const DisplayObject& o) {
     return true;
 }
 
+bool holds(const Rectangle& outer, const Rectangle& r) {
+    return outer.x <= r.x && outer.y <= r.y && outer.right() >= r.right() && outer.bottom() >= r.bottom();
+}
+
+}  // namespace
+
+// One drawing's use of an under cache. When a kept area holds the part, the walk first only checks:
+// every draw into the picture that paints in the kept area must be the next one kept below, until all
+// of those have come; there the part's kept pixels go in and drawing starts with the draw after them.
+// Anything else fails the check (nothing drawn yet), and the part is drawn again. Without a kept area, each draw in the
+// part is noted, and the part's pixels are kept just before the first draw that differs from the last
+// time that object was drawn (none after a group: what a group paints depends on more than its area).
+class UnderCacheUse {
+public:
+    UnderCacheUse(UnderCache& cache, cairo_surface_t* surface, const Rectangle& area, bool check)
+        : _cache(cache), _surface(surface), _area(area) {
+        if (!check) return;
+        for (std::size_t i = 0; i < cache._kept.size(); ++i)
+            if (holds(cache._kept[i].area, area)) {
+                _kept = i;
+                _checking = true;
+                break;
+            }
+    }
+
+    [[nodiscard]] bool checking() const { return _checking; }
+    [[nodiscard]] bool failed() const { return _failed; }
+    /// The area the draws that count paint in.
+    [[nodiscard]] const Rectangle& watched() const { return _checking ? _cache._kept[_kept].area : _area; }
+
+    /// A draw into the picture that paints in watched(): false when it is not to be drawn. `clip`: a
+    /// group drawn straight into the picture under those clip rectangles (its contents' draws follow).
+    bool reach(const DisplayObject& o, bool group, const Matrix& m, const ColorTransform& ct, double alpha,
+               BlendMode mode, const std::vector<Rectangle>* clip = nullptr) {
+        UnderCache::Entry e{&o, group, o.looksRevision(), nullptr, 0, m, ct, alpha, mode, clip ? *clip : std::vector<Rectangle>{}};
+        if (const auto* bitmap = group ? nullptr : dynamic_cast<const Bitmap*>(&o); bitmap && bitmap->bitmapData()) {
+            e.data = bitmap->bitmapData().get();
+            e.dataRevision = bitmap->bitmapData()->revision();
+        }
+        const auto seen = _cache._seen.find(&o);
+        const bool changed = seen == _cache._seen.end() || !(seen->second == e);
+        // (Objects come and go; what is noted of the gone ones is forgotten now and then.)
+        if (_cache._seen.size() > 4096) _cache._seen.clear();
+        _cache._seen[&o] = e;
+        if (_checking) {
+            const UnderCache::Kept& k = _cache._kept[_kept];
+            // (Whatever comes after all that was kept below: the changed object kept at may be gone.)
+            if (_checked == k.below.size()) {
+                copy(k, false);
+                _checking = false;
+                _keeping = false;
+                return true;
+            }
+            if (_checked < k.below.size() && k.below[_checked] == e) ++_checked;
+            else _failed = true;
+            return false;
+        }
+        if (!_keeping) return true;
+        if (changed) {
+            // (Nothing below it: nothing to spare.)
+            if (_below.empty()) _keeping = false;
+            else keep();
+        } else if (group && !clip) {
+            _keeping = false;
+        } else {
+            _below.push_back(e);
+        }
+        return true;
+    }
+
+    /// After the walk: when everything drawn in the kept area was what was kept below and nothing came
+    /// after it, the kept pixels are the part's.
+    void finish() {
+        if (!_checking || _failed || _checked != _cache._kept[_kept].below.size()) return;
+        copy(_cache._kept[_kept], false);
+        _checking = false;
+    }
+
+    /// After a failed check: the kept area goes.
+    void forgetKept() {
+        if (_failed || _checking) _cache._kept.erase(_cache._kept.begin() + std::ptrdiff_t(_kept));
+    }
+
+private:
+    void keep() {
+        _keeping = false;
+        auto& kept = _cache._kept;
+        std::erase_if(kept, [&](const UnderCache::Kept& k) { return k.area.intersects(_area); });
+        constexpr std::size_t MAX_KEPT = 4;
+        if (kept.size() >= MAX_KEPT) kept.erase(kept.begin());
+        UnderCache::Kept k{_area, std::move(_below), {}};
+        k.pixels.resize(std::size_t(_area.width) * std::size_t(_area.height));
+        copy(k, true);
+        kept.push_back(std::move(k));
+    }
+
+    // The part's pixels from the picture into the kept ones, or back.
+    void copy(const UnderCache::Kept& k, bool out) {
+        cairo_surface_flush(_surface);
+        auto* data = cairo_image_surface_get_data(_surface);
+        const int stride = cairo_image_surface_get_stride(_surface);
+        const int x0 = int(_area.x), w = int(_area.width), kw = int(k.area.width);
+        auto* kept = const_cast<std::uint32_t*>(k.pixels.data());
+        for (int y = int(_area.y); y < int(_area.bottom()); ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride) + x0;
+            std::uint32_t* keptRow = kept + std::ptrdiff_t(y - int(k.area.y)) * kw + (x0 - int(k.area.x));
+            if (out) std::memcpy(keptRow, row, std::size_t(w) * 4);
+            else std::memcpy(row, keptRow, std::size_t(w) * 4);
+        }
+        if (!out) cairo_surface_mark_dirty(_surface);
+    }
+
+    UnderCache& _cache;
+    cairo_surface_t* _surface;
+    Rectangle _area;
+    std::size_t _kept = 0, _checked = 0;
+    bool _checking = false, _failed = false, _keeping = true;
+    std::vector<UnderCache::Entry> _below;
+};
+
+Rectangle UnderCache::areaToDraw(const Rectangle& area, const std::vector<Rectangle>& wholes) const {
+    Rectangle out = area;
+    for (const auto& k : _kept) {
+        if (!k.area.intersects(out) || holds(k.area, out)) continue;
+        const Rectangle both = k.area.unite(out);
+        // (Not past three times the part: an area that moves on would otherwise take in all its way.)
+        if (both.width * both.height > 3 * area.width * area.height) continue;
+        if (std::all_of(wholes.begin(), wholes.end(),
+                        [&](const Rectangle& w) { return w.intersection(both) == w.intersection(out); }))
+            out = both;
+    }
+    return out;
+}
+
+namespace {
+
 class Pass {
 public:
-    Pass(const RenderTarget& target, const Matrix& globalToDevice)
+    Pass(const RenderTarget& target, const Matrix& globalToDevice, UnderCacheUse* under = nullptr)
         : _scale(target.deviceScale), _smoothing(target.smoothing), _globalToDevice(globalToDevice),
-          _only(target.only.isEmpty() ? target.clip : target.only) {}
+          _only(target.only.isEmpty() ? target.clip : target.only), _main(target.surface), _under(under) {
+        if (_under) _only = _under->watched();
+    }
 
     // Draws `o` through `m` (its space to device) with the colour transform `ct` for its content; a
     // group (filters, mask, blend) is composited with `alpha`, otherwise alpha is already in `ct`.
     void drawObject(Layer& layer, const DisplayObject& o, const Matrix& m, const ColorTransform& ct, double alpha,
                     BlendMode mode) {
+        if (_under && _under->failed()) return;
         const auto mask = o.mask();
         const FilterList& filters = o.filterList();
         if (filters.empty() && !mask && mode == BlendMode::Normal) {
@@ -152,6 +294,13 @@ public:
             drawClippedToMask(layer, o, m, ct, *mask, pixels))
             return;
 
+        if (_under && layer.surface == _main) {
+            if (!pixels.intersects(_under->watched())) {
+                if (_under->checking()) return;
+            } else if (!tell(o, true, m, ct, alpha, mode)) {
+                return;
+            }
+        }
         cairo_surface_t* group = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         Layer gl{group, cairo_create(group), x0, y0, pixels, true};
         drawTree(gl, o, m, ct);
@@ -177,12 +326,19 @@ public:
     }
 
     void drawTree(Layer& layer, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
-        if (paintsNothing(ct)) return;
+        if (paintsNothing(ct) || (_under && _under->failed())) return;
         // (By what the content paints: art may reach past its box, and a clip that ends within that
         // reach must still get the pixels the art paints there.)
         const Rectangle own = o.paintedBounds();
         const Rectangle painted = m.applyBounds(own);
-        if (own.isEmpty() || (painted.intersects(layer.clip) && painted.intersects(_only))) {
+        bool draw = true;
+        if (_under && layer.surface == _main) {
+            // (A line along an axis has bounds of no height, yet paints: wherever it is, it counts.)
+            const bool counts = own.isEmpty() ? own != Rectangle{} : painted.intersects(_under->watched());
+            if (counts) draw = tell(o, false, m, ct, 1, BlendMode::Normal);
+            else draw = !_under->checking();
+        }
+        if (draw && (own.isEmpty() || (painted.intersects(layer.clip) && painted.intersects(_only)))) {
             cairo_save(layer.cr);
             const cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx - layer.ox, m.ty - layer.oy};
             cairo_set_matrix(layer.cr, &cm);
@@ -204,6 +360,14 @@ public:
     }
 
 private:
+    // A draw into the picture itself, told to the under cache.
+    bool tell(const DisplayObject& o, bool group, const Matrix& m, const ColorTransform& ct, double alpha,
+              BlendMode mode, const std::vector<Rectangle>* clip = nullptr) {
+        const bool go = _under->reach(o, group, m, ct, alpha, mode, clip);
+        _only = _under->watched();
+        return go;
+    }
+
     // A mask that covers whole pixels of unrotated rectangles is a clip: `o` is drawn straight into the
     // layer under it, with the same pixels its group would give (`pixels` is the group's area). False,
     // drawing nothing, for any other mask.
@@ -232,6 +396,15 @@ private:
             if (!onPixelEdge(r.x) || !onPixelEdge(r.y) || !onPixelEdge(r.right()) || !onPixelEdge(r.bottom()))
                 return false;
         if (!paintsOnlyOver(o)) return false;
+        // (Drawn straight into the layer, the group hides nothing below it from the under cache.)
+        if (_under && layer.surface == _main) {
+            if (!pixels.intersects(_under->watched())) {
+                if (_under->checking()) return true;
+            } else {
+                tell(o, true, m, ct, 1, BlendMode::Normal, &covered);
+                if (_under->failed()) return true;
+            }
+        }
         if (clip.empty()) return true;
         const bool coversAll = clip.size() == 1 && contains(clip[0], pixels);
         cairo_save(layer.cr);
@@ -321,6 +494,8 @@ private:
     bool _smoothing;
     Matrix _globalToDevice;
     Rectangle _only;
+    cairo_surface_t* _main;
+    UnderCacheUse* _under;
 };
 
 }  // namespace
@@ -351,15 +526,26 @@ cairo_operator_t cairoOperator(BlendMode mode) {
 void renderTree(const RenderTarget& target, const DisplayObject& root, const Matrix& toDevice, const ColorTransform& ct,
                 BlendMode mode) {
     if (!target.surface || target.clip.isEmpty()) return;
-    Pass pass(target, root.concatenatedMatrix().inverted().then(toDevice));
+    const Matrix globalToDevice = root.concatenatedMatrix().inverted().then(toDevice);
     const Rectangle& edges = target.picture.isEmpty() ? target.clip : target.picture;
-    Layer layer{target.surface, cairo_create(target.surface), 0, 0, target.clip, target.erasable,
-                onPixelEdge(edges.x) && onPixelEdge(edges.y) && onPixelEdge(edges.right()) && onPixelEdge(edges.bottom())};
-    cairo_rectangle(layer.cr, target.clip.x, target.clip.y, target.clip.width, target.clip.height);
-    cairo_clip(layer.cr);
-    pass.drawObject(layer, root, toDevice, ct, 1, mode);
-    cairo_destroy(layer.cr);
-    cairo_surface_flush(target.surface);
+    const auto run = [&](UnderCacheUse* under) {
+        Pass pass(target, globalToDevice, under);
+        Layer layer{target.surface, cairo_create(target.surface), 0, 0, target.clip, target.erasable,
+                    onPixelEdge(edges.x) && onPixelEdge(edges.y) && onPixelEdge(edges.right()) && onPixelEdge(edges.bottom())};
+        cairo_rectangle(layer.cr, target.clip.x, target.clip.y, target.clip.width, target.clip.height);
+        cairo_clip(layer.cr);
+        pass.drawObject(layer, root, toDevice, ct, 1, mode);
+        cairo_destroy(layer.cr);
+        cairo_surface_flush(target.surface);
+    };
+    if (!target.under || target.only.isEmpty()) return run(nullptr);
+    UnderCacheUse checked(*target.under, target.surface, target.only, true);
+    run(&checked);
+    checked.finish();
+    if (!checked.failed() && !checked.checking()) return;
+    checked.forgetKept();
+    UnderCacheUse noted(*target.under, target.surface, target.only, false);
+    run(&noted);
 }
 
 }  // namespace rt

@@ -27,7 +27,8 @@ struct StageRenderer::Surface {
 };
 
 StageRenderer::StageRenderer(int widthPx, int heightPx)
-    : _surface(std::make_unique<Surface>()), _tracker(std::make_unique<ChangeTracker>()) {
+    : _surface(std::make_unique<Surface>()), _tracker(std::make_unique<ChangeTracker>()),
+      _under(std::make_unique<UnderCache>()) {
     widthPx = std::max(1, widthPx);
     heightPx = std::max(1, heightPx);
     _surface->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, widthPx, heightPx);
@@ -75,7 +76,10 @@ std::vector<Rectangle> StageRenderer::renderChanges(const Stage& stage) {
         rects = {{0, 0, double(width()), double(height())}};
         _wholeDrawn = true;
     }
-    for (const auto& r : rects) draw(stage, r);
+    for (auto& r : rects) {
+        r = _under->areaToDraw(r, _tracker->filteredGroups()).intersection({0, 0, double(width()), double(height())});
+        draw(stage, r);
+    }
     _renderedRevision = displayRevision();
     return rects;
 }
@@ -116,7 +120,10 @@ void StageRenderer::draw(const Stage& stage, const Rectangle& area) {
     target.deviceScale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
     target.clip = visible.intersection(drawn);
     target.picture = visible;
-    if (!whole) target.only = area;
+    if (!whole) {
+        target.only = area;
+        target.under = _under.get();
+    }
     // The window shows no transparency: erasing blends have nothing to erase from at the top.
     target.erasable = false;
     renderTree(target, stage, stage.matrix().then(m));
