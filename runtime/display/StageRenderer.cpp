@@ -98,9 +98,10 @@ void StageRenderer::draw(const Stage& stage, const Rectangle& area) {
     cairo_surface_t* surface = whole ? _surface->surface : _surface->part;
     cairo_t* cr = whole ? _surface->cr : _surface->partCr;
     const Rectangle drawn = whole ? area : Rectangle{0, area.y, double(width()), area.height};
+    // (The ground under the drawing only where the part is: the rest of its rows is not copied.)
     cairo_identity_matrix(cr);
     cairo_reset_clip(cr);
-    cairo_rectangle(cr, drawn.x, drawn.y, drawn.width, drawn.height);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
     cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, 0, 0, 0);

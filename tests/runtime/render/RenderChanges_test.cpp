@@ -64,6 +64,8 @@ struct ChangingSlide {
     Ptr<Shape> line = make<Shape>();
     Ptr<Shape> below = square(820, 400, 70, 0x0000aa);
     Ptr<Shape> above = square(850, 420, 70, 0xaa00aa);
+    // Crosses the corner of the visible area (where the picture's edge may fall inside a pixel).
+    Ptr<Shape> cornered = square(-150, -20, 40, 0x008800);
     std::vector<Ptr<Shape>> comers;
 
     explicit ChangingSlide(Stage& s) : stage(s) {
@@ -113,6 +115,7 @@ struct ChangingSlide {
         stage.addChild(line);
         stage.addChild(below);
         stage.addChild(above);
+        stage.addChild(cornered);
     }
 
     enum Change : unsigned {
@@ -131,7 +134,8 @@ struct ChangingSlide {
         ORDER = 4096,
         COME_AND_GO = 8192,
         HIDE = 16384,
-        EVERYTHING = 32767,
+        CORNER = 32768,
+        EVERYTHING = 65535,
     };
 
     void step(int frame, unsigned changes) {
@@ -171,6 +175,10 @@ struct ChangingSlide {
             }
         }
         if (changes & HIDE) glowing->setVisible(frame % 3 != 2);
+        if (changes & CORNER) {
+            cornered->setX(-150 + 3.1 * frame);
+            cornered->setY(-20 + 2.3 * frame);
+        }
     }
 };
 
@@ -228,6 +236,9 @@ TEST(RenderChanges, EveryFrameOfAChangingSlideMatchesAWholeRedraw) {
         {"everything", S::EVERYTHING, 1920, 1080},
         {"a blurred object moving, letterboxed", S::BLUR, 900, 700},
         {"crossing an inner shadow, scaled", S::CROSS_SHADOW, 1600, 900},
+        {"across the corner", S::CORNER, 1067, 600},
+        {"across the corner, letterboxed", S::CORNER, 1067, 700},
+        {"across the corner, letterboxed", S::CORNER, 900, 700},
     };
     for (const Case& c : cases) {
         testing::Harness h;
