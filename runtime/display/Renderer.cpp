@@ -119,15 +119,24 @@ bool holds(const Rectangle& outer, const Rectangle& r) {
 }  // namespace
 
 // One drawing's use of an under cache. When a kept area holds the part, the walk first only checks:
-// every draw into the picture that paints in the kept area must be the next one kept below, until all
-// of those have come; there the part's kept pixels go in and drawing starts with the draw after them.
-// Anything else fails the check (nothing drawn yet), and the part is drawn again. Without a kept area, each draw in the
-// part is noted, and the part's pixels are kept just before the first draw that differs from the last
-// time that object was drawn (none after a group: what a group paints depends on more than its area).
+// every draw that paints in the kept area, into the picture or into a group the kept draws went into,
+// must be the next one kept below, until all of those have come; there the part's kept pixels go in
+// (into the picture, and into each such group as it begins) and drawing starts with the draw after
+// them. Anything else fails the check (nothing drawn yet), and the part is drawn again. Without a kept
+// area, each draw in the part is noted, and the part's pixels are kept just before the first draw that
+// differs from the last time that object was drawn. An unchanged group without filters is gone into
+// (the picture's pixels kept as it begins); nothing is kept past a filtered group (what it paints
+// depends on more than the part) or one the changed draw is not in.
 class UnderCacheUse {
 public:
+    enum class Go { Skip, Draw, Into };
+    struct Target {
+        cairo_surface_t* surface;
+        int ox, oy;
+    };
+
     UnderCacheUse(UnderCache& cache, cairo_surface_t* surface, const Rectangle& area, bool check)
-        : _cache(cache), _surface(surface), _area(area) {
+        : _cache(cache), _area(area), _layer{surface, 0, 0} {
         if (!check) return;
         for (std::size_t i = 0; i < cache._kept.size(); ++i)
             if (holds(cache._kept[i].area, area)) {
@@ -141,12 +150,16 @@ public:
     [[nodiscard]] bool failed() const { return _failed; }
     /// The area the draws that count paint in.
     [[nodiscard]] const Rectangle& watched() const { return _checking ? _cache._kept[_kept].area : _area; }
+    /// The surface whose draws count.
+    [[nodiscard]] cairo_surface_t* surface() const { return _layer.surface; }
 
-    /// A draw into the picture that paints in watched(): false when it is not to be drawn. `clip`: a
-    /// group drawn straight into the picture under those clip rectangles (its contents' draws follow).
-    bool reach(const DisplayObject& o, bool group, const Matrix& m, const ColorTransform& ct, double alpha,
-               BlendMode mode, const std::vector<Rectangle>* clip = nullptr) {
-        UnderCache::Entry e{&o, group, o.looksRevision(), nullptr, 0, m, ct, alpha, mode, clip ? *clip : std::vector<Rectangle>{}};
+    /// A draw into surface() that paints in watched(): whether to draw it (Into: a group whose own
+    /// surface counts from now on, till left()). `clip`: a group drawn straight into the surface under
+    /// those clip rectangles (its contents' draws follow); `plain`: a group without filters.
+    Go reach(const DisplayObject& o, bool group, const Matrix& m, const ColorTransform& ct, double alpha,
+             BlendMode mode, const std::vector<Rectangle>* clip = nullptr, bool plain = false) {
+        UnderCache::Entry e{&o, group, false, o.looksRevision(), nullptr, 0, m, ct, alpha, mode,
+                            clip ? *clip : std::vector<Rectangle>{}};
         if (const auto* bitmap = group ? nullptr : dynamic_cast<const Bitmap*>(&o); bitmap && bitmap->bitmapData()) {
             e.data = bitmap->bitmapData().get();
             e.dataRevision = bitmap->bitmapData()->revision();
@@ -156,37 +169,71 @@ public:
         // (Objects come and go; what is noted of the gone ones is forgotten now and then.)
         if (_cache._seen.size() > 4096) _cache._seen.clear();
         _cache._seen[&o] = e;
+        const bool into = group && !clip && plain;
         if (_checking) {
             const UnderCache::Kept& k = _cache._kept[_kept];
             // (Whatever comes after all that was kept below: the changed object kept at may be gone.)
             if (_checked == k.below.size()) {
-                copy(k, false);
+                copyIn();
                 _checking = false;
-                _keeping = false;
-                return true;
+                return Go::Draw;
             }
-            if (_checked < k.below.size() && k.below[_checked] == e) ++_checked;
-            else _failed = true;
-            return false;
+            e.into = into;
+            if (!(k.below[_checked] == e)) {
+                _failed = true;
+                return Go::Skip;
+            }
+            ++_checked;
+            if (!into) return Go::Skip;
+            copyIn();
+            return Go::Into;
         }
-        if (!_keeping) return true;
+        if (!_keeping) return Go::Draw;
         if (changed) {
             // (Nothing below it: nothing to spare.)
             if (_below.empty()) _keeping = false;
             else keep();
-        } else if (group && !clip) {
-            _keeping = false;
-        } else {
-            _below.push_back(e);
+            return Go::Draw;
         }
-        return true;
+        if (group && !clip && !plain) {
+            _keeping = false;
+            return Go::Draw;
+        }
+        e.into = into;
+        _below.push_back(e);
+        if (!into) return Go::Draw;
+        _levels.push_back(copyOut());
+        return Go::Into;
+    }
+
+    /// A group's surface counts, from now till left().
+    void entered(const Target& group) {
+        _outer.push_back(_layer);
+        _layer = group;
+    }
+
+    /// Back from the group entered last, its contents drawn (or checked).
+    void left() {
+        if (_checking && !_failed) {
+            // All kept below came, and nothing after them in the group.
+            if (_checked == _cache._kept[_kept].below.size()) {
+                copyIn();
+                _checking = false;
+            } else {
+                _failed = true;
+            }
+        }
+        // (What changed was not in the group: nothing kept.)
+        if (_keeping) _keeping = false;
+        _layer = _outer.back();
+        _outer.pop_back();
     }
 
     /// After the walk: when everything drawn in the kept area was what was kept below and nothing came
     /// after it, the kept pixels are the part's.
     void finish() {
         if (!_checking || _failed || _checked != _cache._kept[_kept].below.size()) return;
-        copy(_cache._kept[_kept], false);
+        copyIn();
         _checking = false;
     }
 
@@ -198,38 +245,57 @@ public:
 private:
     void keep() {
         _keeping = false;
+        _levels.push_back(copyOut());
         auto& kept = _cache._kept;
         std::erase_if(kept, [&](const UnderCache::Kept& k) { return k.area.intersects(_area); });
         constexpr std::size_t MAX_KEPT = 4;
         if (kept.size() >= MAX_KEPT) kept.erase(kept.begin());
-        UnderCache::Kept k{_area, std::move(_below), {}};
-        k.pixels.resize(std::size_t(_area.width) * std::size_t(_area.height));
-        copy(k, true);
-        kept.push_back(std::move(k));
+        kept.push_back({_area, std::move(_below), std::move(_levels)});
     }
 
-    // The part's pixels from the picture into the kept ones, or back.
-    void copy(const UnderCache::Kept& k, bool out) {
-        cairo_surface_flush(_surface);
-        auto* data = cairo_image_surface_get_data(_surface);
-        const int stride = cairo_image_surface_get_stride(_surface);
-        const int x0 = int(_area.x), w = int(_area.width), kw = int(k.area.width);
-        auto* kept = const_cast<std::uint32_t*>(k.pixels.data());
-        for (int y = int(_area.y); y < int(_area.bottom()); ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride) + x0;
-            std::uint32_t* keptRow = kept + std::ptrdiff_t(y - int(k.area.y)) * kw + (x0 - int(k.area.x));
-            if (out) std::memcpy(keptRow, row, std::size_t(w) * 4);
-            else std::memcpy(row, keptRow, std::size_t(w) * 4);
+    // The part's pixels, on the surface that counts, into kept ones.
+    [[nodiscard]] std::vector<std::uint32_t> copyOut() const {
+        std::vector<std::uint32_t> pixels(std::size_t(_area.width) * std::size_t(_area.height));
+        copy(pixels.data(), _area, true);
+        return pixels;
+    }
+
+    // The next kept pixels back into the surface that counts.
+    void copyIn() {
+        const UnderCache::Kept& k = _cache._kept[_kept];
+        if (_level < k.levels.size()) copy(const_cast<std::uint32_t*>(k.levels[_level].data()), k.area, false);
+        ++_level;
+    }
+
+    // The part's pixels from the surface that counts (where it has them) to `kept` (of `keptArea`), or back.
+    void copy(std::uint32_t* kept, const Rectangle& keptArea, bool out) const {
+        cairo_surface_t* s = _layer.surface;
+        cairo_surface_flush(s);
+        auto* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        const int x0 = std::max(int(_area.x), _layer.ox);
+        const int x1 = std::min(int(_area.right()), _layer.ox + cairo_image_surface_get_width(s));
+        const int y0 = std::max(int(_area.y), _layer.oy);
+        const int y1 = std::min(int(_area.bottom()), _layer.oy + cairo_image_surface_get_height(s));
+        if (x0 >= x1) return;
+        const int kw = int(keptArea.width);
+        for (int y = y0; y < y1; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y - _layer.oy) * stride) + (x0 - _layer.ox);
+            std::uint32_t* keptRow = kept + std::ptrdiff_t(y - int(keptArea.y)) * kw + (x0 - int(keptArea.x));
+            if (out) std::memcpy(keptRow, row, std::size_t(x1 - x0) * 4);
+            else std::memcpy(row, keptRow, std::size_t(x1 - x0) * 4);
         }
-        if (!out) cairo_surface_mark_dirty(_surface);
+        if (!out) cairo_surface_mark_dirty(s);
     }
 
     UnderCache& _cache;
-    cairo_surface_t* _surface;
     Rectangle _area;
-    std::size_t _kept = 0, _checked = 0;
+    Target _layer;
+    std::vector<Target> _outer;
+    std::size_t _kept = 0, _checked = 0, _level = 0;
     bool _checking = false, _failed = false, _keeping = true;
     std::vector<UnderCache::Entry> _below;
+    std::vector<std::vector<std::uint32_t>> _levels;
 };
 
 Rectangle UnderCache::areaToDraw(const Rectangle& area, const std::vector<Rectangle>& wholes) const {
@@ -252,7 +318,7 @@ class Pass {
 public:
     Pass(const RenderTarget& target, const Matrix& globalToDevice, UnderCacheUse* under = nullptr)
         : _scale(target.deviceScale), _smoothing(target.smoothing), _globalToDevice(globalToDevice),
-          _only(target.only.isEmpty() ? target.clip : target.only), _main(target.surface), _under(under) {
+          _only(target.only.isEmpty() ? target.clip : target.only), _under(under) {
         if (_under) _only = _under->watched();
     }
 
@@ -294,16 +360,29 @@ public:
             drawClippedToMask(layer, o, m, ct, *mask, pixels))
             return;
 
-        if (_under && layer.surface == _main) {
+        bool into = false;
+        if (_under && layer.surface == _under->surface()) {
             if (!pixels.intersects(_under->watched())) {
                 if (_under->checking()) return;
-            } else if (!tell(o, true, m, ct, alpha, mode)) {
-                return;
+            } else {
+                const auto go = tell(o, true, m, ct, alpha, mode, nullptr, filters.empty());
+                if (go == UnderCacheUse::Go::Skip) return;
+                into = go == UnderCacheUse::Go::Into;
             }
         }
         cairo_surface_t* group = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         Layer gl{group, cairo_create(group), x0, y0, pixels, true};
+        if (into) _under->entered({group, x0, y0});
         drawTree(gl, o, m, ct);
+        if (into) {
+            _under->left();
+            _only = _under->watched();
+            if (_under->failed()) {
+                cairo_destroy(gl.cr);
+                cairo_surface_destroy(group);
+                return;
+            }
+        }
         if (mask) {
             cairo_surface_t* cover = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
             Layer ml{cover, cairo_create(cover), x0, y0, gl.clip, true};
@@ -332,10 +411,10 @@ public:
         const Rectangle own = o.paintedBounds();
         const Rectangle painted = m.applyBounds(own);
         bool draw = true;
-        if (_under && layer.surface == _main) {
+        if (_under && layer.surface == _under->surface()) {
             // (A line along an axis has bounds of no height, yet paints: wherever it is, it counts.)
             const bool counts = own.isEmpty() ? own != Rectangle{} : painted.intersects(_under->watched());
-            if (counts) draw = tell(o, false, m, ct, 1, BlendMode::Normal);
+            if (counts) draw = tell(o, false, m, ct, 1, BlendMode::Normal) == UnderCacheUse::Go::Draw;
             else draw = !_under->checking();
         }
         if (draw && (own.isEmpty() || (painted.intersects(layer.clip) && painted.intersects(_only)))) {
@@ -361,9 +440,10 @@ public:
 
 private:
     // A draw into the picture itself, told to the under cache.
-    bool tell(const DisplayObject& o, bool group, const Matrix& m, const ColorTransform& ct, double alpha,
-              BlendMode mode, const std::vector<Rectangle>* clip = nullptr) {
-        const bool go = _under->reach(o, group, m, ct, alpha, mode, clip);
+    UnderCacheUse::Go tell(const DisplayObject& o, bool group, const Matrix& m, const ColorTransform& ct,
+                           double alpha, BlendMode mode, const std::vector<Rectangle>* clip = nullptr,
+                           bool plain = false) {
+        const auto go = _under->reach(o, group, m, ct, alpha, mode, clip, plain);
         _only = _under->watched();
         return go;
     }
@@ -397,7 +477,7 @@ private:
                 return false;
         if (!paintsOnlyOver(o)) return false;
         // (Drawn straight into the layer, the group hides nothing below it from the under cache.)
-        if (_under && layer.surface == _main) {
+        if (_under && layer.surface == _under->surface()) {
             if (!pixels.intersects(_under->watched())) {
                 if (_under->checking()) return true;
             } else {
@@ -494,7 +574,6 @@ private:
     bool _smoothing;
     Matrix _globalToDevice;
     Rectangle _only;
-    cairo_surface_t* _main;
     UnderCacheUse* _under;
 };
 

@@ -17,7 +17,8 @@ namespace rt {
 
 /// What a drawer of parts of one picture keeps from one drawing to the next (the stage renderer owns
 /// one): for a few areas, their pixels as they stood just before the first object that had changed was
-/// drawn, with everything drawn in the area before that object. A later drawing of a part inside such
+/// drawn (in the picture, and in the groups without filters that object is in), with everything drawn
+/// in the area before that object. A later drawing of a part inside such
 /// an area that finds all of those drawn again, unchanged and in that order, starts from the kept pixels
 /// after them (what lies below is not drawn again), with the same pixels. Main thread only.
 class UnderCache {
@@ -32,6 +33,8 @@ private:
     struct Entry {
         const DisplayObject* object = nullptr;
         bool group = false;
+        /// A group gone into: the draws that follow are into its own surface.
+        bool into = false;
         std::uint64_t looks = 0;
         const void* data = nullptr;
         std::uint64_t dataRevision = 0;
@@ -48,8 +51,9 @@ private:
         Rectangle area;
         /// What was drawn in the area before it, in order.
         std::vector<Entry> below;
-        /// The area's pixels, row by row.
-        std::vector<std::uint32_t> pixels;
+        /// The area's pixels, row by row, as the picture had them when the first group gone into began,
+        /// as that group's surface had them when the next began, and so on to the first changed draw.
+        std::vector<std::vector<std::uint32_t>> levels;
     };
     std::vector<Kept> _kept;
     /// How each object was last drawn in a part.
