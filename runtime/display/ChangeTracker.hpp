@@ -29,6 +29,9 @@ public:
     /// device pixels per point. The first look, and the first after forget(), gives all of `bounds`.
     [[nodiscard]] std::vector<Rectangle> look(const Stage& stage, const Matrix& toDevice, double deviceScale,
                                               const Rectangle& bounds);
+    /// The device areas of the last look's filtered groups, whole (a rectangle that meets one of them is
+    /// to hold all of it).
+    [[nodiscard]] const std::vector<Rectangle>& filteredGroups() const { return _filteredGroups; }
     /// Makes the next look report everything (the picture was drawn some other way).
     void forget() { _known = false; }
 

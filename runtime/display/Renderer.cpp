@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <typeinfo>
 #include <vector>
 
+#include "runtime/display/Bitmap.hpp"
+#include "runtime/display/BitmapData.hpp"
 #include "runtime/display/Clip.hpp"
 #include "runtime/display/Container.hpp"
 #include "runtime/display/DrawContext.hpp"
@@ -109,16 +112,221 @@ bool paintsOnlyOver(const DisplayObject& o) {
     return true;
 }
 
+bool holds(const Rectangle& outer, const Rectangle& r) {
+    return outer.x <= r.x && outer.y <= r.y && outer.right() >= r.right() && outer.bottom() >= r.bottom();
+}
+
+}  // namespace
+
+// One drawing's use of an under cache. When a kept area holds the part, the walk first only checks:
+// every draw that paints in the kept area, into the picture or into a group the kept draws went into,
+// must be the next one kept below, until all of those have come; there the part's kept pixels go in
+// (into the picture, and into each such group as it begins) and drawing starts with the draw after
+// them. Anything else fails the check (nothing drawn yet), and the part is drawn again. Without a kept
+// area, each draw in the part is noted, and the part's pixels are kept just before the first draw that
+// differs from the last time that object was drawn. An unchanged group without filters is gone into
+// (the picture's pixels kept as it begins); nothing is kept past a filtered group (what it paints
+// depends on more than the part) or one the changed draw is not in.
+class UnderCacheUse {
+public:
+    enum class Go { Skip, Draw, Into };
+    struct Target {
+        cairo_surface_t* surface;
+        int ox, oy;
+    };
+
+    UnderCacheUse(UnderCache& cache, cairo_surface_t* surface, const Rectangle& area, bool check)
+        : _cache(cache), _area(area), _layer{surface, 0, 0} {
+        if (!check) return;
+        for (std::size_t i = 0; i < cache._kept.size(); ++i)
+            if (holds(cache._kept[i].area, area)) {
+                _kept = i;
+                _checking = true;
+                break;
+            }
+    }
+
+    [[nodiscard]] bool checking() const { return _checking; }
+    [[nodiscard]] bool failed() const { return _failed; }
+    /// The area the draws that count paint in.
+    [[nodiscard]] const Rectangle& watched() const { return _checking ? _cache._kept[_kept].area : _area; }
+    /// The surface whose draws count.
+    [[nodiscard]] cairo_surface_t* surface() const { return _layer.surface; }
+
+    /// A draw into surface() that paints in watched(): whether to draw it (Into: a group whose own
+    /// surface counts from now on, till left()). `clip`: a group drawn straight into the surface under
+    /// those clip rectangles (its contents' draws follow); `plain`: a group without filters.
+    Go reach(const DisplayObject& o, bool group, const Matrix& m, const ColorTransform& ct, double alpha,
+             BlendMode mode, const std::vector<Rectangle>* clip = nullptr, bool plain = false) {
+        UnderCache::Entry e{&o, group, false, o.looksRevision(), nullptr, 0, m, ct, alpha, mode,
+                            clip ? *clip : std::vector<Rectangle>{}};
+        if (const auto* bitmap = group ? nullptr : dynamic_cast<const Bitmap*>(&o); bitmap && bitmap->bitmapData()) {
+            e.data = bitmap->bitmapData().get();
+            e.dataRevision = bitmap->bitmapData()->revision();
+        }
+        const auto seen = _cache._seen.find(&o);
+        const bool changed = seen == _cache._seen.end() || !(seen->second == e);
+        // (Objects come and go; what is noted of the gone ones is forgotten now and then.)
+        if (_cache._seen.size() > 4096) _cache._seen.clear();
+        _cache._seen[&o] = e;
+        const bool into = group && !clip && plain;
+        if (_checking) {
+            const UnderCache::Kept& k = _cache._kept[_kept];
+            // (Whatever comes after all that was kept below: the changed object kept at may be gone.)
+            if (_checked == k.below.size()) {
+                copyIn();
+                _checking = false;
+                return Go::Draw;
+            }
+            e.into = into;
+            if (!(k.below[_checked] == e)) {
+                _failed = true;
+                return Go::Skip;
+            }
+            ++_checked;
+            if (!into) return Go::Skip;
+            copyIn();
+            return Go::Into;
+        }
+        if (!_keeping) return Go::Draw;
+        if (changed) {
+            // (Nothing below it: nothing to spare.)
+            if (_below.empty()) _keeping = false;
+            else keep();
+            return Go::Draw;
+        }
+        if (group && !clip && !plain) {
+            _keeping = false;
+            return Go::Draw;
+        }
+        e.into = into;
+        _below.push_back(e);
+        if (!into) return Go::Draw;
+        _levels.push_back(copyOut());
+        return Go::Into;
+    }
+
+    /// A group's surface counts, from now till left().
+    void entered(const Target& group) {
+        _outer.push_back(_layer);
+        _layer = group;
+    }
+
+    /// Back from the group entered last, its contents drawn (or checked).
+    void left() {
+        if (_checking && !_failed) {
+            // All kept below came, and nothing after them in the group.
+            if (_checked == _cache._kept[_kept].below.size()) {
+                copyIn();
+                _checking = false;
+            } else {
+                _failed = true;
+            }
+        }
+        // (What changed was not in the group: nothing kept.)
+        if (_keeping) _keeping = false;
+        _layer = _outer.back();
+        _outer.pop_back();
+    }
+
+    /// After the walk: when everything drawn in the kept area was what was kept below and nothing came
+    /// after it, the kept pixels are the part's.
+    void finish() {
+        if (!_checking || _failed || _checked != _cache._kept[_kept].below.size()) return;
+        copyIn();
+        _checking = false;
+    }
+
+    /// After a failed check: the kept area goes.
+    void forgetKept() {
+        if (_failed || _checking) _cache._kept.erase(_cache._kept.begin() + std::ptrdiff_t(_kept));
+    }
+
+private:
+    void keep() {
+        _keeping = false;
+        _levels.push_back(copyOut());
+        auto& kept = _cache._kept;
+        std::erase_if(kept, [&](const UnderCache::Kept& k) { return k.area.intersects(_area); });
+        constexpr std::size_t MAX_KEPT = 4;
+        if (kept.size() >= MAX_KEPT) kept.erase(kept.begin());
+        kept.push_back({_area, std::move(_below), std::move(_levels)});
+    }
+
+    // The part's pixels, on the surface that counts, into kept ones.
+    [[nodiscard]] std::vector<std::uint32_t> copyOut() const {
+        std::vector<std::uint32_t> pixels(std::size_t(_area.width) * std::size_t(_area.height));
+        copy(pixels.data(), _area, true);
+        return pixels;
+    }
+
+    // The next kept pixels back into the surface that counts.
+    void copyIn() {
+        const UnderCache::Kept& k = _cache._kept[_kept];
+        if (_level < k.levels.size()) copy(const_cast<std::uint32_t*>(k.levels[_level].data()), k.area, false);
+        ++_level;
+    }
+
+    // The part's pixels from the surface that counts (where it has them) to `kept` (of `keptArea`), or back.
+    void copy(std::uint32_t* kept, const Rectangle& keptArea, bool out) const {
+        cairo_surface_t* s = _layer.surface;
+        cairo_surface_flush(s);
+        auto* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        const int x0 = std::max(int(_area.x), _layer.ox);
+        const int x1 = std::min(int(_area.right()), _layer.ox + cairo_image_surface_get_width(s));
+        const int y0 = std::max(int(_area.y), _layer.oy);
+        const int y1 = std::min(int(_area.bottom()), _layer.oy + cairo_image_surface_get_height(s));
+        if (x0 >= x1) return;
+        const int kw = int(keptArea.width);
+        for (int y = y0; y < y1; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y - _layer.oy) * stride) + (x0 - _layer.ox);
+            std::uint32_t* keptRow = kept + std::ptrdiff_t(y - int(keptArea.y)) * kw + (x0 - int(keptArea.x));
+            if (out) std::memcpy(keptRow, row, std::size_t(x1 - x0) * 4);
+            else std::memcpy(row, keptRow, std::size_t(x1 - x0) * 4);
+        }
+        if (!out) cairo_surface_mark_dirty(s);
+    }
+
+    UnderCache& _cache;
+    Rectangle _area;
+    Target _layer;
+    std::vector<Target> _outer;
+    std::size_t _kept = 0, _checked = 0, _level = 0;
+    bool _checking = false, _failed = false, _keeping = true;
+    std::vector<UnderCache::Entry> _below;
+    std::vector<std::vector<std::uint32_t>> _levels;
+};
+
+Rectangle UnderCache::areaToDraw(const Rectangle& area, const std::vector<Rectangle>& wholes) const {
+    Rectangle out = area;
+    for (const auto& k : _kept) {
+        if (!k.area.intersects(out) || holds(k.area, out)) continue;
+        const Rectangle both = k.area.unite(out);
+        // (Not past three times the part: an area that moves on would otherwise take in all its way.)
+        if (both.width * both.height > 3 * area.width * area.height) continue;
+        if (std::all_of(wholes.begin(), wholes.end(),
+                        [&](const Rectangle& w) { return w.intersection(both) == w.intersection(out); }))
+            out = both;
+    }
+    return out;
+}
+
+namespace {
+
 class Pass {
 public:
-    Pass(const RenderTarget& target, const Matrix& globalToDevice)
+    Pass(const RenderTarget& target, const Matrix& globalToDevice, UnderCacheUse* under = nullptr)
         : _scale(target.deviceScale), _smoothing(target.smoothing), _globalToDevice(globalToDevice),
-          _only(target.only.isEmpty() ? target.clip : target.only) {}
+          _only(target.only.isEmpty() ? target.clip : target.only), _under(under) {
+        if (_under) _only = _under->watched();
+    }
 
     // Draws `o` through `m` (its space to device) with the colour transform `ct` for its content; a
     // group (filters, mask, blend) is composited with `alpha`, otherwise alpha is already in `ct`.
     void drawObject(Layer& layer, const DisplayObject& o, const Matrix& m, const ColorTransform& ct, double alpha,
                     BlendMode mode) {
+        if (_under && _under->failed()) return;
         const auto mask = o.mask();
         const FilterList& filters = o.filterList();
         if (filters.empty() && !mask && mode == BlendMode::Normal) {
@@ -152,9 +360,29 @@ public:
             drawClippedToMask(layer, o, m, ct, *mask, pixels))
             return;
 
+        bool into = false;
+        if (_under && layer.surface == _under->surface()) {
+            if (!pixels.intersects(_under->watched())) {
+                if (_under->checking()) return;
+            } else {
+                const auto go = tell(o, true, m, ct, alpha, mode, nullptr, filters.empty());
+                if (go == UnderCacheUse::Go::Skip) return;
+                into = go == UnderCacheUse::Go::Into;
+            }
+        }
         cairo_surface_t* group = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         Layer gl{group, cairo_create(group), x0, y0, pixels, true};
+        if (into) _under->entered({group, x0, y0});
         drawTree(gl, o, m, ct);
+        if (into) {
+            _under->left();
+            _only = _under->watched();
+            if (_under->failed()) {
+                cairo_destroy(gl.cr);
+                cairo_surface_destroy(group);
+                return;
+            }
+        }
         if (mask) {
             cairo_surface_t* cover = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
             Layer ml{cover, cairo_create(cover), x0, y0, gl.clip, true};
@@ -177,12 +405,19 @@ public:
     }
 
     void drawTree(Layer& layer, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
-        if (paintsNothing(ct)) return;
+        if (paintsNothing(ct) || (_under && _under->failed())) return;
         // (By what the content paints: art may reach past its box, and a clip that ends within that
         // reach must still get the pixels the art paints there.)
         const Rectangle own = o.paintedBounds();
         const Rectangle painted = m.applyBounds(own);
-        if (own.isEmpty() || (painted.intersects(layer.clip) && painted.intersects(_only))) {
+        bool draw = true;
+        if (_under && layer.surface == _under->surface()) {
+            // (A line along an axis has bounds of no height, yet paints: wherever it is, it counts.)
+            const bool counts = own.isEmpty() ? own != Rectangle{} : painted.intersects(_under->watched());
+            if (counts) draw = tell(o, false, m, ct, 1, BlendMode::Normal) == UnderCacheUse::Go::Draw;
+            else draw = !_under->checking();
+        }
+        if (draw && (own.isEmpty() || (painted.intersects(layer.clip) && painted.intersects(_only)))) {
             cairo_save(layer.cr);
             const cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx - layer.ox, m.ty - layer.oy};
             cairo_set_matrix(layer.cr, &cm);
@@ -204,6 +439,15 @@ public:
     }
 
 private:
+    // A draw into the picture itself, told to the under cache.
+    UnderCacheUse::Go tell(const DisplayObject& o, bool group, const Matrix& m, const ColorTransform& ct,
+                           double alpha, BlendMode mode, const std::vector<Rectangle>* clip = nullptr,
+                           bool plain = false) {
+        const auto go = _under->reach(o, group, m, ct, alpha, mode, clip, plain);
+        _only = _under->watched();
+        return go;
+    }
+
     // A mask that covers whole pixels of unrotated rectangles is a clip: `o` is drawn straight into the
     // layer under it, with the same pixels its group would give (`pixels` is the group's area). False,
     // drawing nothing, for any other mask.
@@ -232,6 +476,15 @@ private:
             if (!onPixelEdge(r.x) || !onPixelEdge(r.y) || !onPixelEdge(r.right()) || !onPixelEdge(r.bottom()))
                 return false;
         if (!paintsOnlyOver(o)) return false;
+        // (Drawn straight into the layer, the group hides nothing below it from the under cache.)
+        if (_under && layer.surface == _under->surface()) {
+            if (!pixels.intersects(_under->watched())) {
+                if (_under->checking()) return true;
+            } else {
+                tell(o, true, m, ct, 1, BlendMode::Normal, &covered);
+                if (_under->failed()) return true;
+            }
+        }
         if (clip.empty()) return true;
         const bool coversAll = clip.size() == 1 && contains(clip[0], pixels);
         cairo_save(layer.cr);
@@ -321,6 +574,7 @@ private:
     bool _smoothing;
     Matrix _globalToDevice;
     Rectangle _only;
+    UnderCacheUse* _under;
 };
 
 }  // namespace
@@ -351,15 +605,26 @@ cairo_operator_t cairoOperator(BlendMode mode) {
 void renderTree(const RenderTarget& target, const DisplayObject& root, const Matrix& toDevice, const ColorTransform& ct,
                 BlendMode mode) {
     if (!target.surface || target.clip.isEmpty()) return;
-    Pass pass(target, root.concatenatedMatrix().inverted().then(toDevice));
+    const Matrix globalToDevice = root.concatenatedMatrix().inverted().then(toDevice);
     const Rectangle& edges = target.picture.isEmpty() ? target.clip : target.picture;
-    Layer layer{target.surface, cairo_create(target.surface), 0, 0, target.clip, target.erasable,
-                onPixelEdge(edges.x) && onPixelEdge(edges.y) && onPixelEdge(edges.right()) && onPixelEdge(edges.bottom())};
-    cairo_rectangle(layer.cr, target.clip.x, target.clip.y, target.clip.width, target.clip.height);
-    cairo_clip(layer.cr);
-    pass.drawObject(layer, root, toDevice, ct, 1, mode);
-    cairo_destroy(layer.cr);
-    cairo_surface_flush(target.surface);
+    const auto run = [&](UnderCacheUse* under) {
+        Pass pass(target, globalToDevice, under);
+        Layer layer{target.surface, cairo_create(target.surface), 0, 0, target.clip, target.erasable,
+                    onPixelEdge(edges.x) && onPixelEdge(edges.y) && onPixelEdge(edges.right()) && onPixelEdge(edges.bottom())};
+        cairo_rectangle(layer.cr, target.clip.x, target.clip.y, target.clip.width, target.clip.height);
+        cairo_clip(layer.cr);
+        pass.drawObject(layer, root, toDevice, ct, 1, mode);
+        cairo_destroy(layer.cr);
+        cairo_surface_flush(target.surface);
+    };
+    if (!target.under || target.only.isEmpty()) return run(nullptr);
+    UnderCacheUse checked(*target.under, target.surface, target.only, true);
+    run(&checked);
+    checked.finish();
+    if (!checked.failed() && !checked.checking()) return;
+    checked.forgetKept();
+    UnderCacheUse noted(*target.under, target.surface, target.only, false);
+    run(&noted);
 }
 
 }  // namespace rt

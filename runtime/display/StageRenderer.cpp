@@ -27,7 +27,8 @@ struct StageRenderer::Surface {
 };
 
 StageRenderer::StageRenderer(int widthPx, int heightPx)
-    : _surface(std::make_unique<Surface>()), _tracker(std::make_unique<ChangeTracker>()) {
+    : _surface(std::make_unique<Surface>()), _tracker(std::make_unique<ChangeTracker>()),
+      _under(std::make_unique<UnderCache>()) {
     widthPx = std::max(1, widthPx);
     heightPx = std::max(1, heightPx);
     _surface->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, widthPx, heightPx);
@@ -75,7 +76,10 @@ std::vector<Rectangle> StageRenderer::renderChanges(const Stage& stage) {
         rects = {{0, 0, double(width()), double(height())}};
         _wholeDrawn = true;
     }
-    for (const auto& r : rects) draw(stage, r);
+    for (auto& r : rects) {
+        r = _under->areaToDraw(r, _tracker->filteredGroups()).intersection({0, 0, double(width()), double(height())});
+        draw(stage, r);
+    }
     _renderedRevision = displayRevision();
     return rects;
 }
@@ -94,9 +98,10 @@ void StageRenderer::draw(const Stage& stage, const Rectangle& area) {
     cairo_surface_t* surface = whole ? _surface->surface : _surface->part;
     cairo_t* cr = whole ? _surface->cr : _surface->partCr;
     const Rectangle drawn = whole ? area : Rectangle{0, area.y, double(width()), area.height};
+    // (The ground under the drawing only where the part is: the rest of its rows is not copied.)
     cairo_identity_matrix(cr);
     cairo_reset_clip(cr);
-    cairo_rectangle(cr, drawn.x, drawn.y, drawn.width, drawn.height);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
     cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -116,7 +121,10 @@ void StageRenderer::draw(const Stage& stage, const Rectangle& area) {
     target.deviceScale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
     target.clip = visible.intersection(drawn);
     target.picture = visible;
-    if (!whole) target.only = area;
+    if (!whole) {
+        target.only = area;
+        target.under = _under.get();
+    }
     // The window shows no transparency: erasing blends have nothing to erase from at the top.
     target.erasable = false;
     renderTree(target, stage, stage.matrix().then(m));

@@ -13,6 +13,7 @@ namespace rt {
 class ChangeTracker;
 class DisplayObject;
 class Stage;
+class UnderCache;
 
 /// Draws the display list into a pixel surface of its own: the 1067 x 600 visible area centred on the
 /// 800 x 600 stage, scaled to the surface with its aspect kept (black bars where the aspects differ).
@@ -60,6 +61,7 @@ private:
 
     std::unique_ptr<Surface> _surface;
     std::unique_ptr<ChangeTracker> _tracker;
+    std::unique_ptr<UnderCache> _under;
     Matrix _stageToSurface;
     std::uint64_t _renderedRevision = 0;
     bool _wholeDrawn = false;

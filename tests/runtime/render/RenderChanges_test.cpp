@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ struct ChangingSlide {
     Ptr<Shape> line = make<Shape>();
     Ptr<Shape> below = square(820, 400, 70, 0x0000aa);
     Ptr<Shape> above = square(850, 420, 70, 0xaa00aa);
+    // Crosses the corner of the visible area (where the picture's edge may fall inside a pixel).
+    Ptr<Shape> cornered = square(-150, -20, 40, 0x008800);
     std::vector<Ptr<Shape>> comers;
 
     explicit ChangingSlide(Stage& s) : stage(s) {
@@ -112,6 +115,7 @@ struct ChangingSlide {
         stage.addChild(line);
         stage.addChild(below);
         stage.addChild(above);
+        stage.addChild(cornered);
     }
 
     enum Change : unsigned {
@@ -130,7 +134,8 @@ struct ChangingSlide {
         ORDER = 4096,
         COME_AND_GO = 8192,
         HIDE = 16384,
-        EVERYTHING = 32767,
+        CORNER = 32768,
+        EVERYTHING = 65535,
     };
 
     void step(int frame, unsigned changes) {
@@ -170,6 +175,10 @@ struct ChangingSlide {
             }
         }
         if (changes & HIDE) glowing->setVisible(frame % 3 != 2);
+        if (changes & CORNER) {
+            cornered->setX(-150 + 3.1 * frame);
+            cornered->setY(-20 + 2.3 * frame);
+        }
     }
 };
 
@@ -227,6 +236,9 @@ TEST(RenderChanges, EveryFrameOfAChangingSlideMatchesAWholeRedraw) {
         {"everything", S::EVERYTHING, 1920, 1080},
         {"a blurred object moving, letterboxed", S::BLUR, 900, 700},
         {"crossing an inner shadow, scaled", S::CROSS_SHADOW, 1600, 900},
+        {"across the corner", S::CORNER, 1067, 600},
+        {"across the corner, letterboxed", S::CORNER, 1067, 700},
+        {"across the corner, letterboxed", S::CORNER, 900, 700},
     };
     for (const Case& c : cases) {
         testing::Harness h;
@@ -240,6 +252,147 @@ TEST(RenderChanges, EveryFrameOfAChangingSlideMatchesAWholeRedraw) {
             const Difference d = compare(changes, whole);
             ASSERT_EQ(d.count, 0) << c.what << " at " << c.width << " x " << c.height << ", frame " << frame
                                   << ": first at " << d.x << ", " << d.y;
+        }
+    }
+}
+
+// Pulses that repeat frame after frame (each pulse a new shape) over still things, which now and then
+// change too: what lay below a pulse last time must not be taken for what lies there now.
+TEST(RenderChanges, PulsesOverThingsThatChangeNowAndThen) {
+    const auto pulse = [](double x, double y) {
+        auto s = make<Shape>();
+        s->graphics().lineStyle(4, 0x884400, 0.7);
+        s->graphics().beginFill(0xffcc00, 0.5);
+        s->graphics().drawCircle(0, 0, 30);
+        s->graphics().endFill();
+        s->setX(x);
+        s->setY(y);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        bool held;
+        bool renewed;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"on the stage", false, true, 1067, 600},
+        {"in a masked holder", true, true, 1067, 600},
+        {"in a masked holder, each pulse one shape", true, false, 1067, 600},
+        {"in a masked holder, the picture's edges inside pixels", true, true, 1920, 1080},
+    };
+    for (const Case& c : cases) {
+        testing::Harness h;
+        Container* holder = &h.stage();
+        Ptr<Container> held = make<Container>();
+        Ptr<Shape> holderMask = make<Shape>();
+        holderMask->graphics().beginFill(0);
+        holderMask->graphics().drawRect(-100, 0, 1000, 600);
+        holderMask->graphics().endFill();
+        if (c.held) {
+            // (Something on the stage under the holder too.)
+            h.stage().addChild(blob(330, 230, 0x202020, 140, 140));
+            h.stage().addChild(held);
+            h.stage().addChild(holderMask);
+            held->setMask(holderMask);
+            holder = held.get();
+        }
+        Container& stage = *holder;
+        // Everything below the first pulse lies within its widest circle.
+        auto ground = blob(250, 180, 0xd0e0f0, 300, 240);
+        ground->setAlpha(0.7);
+        auto dot = blob(385, 285, 0x884488, 20, 16);
+        auto pixels = make<BitmapData>(30, 20, true, 0xff336699);
+        auto picture = make<Bitmap>(pixels);
+        picture->setX(370);
+        picture->setY(270);
+        picture->setScaleX(2);
+        picture->setScaleY(2);
+        auto framed = make<Container>();
+        framed->addChild(blob(0, 0, 0xff0066, 60, 40));
+        framed->setX(360);
+        framed->setY(300);
+        // (On whole pixels of the window: the mask is drawn as a clip.)
+        auto frame = square(360.5, 300, 30, 0);
+        framed->setMask(frame);
+        // (Under the other pulse: what lies below a filtered group is never kept.)
+        auto glowing = blob(140, 470, 0x66cc66, 20, 14);
+        glowing->setFilters({make<GlowFilter>(0x0000ff, 1, 8, 8, 2)});
+        auto hairline = make<Shape>();
+        hairline->graphics().lineStyle(0, 0x000000);
+        hairline->graphics().moveTo(0, 0);
+        hairline->graphics().lineTo(60, 0);
+        hairline->setX(370);
+        hairline->setY(310.5);
+        for (const Ptr<DisplayObject>& o : std::initializer_list<Ptr<DisplayObject>>{
+                 ground, dot, picture, framed, frame, glowing, hairline})
+            stage.addChild(o);
+        Ptr<Shape> pulses[] = {pulse(400, 300), pulse(150, 480)};
+        // (Each in a box of its own, which draws nothing itself.)
+        for (const auto& p : pulses) {
+            auto box = make<Container>();
+            box->addChild(p);
+            stage.addChild(box);
+        }
+        Ptr<Shape> comer;
+
+        struct Event {
+            int frame;
+            const char* what;
+            std::function<void()> step;
+        };
+        const Event events[] = {
+            {8, "a dot below tinted",
+             [&] {
+                 ColorTransform ct;
+                 ct.greenMultiplier = 0.6;
+                 dot->setColorTransform(ct);
+             }},
+            {10, "the ground tinted (more than the pulse's area)",
+             [&] {
+                 ColorTransform ct;
+                 ct.blueOffset = -40;
+                 ground->setColorTransform(ct);
+             }},
+            {12, "a pixel of the picture", [&] { pixels->setPixel32(7, 6, 0xffff0000); }},
+            {16, "the frame of a masked object moved", [&] { frame->setX(frame->x() + 10); }},
+            {18, "a hairline moved", [&] { hairline->setY(hairline->y() + 3); }},
+            {20, "an object come below",
+             [&] {
+                 comer = square(380, 280, 30, 0x222288);
+                 stage.addChildAt(comer, 1);
+             }},
+            {24, "two below swapped", [&] { stage.swapChildren(comer, dot); }},
+            {32, "a glow below changed", [&] { glowing->setFilters({make<GlowFilter>(0xff00ff, 1, 12, 12, 2)}); }},
+            {36, "an object below gone", [&] { stage.removeChild(comer); }},
+        };
+        StageRenderer changes(c.width, c.height), whole(c.width, c.height);
+        const char* last = "no change below";
+        for (int f = 0; f < 56; ++f) {
+            for (int i = 0; i < 2; ++i) {
+                // A pulse grows for six frames, and the next one is a new shape; the first rests a while.
+                auto& p = pulses[i];
+                if (f % 6 == 0 && c.renewed) {
+                    const Ptr<Container> box = p->parent();
+                    box->removeChild(p);
+                    p = pulse(p->x(), p->y());
+                    box->addChild(p);
+                }
+                p->setScaleX(1 + 0.25 * (f % 6));
+                p->setScaleY(1 + 0.25 * (f % 6));
+                p->setVisible(i == 1 || f < 45 || f > 47);
+            }
+            for (const Event& e : events)
+                if (e.frame == f) {
+                    e.step();
+                    last = e.what;
+                }
+            h.advanceFrames(1);
+            changes.renderChanges(h.stage());
+            whole.render(h.stage());
+            const Difference d = compare(changes, whole);
+            ASSERT_EQ(d.count, 0) << c.what << ", frame " << f << ", last " << last << ": first at " << d.x << ", "
+                                  << d.y;
         }
     }
 }
