@@ -1,6 +1,7 @@
 #include "runtime/time/Loop.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "runtime/core/Failures.hpp"
@@ -61,6 +62,10 @@ double Loop::nextDue() const {
 
 double Loop::nextTaskDue() const {
     return _tasks.empty() ? std::numeric_limits<double>::infinity() : _tasks.begin()->first.at;
+}
+
+int Loop::waitMsUntil(double due) const {
+    return static_cast<int>(std::ceil(std::clamp(due - now(), 0.0, 1000.0)));
 }
 
 bool Loop::runNextUpTo(double limit) {

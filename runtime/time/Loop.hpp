@@ -61,6 +61,9 @@ public:
     [[nodiscard]] double nextDue() const;
     /// The time the next task is due; infinity when none waits.
     [[nodiscard]] double nextTaskDue() const;
+    /// Whole milliseconds from now until `due`, for a wait: rounded up (a wait that ends before `due`
+    /// finds nothing to run, and the loop spins until it is), 0 once due, at most a second.
+    [[nodiscard]] int waitMsUntil(double due) const;
     /// True when a task is waiting.
     [[nodiscard]] bool hasTasks() const { return !_tasks.empty(); }
 

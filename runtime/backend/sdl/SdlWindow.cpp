@@ -308,8 +308,7 @@ int SdlWindow::run() {
         // Frames at the stage's rate while they have anything to do; else asleep until the next task or
         // input (woken once a second all the same).
         const double next = _impl->stage->framesWanted() ? loop.nextDue() : loop.nextTaskDue();
-        const double wait = std::clamp(next - loop.now(), 0.0, 1000.0);
-        if (wait >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+        if (const int wait = loop.waitMsUntil(next); wait > 0) SDL_WaitEventTimeout(nullptr, wait);
     }
     return failures().fatal ? 1 : 0;
 }

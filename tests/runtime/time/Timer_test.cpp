@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -107,3 +108,16 @@ TEST_F(VirtualClock, ErrorBoundaryTracesAndTheLoopGoesOn) {
 }
 
 }  // namespace
+
+// The window sleeps this long before its next frame or task: never shorter, or it wakes early, finds nothing
+// to run and polls until the time comes (a spin before every frame).
+TEST_F(VirtualClock, AWaitForTheNextFrameNeverEndsBeforeIt) {
+    auto& loop = rt::Loop::main();
+    loop.advance(100);
+    const struct {
+        double due;
+        int ms;
+    } cases[] = {{100, 0}, {50, 0}, {100.3, 1}, {133.3, 34}, {133, 33}, {1099.5, 1000}, {5000, 1000},
+                 {std::numeric_limits<double>::infinity(), 1000}};
+    for (const auto& c : cases) EXPECT_EQ(loop.waitMsUntil(c.due), c.ms) << "due at " << c.due;
+}
