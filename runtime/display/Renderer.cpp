@@ -100,7 +100,7 @@ bool onPixelEdge(double v) { return std::abs(v - std::round(v)) < 1.0 / 512; }
 // under a clip and drawing it into a group composited over the layer give the same pixels. Children
 // drawn as a group of their own paint that group over.
 bool paintsOnlyOver(const DisplayObject& o) {
-    const auto* container = dynamic_cast<const Container*>(&o);
+    const auto* container = o.asContainer();
     if (!container) return true;
     for (const auto& child : container->children()) {
         if (!child->visible() || child->isMask()) continue;
@@ -160,9 +160,10 @@ public:
              BlendMode mode, const std::vector<Rectangle>* clip = nullptr, bool plain = false) {
         UnderCache::Entry e{&o, group, false, o.looksRevision(), nullptr, 0, m, ct, alpha, mode,
                             clip ? *clip : std::vector<Rectangle>{}};
-        if (const auto* bitmap = group ? nullptr : dynamic_cast<const Bitmap*>(&o); bitmap && bitmap->bitmapData()) {
-            e.data = bitmap->bitmapData().get();
-            e.dataRevision = bitmap->bitmapData()->revision();
+        if (!group) {
+            const auto source = o.contentSource();
+            e.data = source.data;
+            e.dataRevision = source.revision;
         }
         const auto seen = _cache._seen.find(&o);
         const bool changed = seen == _cache._seen.end() || !(seen->second == e);
@@ -429,7 +430,7 @@ public:
             o.drawContent(context);
             cairo_restore(layer.cr);
         }
-        const auto* container = dynamic_cast<const Container*>(&o);
+        const auto* container = o.asContainer();
         if (!container) return;
         for (const auto& child : container->children()) {
             if (!child->visible() || child->isMask()) continue;
