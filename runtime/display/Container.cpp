@@ -182,19 +182,29 @@ bool Container::namedChild(std::string_view name, Value& out) const {
     return false;
 }
 
-Rectangle Container::boundsThrough(const Matrix& m) const {
+namespace {
+// Whether `r` covers `area` with a pixel to spare: then anything `r` is part of, cut to `area`, is `area`'s
+// own edges, whatever rounding its own edges went through.
+bool coversWithRoom(const Rectangle& r, const Rectangle& area) {
+    return r.x <= area.x - 1 && r.y <= area.y - 1 && r.right() >= area.right() + 1 && r.bottom() >= area.bottom() + 1;
+}
+}  // namespace
+
+Rectangle Container::boundsThrough(const Matrix& m, const Rectangle* enough) const {
     Rectangle r;
     bool any = false;
     const Rectangle own = contentBounds();
     if (!own.isEmpty()) {
         r = m.applyBounds(own);
         any = true;
+        if (enough && coversWithRoom(r, *enough)) return r;
     }
     for (const auto& c : _children) {
-        const Rectangle cb = c->boundsThrough(c->matrix().then(m));
+        const Rectangle cb = c->boundsThrough(c->matrix().then(m), enough);
         if (cb.width == 0 && cb.height == 0) continue;
         r = any ? r.unite(cb) : cb;
         any = true;
+        if (enough && coversWithRoom(r, *enough)) return r;
     }
     if (!any) {
         const Point p = m.apply({0, 0});

@@ -90,7 +90,8 @@ public:
 
 protected:
     bool namedChild(std::string_view name, Value& out) const override;
-    [[nodiscard]] Rectangle boundsThrough(const Matrix& m) const override;
+    using DisplayObject::boundsThrough;
+    [[nodiscard]] Rectangle boundsThrough(const Matrix& m, const Rectangle* enough) const override;
     /// Hooks for subclasses, after a child joined or before it leaves the list.
     virtual void childAdded(const Ptr<DisplayObject>& child) { (void)child; }
     virtual void childRemoving(const Ptr<DisplayObject>& child) { (void)child; }

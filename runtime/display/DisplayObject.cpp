@@ -233,7 +233,7 @@ Ptr<DisplayObject> DisplayObject::root() const {
     }
 }
 
-Rectangle DisplayObject::boundsThrough(const Matrix& m) const {
+Rectangle DisplayObject::boundsThrough(const Matrix& m, const Rectangle*) const {
     const Rectangle r = contentBounds();
     if (r.isEmpty() && r.width == 0 && r.height == 0 && r.x == 0 && r.y == 0) {
         const Point p = m.apply({0, 0});

@@ -148,6 +148,10 @@ public:
     [[nodiscard]] virtual bool hitShape(const Point& local) const;
     /// The bounds of this object (content and children) through `m`, from its own space.
     [[nodiscard]] Rectangle transformedBounds(const Matrix& m) const { return boundsThrough(m); }
+    /// `transformedBounds(m)` as far as it matters within `clip`: cut to `clip`, both give the same
+    /// rectangle, but a container stops adding up its children once what it has covers `clip` with a
+    /// pixel to spare (a holder of the whole stage is not walked through for a small part of it).
+    [[nodiscard]] Rectangle boundsOver(const Matrix& m, const Rectangle& clip) const { return boundsThrough(m, &clip); }
 
     /// Draws the object's own content (not its children) in its own space; the renderer has set up the
     /// transform, clip, alpha and colour transform. Nothing by default.
@@ -174,7 +178,10 @@ public:
 protected:
     [[nodiscard]] Ptr<EventDispatcher> eventParent() const override;
     /// The bounds of this object (its content and, for containers, its children) through `m`.
-    [[nodiscard]] virtual Rectangle boundsThrough(const Matrix& m) const;
+    [[nodiscard]] Rectangle boundsThrough(const Matrix& m) const { return boundsThrough(m, nullptr); }
+    /// The same, or, when `enough` is given, possibly only a part of them that covers `enough` with a
+    /// pixel to spare on every side.
+    [[nodiscard]] virtual Rectangle boundsThrough(const Matrix& m, const Rectangle* enough) const;
     void listenersChanged(std::string_view type) override;
 
 private:

@@ -336,7 +336,8 @@ public:
         }
         if (alpha <= 0 || paintsNothing(ct)) return;
         // The group holds the object and everything its filters paint.
-        Rectangle area = o.transformedBounds(m);
+        // (Without filters only what lies within the clip counts.)
+        Rectangle area = filters.empty() ? o.boundsOver(m, layer.clip) : o.transformedBounds(m);
         Rectangle grown = layer.clip;
         for (const auto& f : filters) {
             area = area.unite(f->outputArea(area, _scale));

@@ -82,6 +82,35 @@ TEST(Graphics, ContainerDrawingIsMadeOnFirstUseAndCountsInItsBounds) {
     EXPECT_DOUBLE_EQ(box->width(), 70);
 }
 
+// The renderer asks for a group's bounds only within the part it draws; whatever the walk leaves out, the
+// bounds cut to that part are those of the whole tree (a scaled, turned holder whose first child, a
+// backdrop, covers most parts and whose later children reach further out or lie elsewhere).
+TEST(Graphics, BoundsWithinAPartAreTheWholeBoundsCutToIt) {
+    auto holder = rt::make<rt::Container>();
+    const auto shape = [&](double x, double y, double w, double h) {
+        auto s = rt::make<rt::Shape>();
+        s->graphics().beginFill(0);
+        s->graphics().drawRect(x, y, w, h);
+        holder->addChild(s);
+        return s;
+    };
+    shape(0, 0, 1067, 600);
+    shape(-40.25, 100, 60, 60.5);
+    auto inner = rt::make<rt::Container>();
+    inner->addChild(shape(1000, 580, 120.75, 90));
+    inner->setRotation(3);
+    holder->addChild(inner);
+    const rt::Matrix m = rt::Matrix::fromBox(1.8, 1.8, 0, 240.3, 0);
+    const rt::Rectangle parts[] = {{100, 100, 50, 40},     {0, 0, 1920, 1080},  {1700, 900, 300, 300},
+                                   {235.5, 170.25, 20, 30}, {-50, 200, 300, 10}, {5000, 5000, 10, 10},
+                                   {241.3, 1.0, 1918, 1078}};
+    for (const auto& part : parts) {
+        const rt::Rectangle whole = holder->transformedBounds(m).intersection(part);
+        const rt::Rectangle within = holder->boundsOver(m, part).intersection(part);
+        EXPECT_EQ(within, whole) << part.x << "," << part.y << " " << part.width << "x" << part.height;
+    }
+}
+
 TEST(Graphics, GradientFromParallelListsTakesTheShortest) {
     rt::Graphics g;
     g.beginGradientFill("radial", {0xff0000, 0x00ff00, 0x0000ff}, {1, 0.5}, {0, 128, 255});
