@@ -74,8 +74,7 @@ Ptr<DisplayObject> Container::addChild(const Ptr<DisplayObject>& child) { return
 
 Ptr<DisplayObject> Container::addChildAt(const Ptr<DisplayObject>& child, int index) {
     if (!RT_ASSERT(child != nullptr, "addChild of no object")) return nullptr;
-    if (!RT_ASSERT(!(objectCast<Container>(child.get()) &&
-                     static_cast<Container*>(child.get())->contains(this)),
+    if (!RT_ASSERT(!(child->asContainer() && child->asContainer()->contains(this)),
                    "a container can not be added to itself or to something inside it"))
         return child;
     if (auto old = child->parent()) {

@@ -431,8 +431,8 @@ Ptr<DisplayObject> SymbolFactory::build(const SymbolDef& symbol, const std::shar
     if (!object) throw PackageError(package.where(symbol.offset, codeClassError(symbol.code)));
     object->setClassName(symbol.className);
     object->setOrigin(origin);
-    auto* container = objectCast<Container>(object.get());
-    if (auto* clip = objectCast<Clip>(object.get())) {
+    auto* container = object->asContainer();
+    if (auto* clip = container ? container->asClip() : nullptr) {
         clip->setTimeline(timeline);
     } else if (container) {
         // A code class that is a container but no clip takes the children of frame 1 for good.
