@@ -82,7 +82,7 @@ double ease(KeyTween tween, double t) {
 }
 
 // The placement of a child on `frame` from its keys (ordered by frame).
-TimelineKey placementAt(const std::vector<TimelineKey>& keys, int frame) {
+TimelineKey placementAt(const std::pmr::vector<TimelineKey>& keys, int frame) {
     auto next = std::upper_bound(keys.begin(), keys.end(), frame,
                                  [](int f, const TimelineKey& k) { return f < k.frame; });
     if (next == keys.begin()) return keys.front();

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,7 @@ struct TimelineChild {
     /// span. Code gives it; a package's timeline leaves it empty and makes its children from its data.
     std::function<Ptr<DisplayObject>()> make;
     /// The placements, ordered by frame. None: the child keeps where its factory put it.
-    std::vector<TimelineKey> keys;
+    std::pmr::vector<TimelineKey> keys;
 };
 
 /// A label on a frame.
@@ -87,6 +88,8 @@ struct FrameAction {
 /// A timeline's frame actions, at most one per frame, ordered by frame.
 class FrameActions {
 public:
+    explicit FrameActions(std::pmr::memory_resource* memory = std::pmr::get_default_resource()) : _list(memory) {}
+
     /// The function of `frame`'s action, made a code action (an empty one first when it has none):
     /// `actions[10] = [](rt::Clip& c) { c.stop(); };`
     std::function<void(Clip&)>& operator[](int frame);
@@ -99,7 +102,7 @@ public:
     void reserve(std::size_t n) { _list.reserve(n); }
 
 private:
-    std::vector<FrameAction> _list;
+    std::pmr::vector<FrameAction> _list;
 };
 
 /// The timeline of a symbol: filled once (from a package or by code), then shared by every clip made
@@ -117,6 +120,10 @@ private:
 ///     auto clip = rt::Clip::fromTimeline(tl);
 struct Timeline {
     Timeline() = default;
+    /// Its children, keys, actions and sounds take their memory from `memory` (a package's timelines take
+    /// theirs from one block).
+    explicit Timeline(std::pmr::memory_resource* memory)
+        : children(memory), actions(memory), sounds(memory) {}
     Timeline(const Timeline&) = default;
     Timeline& operator=(const Timeline&) = default;
     virtual ~Timeline() = default;
@@ -124,10 +131,10 @@ struct Timeline {
     int totalFrames = 1;
     /// In label order (the order of the package, which is normally frame order).
     std::vector<FrameLabel> labels;
-    std::vector<TimelineChild> children;
+    std::pmr::vector<TimelineChild> children;
     /// One action per frame, run each time the playhead enters that frame.
     FrameActions actions;
-    std::vector<TimelineSound> sounds;
+    std::pmr::vector<TimelineSound> sounds;
 
     /// A new instance of `children[index]`: what its `make` gives (null without one). A package's
     /// timeline makes its children from the package's data.

@@ -1,6 +1,8 @@
 #include "runtime/load/SymbolFactory.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory_resource>
 #include <numbers>
 #include <unordered_set>
 
@@ -22,9 +24,13 @@ namespace rt {
 
 namespace {
 
-// What a symbol's timeline factories need to know of where they are: the domain the package's classes
-// went into (weak: the domain owns the definitions that own the timeline) and the package.
+// What a symbol's timeline needs to know of where it is: the domain the package's classes went into
+// (weak: the domain owns the definitions that own the timeline) and the package. Shared by the
+// package's timelines.
 struct Home {
+    Home(std::weak_ptr<ClassDomain> domain, std::shared_ptr<const Package> package, std::weak_ptr<LoadInfo> info, std::size_t bytes)
+        : domain(std::move(domain)), package(std::move(package)), info(std::move(info)), memory(std::max<std::size_t>(bytes, 1)) {}
+
     std::weak_ptr<ClassDomain> domain;
     std::shared_ptr<const Package> package;
     std::weak_ptr<LoadInfo> info;
@@ -41,6 +47,10 @@ struct Home {
         *shared = o;
         return o;
     }
+
+    /// The one block (grown when short) that the lists of the package's timelines take their memory from,
+    /// freed with the last of them. Main thread only.
+    mutable std::pmr::monotonic_buffer_resource memory;
 };
 
 GraphicsFill gradientFill(const Paint& p) {
@@ -118,9 +128,8 @@ void drawShape(Graphics& g, const std::vector<ShapeItem>& items) {
     }
 }
 
-// The keys of a child with what each leaves out carried over from the key before.
-std::vector<TimelineKey> resolveKeys(const std::vector<KeyDef>& keys) {
-    std::vector<TimelineKey> out;
+// The keys of a child with what each leaves out carried over from the key before, into `out`.
+void resolveKeys(const std::vector<KeyDef>& keys, std::pmr::vector<TimelineKey>& out) {
     out.reserve(keys.size());
     TimelineKey k;
     for (const KeyDef& def : keys) {
@@ -138,7 +147,6 @@ std::vector<TimelineKey> resolveKeys(const std::vector<KeyDef>& keys) {
         k.tween = keyTweenFromName(def.tween);
         out.push_back(k);
     }
-    return out;
 }
 
 Ptr<TextField> makeText(const TextDef& t) {
@@ -268,20 +276,48 @@ FrameAction frameAction(const ActionDef& a) {
     return action;
 }
 
+// The bytes the lists of a symbol's timeline take (each list is reserved to its size at once).
+std::size_t timelineBytes(const SymbolDef& symbol, bool shapes) {
+    std::size_t keys = 0;
+    for (const ChildDef& c : symbol.children) keys += c.keys.size();
+    constexpr std::size_t ALIGNMENT = alignof(std::max_align_t);
+    return symbol.actions.size() * sizeof(FrameAction) +
+           symbol.sounds.size() * sizeof(TimelineSound) + keys * sizeof(TimelineKey) +
+           symbol.children.size() * (sizeof(TimelineChild) + (shapes ? sizeof(Graphics) : 0) + ALIGNMENT) + 6 * ALIGNMENT;
+}
+
+// A timeline's hold on its package's home: a base, so that the home, whose memory the timeline's lists
+// take, outlives them.
+struct HomeHold {
+    std::shared_ptr<const Home> home;
+};
+
+bool hasShapes(const SymbolDef& symbol) {
+    return std::any_of(symbol.children.begin(), symbol.children.end(),
+                       [](const ChildDef& c) { return c.kind == ChildDef::Kind::Shape; });
+}
+
 // A symbol's timeline, made once when its package is defined and shared by every instance: its
 // children are made from the package's data. Through `home` it keeps the package alive while a clip
-// uses it.
-class SymbolTimeline final : public Timeline {
+// uses it. Its lists (keys and drawings included) take their memory from the package's one block.
+class SymbolTimeline final : private HomeHold, public Timeline {
 public:
-    SymbolTimeline(std::shared_ptr<const Home> home, const SymbolDef& symbol) : _home(std::move(home)), _symbol(symbol) {
+    SymbolTimeline(std::shared_ptr<const Home> home, const SymbolDef& symbol)
+        : SymbolTimeline(std::move(home), symbol, hasShapes(symbol)) {}
+
+    SymbolTimeline(std::shared_ptr<const Home> homeOfPackage, const SymbolDef& symbol, bool shapes)
+        : HomeHold{std::move(homeOfPackage)}, Timeline(&home->memory), _symbol(symbol) {
         totalFrames = symbol.frames;
         labels.reserve(symbol.labels.size());
         for (const auto& [name, frame] : symbol.labels) labels.push_back({name, frame});
         children.reserve(symbol.children.size());
-        for (const ChildDef& child : symbol.children)
-            children.push_back({child.name, child.firstFrame, child.lastFrame, {}, resolveKeys(child.keys)});
+        for (const ChildDef& def : symbol.children) {
+            TimelineChild child{def.name, def.firstFrame, def.lastFrame, {}, std::pmr::vector<TimelineKey>(&home->memory)};
+            resolveKeys(def.keys, child.keys);
+            children.push_back(std::move(child));
+        }
         const auto& defs = symbol.children;
-        if (std::any_of(defs.begin(), defs.end(), [](const ChildDef& c) { return c.kind == ChildDef::Kind::Shape; })) {
+        if (shapes) {
             _drawings.resize(defs.size());
             for (std::size_t i = 0; i < defs.size(); ++i)
                 if (defs[i].kind == ChildDef::Kind::Shape) drawShape(_drawings[i], defs[i].shape);
@@ -300,18 +336,18 @@ public:
     }
 
     [[nodiscard]] const SymbolDef& symbol() const { return _symbol; }
-    [[nodiscard]] const Package& package() const { return *_home->package; }
+    [[nodiscard]] const Package& package() const { return *home->package; }
 
     [[nodiscard]] Ptr<DisplayObject> makeChild(std::size_t index) const override {
         const ChildDef& def = _symbol.children[index];
         Ptr<DisplayObject> object;
         if (def.kind == ChildDef::Kind::Symbol) {
-            auto domain = _home->domain.lock();
+            auto domain = home->domain.lock();
             object = domain ? objectPointerCast<DisplayObject>(domain->instantiate(def.ref)) : nullptr;
             if (!object) return nullptr;
         } else {
-            object = makeLeaf(*_home->package, def, _drawings.empty() ? nullptr : &_drawings[index]);
-            object->setOrigin(_home->origin());
+            object = makeLeaf(*home->package, def, _drawings.empty() ? nullptr : &_drawings[index]);
+            object->setOrigin(home->origin());
             object->onCreate();
         }
         object->setVisible(def.visible);
@@ -325,11 +361,10 @@ public:
 private:
     static inline const std::vector<std::string> NO_NAMES;
 
-    std::shared_ptr<const Home> _home;
     const SymbolDef& _symbol;
     /// The drawing of each shape child, in child order, made once for all instances (empty when the
     /// symbol has no shape).
-    std::vector<Graphics> _drawings;
+    std::pmr::vector<Graphics> _drawings{&home->memory};
     /// The names of the siblings each child masks, in child order (empty when no child has a mask).
     std::vector<std::vector<std::string>> _masks;
 };
@@ -535,7 +570,9 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
         for (const FieldDef& field : symbol.fields) checkFieldFilters(*package, symbol, field.value);
     const std::vector<std::size_t> nesting = nestingDepths(*package, *domain);
 
-    const auto home = std::make_shared<const Home>(Home{domain, package, info});
+    std::size_t bytes = 0;
+    for (const SymbolDef& symbol : package->symbols) bytes += timelineBytes(symbol, hasShapes(symbol));
+    const auto home = std::make_shared<const Home>(domain, package, info, bytes);
     auto timelines = std::make_shared<std::vector<std::shared_ptr<const Timeline>>>();
     timelines->reserve(package->symbols.size());
     for (const SymbolDef& symbol : package->symbols) timelines->push_back(std::make_shared<const SymbolTimeline>(home, symbol));
