@@ -84,8 +84,10 @@ std::size_t commandCount(const std::vector<ShapeItem>& items) {
     return n;
 }
 
-void drawShape(Graphics& g, const std::vector<ShapeItem>& items) {
-    g.reserve(commandCount(items));
+// `memory`: the block the drawing takes its memory from, which `keeper` keeps alive.
+void drawShape(Graphics& g, const std::vector<ShapeItem>& items, std::pmr::memory_resource* memory,
+               std::shared_ptr<const void> keeper) {
+    g.reserve(commandCount(items), memory, std::move(keeper));
     for (const ShapeItem& s : items) {
         if (s.stroke.kind == Paint::Kind::Solid) {
             g.lineStyle(s.strokeWidth, s.stroke.color, s.stroke.alpha);
@@ -278,10 +280,14 @@ FrameAction frameAction(const ActionDef& a) {
 
 // The bytes the lists of a symbol's timeline take (each list is reserved to its size at once).
 std::size_t timelineBytes(const SymbolDef& symbol, bool shapes) {
-    std::size_t keys = 0;
-    for (const ChildDef& c : symbol.children) keys += c.keys.size();
     constexpr std::size_t ALIGNMENT = alignof(std::max_align_t);
-    return symbol.actions.size() * sizeof(FrameAction) +
+    std::size_t keys = 0, drawings = 0;
+    for (const ChildDef& c : symbol.children) {
+        keys += c.keys.size();
+        if (c.kind == ChildDef::Kind::Shape)
+            drawings += Graphics::drawingBytes() + commandCount(c.shape) * sizeof(Graphics::Command) + 2 * ALIGNMENT;
+    }
+    return drawings + symbol.actions.size() * sizeof(FrameAction) +
            symbol.sounds.size() * sizeof(TimelineSound) + keys * sizeof(TimelineKey) +
            symbol.children.size() * (sizeof(TimelineChild) + (shapes ? sizeof(Graphics) : 0) + ALIGNMENT) + 6 * ALIGNMENT;
 }
@@ -320,7 +326,7 @@ public:
         if (shapes) {
             _drawings.resize(defs.size());
             for (std::size_t i = 0; i < defs.size(); ++i)
-                if (defs[i].kind == ChildDef::Kind::Shape) drawShape(_drawings[i], defs[i].shape);
+                if (defs[i].kind == ChildDef::Kind::Shape) drawShape(_drawings[i], defs[i].shape, &home->memory, home);
         }
         if (std::any_of(defs.begin(), defs.end(), [](const ChildDef& c) { return !c.mask.empty(); })) {
             _masks.resize(defs.size());
