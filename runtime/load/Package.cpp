@@ -6,8 +6,12 @@
 #include <array>
 #include <charconv>
 #include <climits>
+#include <bit>
+#include <cassert>
 #include <cstring>
+#include <memory>
 #include <span>
+#include <type_traits>
 
 #include "runtime/load/NumberText.hpp"
 
@@ -277,6 +281,85 @@ void treeOf(const pugi::xml_document& document, XmlTree& tree) {
 // library.
 struct NeedsLibrary {};
 
+}  // namespace
+
+struct Package::Storage {
+    /// The file's text, ended by a NUL: the records' names and values view it.
+    std::vector<std::uint8_t> text;
+    /// Where the XML library read the file: the records view the document it made.
+    std::unique_ptr<pugi::xml_document> document;
+    /// The memory of the records' lists, in a few blocks that grow.
+    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    std::byte* next = nullptr;
+    std::size_t left = 0;
+    /// The symbols by class name: their index + 1 (0: an empty slot), open addressing.
+    std::vector<std::uint32_t> index;
+
+    // Room for `n` records of type T, not yet made; the records are never destroyed, so they must not need it.
+    template <class T>
+    T* allocate(std::size_t n) {
+        static_assert(std::is_trivially_destructible_v<T> && alignof(T) <= alignof(std::max_align_t));
+        const std::size_t bytes = (n * sizeof(T) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+        if (bytes > left) {
+            const std::size_t size = std::max({bytes, std::size_t(16384), blocks.empty() ? text.size() : 2 * blockSize});
+            blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+            blockSize = size;
+            next = blocks.back().get();
+            left = size;
+        }
+        T* at = reinterpret_cast<T*>(next);
+        next += bytes;
+        left -= bytes;
+        return at;
+    }
+
+    // A copy of `text` in the package's memory.
+    std::string_view keep(std::string_view text) {
+        char* at = allocate<char>(text.size());
+        std::memcpy(at, text.data(), text.size());
+        return {at, text.size()};
+    }
+
+    [[nodiscard]] std::size_t slotOf(std::string_view name) const {
+        return std::hash<std::string_view>{}(name) & (index.size() - 1);
+    }
+
+    std::size_t blockSize = 0;
+};
+
+namespace {
+
+using Storage = Package::Storage;
+
+// A list of records made in the package's memory, of at most the number of records it is made for.
+template <class T>
+class List {
+public:
+    List(Storage& storage, std::size_t capacity) : _items(capacity ? storage.allocate<T>(capacity) : nullptr), _capacity(capacity) {}
+
+    T& emplace_back() {
+        assert(_size < _capacity);
+        return *new (_items + _size++) T();
+    }
+    void pop_back() { --_size; }
+    [[nodiscard]] std::size_t size() const { return _size; }
+    T& operator[](std::size_t i) { return _items[i]; }
+    [[nodiscard]] std::span<const T> items() const { return {_items, _size}; }
+
+private:
+    T* _items;
+    std::size_t _capacity, _size = 0;
+};
+
+// A copy of `items` in the package's memory.
+template <class T>
+std::span<const T> keep(Storage& storage, const std::vector<T>& items) {
+    if (items.empty()) return {};
+    T* at = storage.allocate<T>(items.size());
+    std::uninitialized_copy(items.begin(), items.end(), at);
+    return {at, items.size()};
+}
+
 // White space as isspace has it in the C locale.
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -306,7 +389,7 @@ private:
 // Reads one package file from its tree; every error names the file and the line of the element at fault.
 class Parser {
 public:
-    Parser(Package& package, const XmlTree& tree) : _p(package), _tree(tree) {}
+    Parser(Package& package, const XmlTree& tree) : _p(package), _store(*package.storage), _tree(tree) {}
 
     [[noreturn]] [[gnu::cold, gnu::noinline]] void fail(const XmlNode& node, std::string_view message) const {
         throw PackageError(_p.where(node.offset, message));
@@ -425,7 +508,7 @@ public:
         std::size_t symbols = 0;
         for (const XmlNode* n = first(root); n; n = next(*n)) symbols += n->name == "symbol";
         _p.symbols.reserve(symbols);
-        _p.symbolIndex.reserve(symbols);
+        _store.index.assign(std::bit_ceil(2 * symbols + 1), 0);
         for (const XmlNode* n = first(root); n; n = next(*n)) {
             const std::string_view kind = n->name;
             if (kind.empty()) continue;
@@ -479,58 +562,75 @@ public:
         s.hitArea = at[HIT_AREA];
         s.offset = n.offset;
         // Counted first, so that each list is allocated once.
-        std::size_t labels = 0, children = 0, actions = 0, fields = 0;
+        std::size_t labelCount = 0, childCount = 0, actionCount = 0, soundCount = 0, fieldCount = 0;
         for (const XmlNode* c = first(n); c; c = next(*c)) {
             const std::string_view kind = c->name;
-            labels += kind == "label";
-            children += kind == "child";
-            actions += kind == "action";
-            fields += kind == "field";
+            labelCount += kind == "label";
+            childCount += kind == "child";
+            actionCount += kind == "action";
+            soundCount += kind == "sound";
+            fieldCount += kind == "field";
         }
-        s.labels.reserve(labels);
-        s.children.reserve(children);
-        s.actions.reserve(actions);
-        s.fields.reserve(fields);
+        List<std::pair<PackageText, int>> labels(_store, labelCount);
+        List<ChildDef> children(_store, childCount);
+        List<ActionDef> actions(_store, actionCount);
+        List<FrameSoundDef> sounds(_store, soundCount);
+        List<FieldDef> fields(_store, fieldCount);
         for (const XmlNode* c = first(n); c; c = next(*c)) {
             const std::string_view kind = c->name;
             if (kind.empty()) continue;
             if (kind == "child") {
-                child(*c, s.frames, s.children.emplace_back());
+                child(*c, s.frames, children.emplace_back());
             } else if (kind == "label") {
                 enum { FRAME, NAME };
                 const Attributes<2> label(attributes(*c), {"frame", "name"});
                 const int frame = integer(*c, label[FRAME], "frame", 1);
                 if (frame < 1 || frame > s.frames) fail(*c, "label frame out of range");
-                s.labels.emplace_back(required(*c, label[NAME], "name"), frame);
+                labels.emplace_back() = {required(*c, label[NAME], "name"), frame};
             } else if (kind == "action") {
-                action(*c, s.frames, s.actions.emplace_back());
+                action(*c, s.frames, actions.emplace_back());
             } else if (kind == "sound") {
-                FrameSoundDef snd{integer(*c, valueOf(*c, "frame"), "frame", 1), std::string(required(*c, "ref")),
-                                  integer(*c, valueOf(*c, "loops"), "loops", 0)};
+                FrameSoundDef& snd = sounds.emplace_back();
+                snd = {integer(*c, valueOf(*c, "frame"), "frame", 1), required(*c, "ref"), integer(*c, valueOf(*c, "loops"), "loops", 0)};
                 if (snd.frame < 1 || snd.frame > s.frames) fail(*c, "sound frame out of range");
-                s.sounds.push_back(std::move(snd));
             } else if (kind == "field") {
-                FieldDef& f = s.fields.emplace_back();
+                FieldDef& f = fields.emplace_back();
                 item(*c, true, f.name, f.value);
             } else {
                 fail(*c, "unknown element <" + std::string(kind) + "> in <symbol>");
             }
         }
-        if (!_p.symbolIndex.try_emplace(s.className, _p.symbols.size() - 1).second)
-            fail(n, "symbol " + s.className + " is defined twice");
+        s.labels = labels.items();
+        s.children = children.items();
+        s.actions = actions.items();
+        s.sounds = sounds.items();
+        s.fields = fields.items();
+        if (!index(s.className, _p.symbols.size() - 1)) fail(n, "symbol " + std::string(s.className) + " is defined twice");
+    }
+
+    // Finds the symbol `className` by its index from now on; false when a symbol of that name is there already.
+    bool index(std::string_view className, std::size_t at) {
+        std::vector<std::uint32_t>& slots = _store.index;
+        for (std::size_t slot = _store.slotOf(className);; slot = (slot + 1) & (slots.size() - 1)) {
+            if (!slots[slot]) {
+                slots[slot] = static_cast<std::uint32_t>(at + 1);
+                return true;
+            }
+            if (_p.symbols[slots[slot] - 1].className == className) return false;
+        }
     }
 
     void child(const XmlNode& n, int frames, ChildDef& c) {
         c.offset = n.offset;
         // The keys counted first, so that their list is allocated once, and the colour of the first placement found.
-        std::size_t keys = 1;
+        std::size_t keyCount = 1;
         const XmlNode* color = nullptr;
         for (const XmlNode* e = first(n); e; e = next(*e)) {
-            keys += e->name == "key";
+            keyCount += e->name == "key";
             if (!color && e->name == "color") color = e;
         }
-        c.keys.reserve(keys);
-        KeyDef& firstKey = c.keys.emplace_back();
+        List<KeyDef> keys(_store, keyCount);
+        KeyDef& firstKey = keys.emplace_back();
         // The child's own attributes and its first placement in one pass; a placement that does not read fails
         // once the child's own have read.
         std::string_view span, blend, frame;
@@ -553,20 +653,20 @@ public:
         if (unread) failOn(n, unread->value, "is not a number", unread->name);
         placed(n, color, firstKey);
         firstKey.frame = c.firstFrame;
-        firstKey.tween.clear();
+        firstKey.tween = {};
 
         bool hasContent = !c.ref.empty();
         for (const XmlNode* e = first(n); e; e = next(*e)) {
             const std::string_view kind = e->name;
             if (kind.empty()) continue;
             if (kind == "key") {
-                KeyDef& k = c.keys.emplace_back();
+                KeyDef& k = keys.emplace_back();
                 k.frame = integer(*e, key(*e, k), "frame", 0);
                 if (k.frame < c.firstFrame || k.frame > c.lastFrame) fail(*e, "key frame outside the child's frames");
                 if (k.frame == c.firstFrame) {
-                    merge(c.keys.front(), k);
-                    c.keys.pop_back();
-                } else if (k.frame <= c.keys[c.keys.size() - 2].frame) {
+                    merge(keys[0], k);
+                    keys.pop_back();
+                } else if (k.frame <= keys[keys.size() - 2].frame) {
                     fail(*e, "key frames must ascend");
                 }
             } else if (kind == "shape" || kind == "text" || kind == "image") {
@@ -574,7 +674,7 @@ public:
                 hasContent = true;
                 if (kind == "shape") {
                     c.kind = ChildDef::Kind::Shape;
-                    shape(*e, c.shape);
+                    c.shape = shape(*e);
                 } else if (kind == "text") {
                     c.kind = ChildDef::Kind::Text;
                     text(*e, c.text);
@@ -584,8 +684,7 @@ public:
                 }
             } else if (kind == "filters") {
                 // A later <filters> takes the place of an earlier one.
-                c.filters.clear();
-                filters(*e, c.filters);
+                c.filters = filters(*e);
             } else if (kind == "color") {
                 // Read with the first placement.
             } else {
@@ -593,6 +692,7 @@ public:
             }
         }
         if (!hasContent) fail(n, "a child needs a symbol, shape, text or image");
+        c.keys = keys.items();
     }
 
     static void merge(KeyDef& into, const KeyDef& k) {
@@ -687,22 +787,26 @@ public:
         p.x2 = number(g, at[X2], "x2", 0);
         p.y2 = number(g, at[Y2], "y2", 0);
         p.r = number(g, at[R], "r", 0);
+        std::size_t stopCount = 0;
+        for (const XmlNode* s = first(g); s; s = next(*s)) stopCount += s->name == "stop";
+        List<Paint::Stop> stops(_store, stopCount);
         for (const XmlNode* s = first(g); s; s = next(*s)) {
             if (s->name != "stop") continue;
             enum { OFFSET, COLOR, ALPHA };
             const Attributes<3> stop(attributes(*s), {"offset", "color", "alpha"});
             const double offset = number(*s, stop[OFFSET], "offset", 0);
             const std::uint32_t color = parseColor(*s, required(*s, stop[COLOR], "color"));
-            p.stops.push_back({offset, color, number(*s, stop[ALPHA], "alpha", 1)});
+            stops.emplace_back() = {offset, color, number(*s, stop[ALPHA], "alpha", 1)};
         }
-        if (p.stops.size() < 2) fail(g, "a gradient needs two stops or more");
+        if (stops.size() < 2) fail(g, "a gradient needs two stops or more");
+        p.stops = stops.items();
         return p;
     }
 
-    void shape(const XmlNode& n, std::vector<ShapeItem>& items) const {
+    std::span<const ShapeItem> shape(const XmlNode& n) const {
         std::size_t figures = 0;
         for (const XmlNode* e = first(n); e; e = next(*e)) figures += !e->name.empty();
-        items.reserve(figures);
+        List<ShapeItem> items(_store, figures);
         for (const XmlNode* e = first(n); e; e = next(*e)) {
             const std::string_view kind = e->name;
             if (kind.empty()) continue;
@@ -713,7 +817,9 @@ public:
                 s.kind = ShapeItem::Kind::Ellipse;
             } else if (kind == "path") {
                 s.kind = ShapeItem::Kind::Path;
-                if (auto error = parseSvgPath(required(*e, "d"), s.path); !error.empty()) fail(*e, error);
+                _path.clear();
+                if (auto error = parseSvgPath(required(*e, "d"), _path); !error.empty()) fail(*e, error);
+                s.path = keep(_store, _path);
             } else {
                 fail(*e, "unknown element <" + std::string(kind) + "> in <shape>");
             }
@@ -725,6 +831,7 @@ public:
                 (valueOf(*g, "for") == "stroke" ? s.stroke : s.fill) = gradient(*g);
             }
         }
+        return items.items();
     }
 
     // The geometry and paint of one figure, in one pass over its attributes; a rect with a radius is a
@@ -802,48 +909,60 @@ public:
         if (const XmlNode* html = childNamed(n, "html")) {
             t.html = true;
             // The HTML is kept as written, inner markup included: the library writes the markup out again.
+            std::string markup;
             for (const XmlNode* part = first(*html); part; part = next(*part)) {
                 if (part->name.empty()) {
-                    t.text += part->value;
+                    markup += part->value;
                 } else {
                     if (!part->source) throw NeedsLibrary{};
                     struct Writer : pugi::xml_writer {
                         std::string* out;
                         void write(const void* data, size_t size) override { out->append(static_cast<const char*>(data), size); }
                     } w;
-                    w.out = &t.text;
+                    w.out = &markup;
                     pugi::xml_node(part->source).print(w, "", pugi::format_raw);
                 }
             }
+            t.text = _store.keep(markup);
         } else {
             t.text = textOf(n);
         }
     }
 
-    void filters(const XmlNode& n, std::vector<FilterDef>& list) const {
+    std::span<const FilterDef> filters(const XmlNode& n) const {
+        std::size_t count = 0;
+        for (const XmlNode* f = first(n); f; f = next(*f)) count += !f->name.empty();
+        List<FilterDef> list(_store, count);
         for (const XmlNode* f = first(n); f; f = next(*f)) {
             const std::string_view kind = f->name;
             if (kind.empty()) continue;
             FilterDef& d = list.emplace_back();
             d.kind = kind;
             if (d.kind != "dropShadow" && d.kind != "glow" && d.kind != "colorMatrix" && d.kind != "blur")
-                fail(*f, "unknown filter <" + d.kind + ">");
-            for (const XmlAttribute& a : attributes(*f)) {
+                fail(*f, "unknown filter <" + std::string(d.kind) + ">");
+            const std::span<const XmlAttribute> all = attributes(*f);
+            List<std::pair<PackageText, PackageText>> settings(_store, all.size());
+            // The numbers of every matrix attribute of the filter, in one list.
+            _numbers.clear();
+            for (const XmlAttribute& a : all) {
                 if (a.name == "matrix") {
                     std::string_view m = a.value;
                     while (!m.empty()) {
                         const auto sep = m.find_first_of(", ");
                         const auto part = m.substr(0, sep);
-                        if (!part.empty()) d.matrix.push_back(parseNumber(*f, part, "matrix"));
+                        if (!part.empty()) _numbers.push_back(parseNumber(*f, part, "matrix"));
                         if (sep == std::string_view::npos) break;
                         m.remove_prefix(sep + 1);
                     }
-                    if (d.matrix.size() != 20) fail(*f, "a colour matrix has 20 numbers");
+                    if (_numbers.size() != 20) fail(*f, "a colour matrix has 20 numbers");
                 } else {
-                    d.settings.emplace_back(a.name, a.value);
+                    settings.emplace_back() = {a.name, a.value};
                 }
             }
+            d.settings = settings.items();
+            d.matrix = keep(_store, _numbers);
         }
+        return list.items();
     }
 
     void action(const XmlNode& n, int frames, ActionDef& a) const {
@@ -870,7 +989,7 @@ public:
     }
 
     // A field, or an item of a list (`named` false) or object field: its name and value.
-    void item(const XmlNode& n, bool named, std::string& name, FieldValue& v) const {
+    void item(const XmlNode& n, bool named, PackageText& name, FieldValue& v) const {
         enum { NAME, TYPE };
         const Attributes<2> at(attributes(n), {"name", "type"});
         if (named) name = required(n, at[NAME], "name");
@@ -897,22 +1016,30 @@ public:
                 v.py = number(n, "y", 0);
                 break;
             case T::List:
-            case T::Object:
+            case T::Object: {
+                std::size_t count = 0;
+                for (const XmlNode* e = first(n); e; e = next(*e)) count += e->name == "item";
+                List<FieldItem> items(_store, count);
                 for (const XmlNode* e = first(n); e; e = next(*e)) {
                     if (e->name != "item") continue;
-                    FieldItem& i = v.items.emplace_back();
+                    FieldItem& i = items.emplace_back();
                     item(*e, v.type == T::Object, i.name, i.value);
                 }
+                v.items = items.items();
                 break;
-            case T::Format:
+            }
+            case T::Format: {
+                List<FieldItem> items(_store, attributes(n).size());
                 for (const XmlAttribute& a : attributes(n)) {
                     if (a.name == "name" || a.name == "type") continue;
-                    FieldItem& i = v.items.emplace_back();
+                    FieldItem& i = items.emplace_back();
                     i.name = a.name;
                     i.value.text = a.value;
                 }
+                v.items = items.items();
                 break;
-            case T::Filters: filters(n, v.filters); break;
+            }
+            case T::Filters: v.filters = filters(n); break;
             case T::Text:
             case T::Child:
             case T::Class:
@@ -939,14 +1066,26 @@ public:
 
 private:
     Package& _p;
+    Storage& _store;
     const XmlTree& _tree;
+    // Reused for what is read before its size is known.
+    mutable std::vector<PathCommand> _path;
+    mutable std::vector<double> _numbers;
 };
 
 }  // namespace
 
+Package::Package() = default;
+Package::~Package() = default;
+Package::Package(Package&&) noexcept = default;
+Package& Package::operator=(Package&&) noexcept = default;
+
 const SymbolDef* Package::symbol(std::string_view className) const {
-    auto it = symbolIndex.find(className);
-    return it == symbolIndex.end() ? nullptr : &symbols[it->second];
+    if (!storage || storage->index.empty()) return nullptr;
+    const std::vector<std::uint32_t>& slots = storage->index;
+    for (std::size_t slot = storage->slotOf(className); slots[slot]; slot = (slot + 1) & (slots.size() - 1))
+        if (symbols[slots[slot] - 1].className == className) return &symbols[slots[slot] - 1];
+    return nullptr;
 }
 
 const ImageDef* Package::image(std::string_view id) const {
@@ -956,7 +1095,11 @@ const ImageDef* Package::image(std::string_view id) const {
 }
 
 int Package::lineOf(std::size_t offset) const {
-    return static_cast<int>(std::upper_bound(lineBreaks.begin(), lineBreaks.end(), offset) - lineBreaks.begin()) + 1;
+    if (!storage) return 1;
+    // The line breaks up to the offset, one at the offset included; counted when asked, as errors ask.
+    const auto* text = storage->text.data();
+    const std::size_t end = std::min(offset + 1, storage->text.size() - 1);
+    return static_cast<int>(std::count(text, text + end, '\n')) + 1;
 }
 
 std::string Package::where(std::size_t offset, std::string_view message) const {
@@ -965,14 +1108,14 @@ std::string Package::where(std::size_t offset, std::string_view message) const {
 
 namespace {
 
-// Reads the file `xml`, which a NUL follows, quickly where it can and else with the XML library; `load` parses a
-// document with the library with the options it is given.
-template <class Load>
-Package parseWith(std::string_view xml, std::string url, Load load) {
+// Reads the file that `text` holds (ended by a NUL, which it keeps), quickly where it can and else with the XML
+// library.
+Package parseText(std::vector<std::uint8_t> text, std::string url) {
     Package p;
     p.url = std::move(url);
-    for (std::size_t at = xml.find('\n'); at != std::string_view::npos; at = xml.find('\n', at + 1))
-        p.lineBreaks.push_back(at);
+    p.storage = std::make_unique<Storage>();
+    p.storage->text = std::move(text);
+    const std::string_view xml(reinterpret_cast<const char*>(p.storage->text.data()), p.storage->text.size() - 1);
     {
         XmlTree tree;
         if (QuickReader(xml.data(), xml.size(), tree).read()) {
@@ -982,7 +1125,8 @@ Package parseWith(std::string_view xml, std::string url, Load load) {
             } catch (const NeedsLibrary&) {
                 Package again;
                 again.url = std::move(p.url);
-                again.lineBreaks = std::move(p.lineBreaks);
+                again.storage = std::make_unique<Storage>();
+                again.storage->text = std::move(p.storage->text);
                 p = std::move(again);
             }
         }
@@ -990,12 +1134,12 @@ Package parseWith(std::string_view xml, std::string url, Load load) {
     // A file without an ampersand has no references to replace: the parse need not look for them.
     unsigned options = pugi::parse_default;
     if (xml.find('&') == std::string_view::npos) options &= ~pugi::parse_escapes;
-    pugi::xml_document doc;
-    const pugi::xml_parse_result result = load(doc, options);
+    p.storage->document = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result result = p.storage->document->load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
     if (!result)
         throw PackageError(p.where(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, result.offset)), result.description()));
     XmlTree tree;
-    treeOf(doc, tree);
+    treeOf(*p.storage->document, tree);
     const XmlNode* root = tree.root();
     if (!root) throw PackageError(p.where(0, "the file holds no element"));
     Parser(p, tree).package(*root);
@@ -1005,21 +1149,14 @@ Package parseWith(std::string_view xml, std::string url, Load load) {
 }  // namespace
 
 Package Package::parse(std::string_view xml, std::string url) {
-    // The quick reading wants the text ended by a NUL.
-    const std::string text(xml);
-    return parseWith(text, std::move(url), [&](pugi::xml_document& doc, unsigned options) {
-        return doc.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
-    });
+    std::vector<std::uint8_t> text(xml.size() + 1);
+    std::memcpy(text.data(), xml.data(), xml.size());
+    return parseText(std::move(text), std::move(url));
 }
 
 Package Package::parseInPlace(std::vector<std::uint8_t>& bytes, std::string url) {
-    // Ended by a NUL, the text reads exactly as a copy does (pugixml ends its copy so); the line breaks are
-    // found before the parse writes into it.
     bytes.push_back(0);
-    const std::string_view xml(reinterpret_cast<const char*>(bytes.data()), bytes.size() - 1);
-    return parseWith(xml, std::move(url), [&](pugi::xml_document& doc, unsigned options) {
-        return doc.load_buffer_inplace(bytes.data(), bytes.size(), options, pugi::encoding_utf8);
-    });
+    return parseText(std::move(bytes), std::move(url));
 }
 
 }  // namespace rt
