@@ -231,7 +231,11 @@ private:
     bool endTag() {
         ++_s;
         const XmlNode* open = _build.innermost();
-        if (!open || name() != open->name) return false;
+        if (!open) return false;
+        // Compared as it stands, up to the first difference (the text's NUL is one).
+        for (const char c : open->name)
+            if (*_s++ != c) return false;
+        if (isA(*_s, NAME)) return false;
         while (isA(*_s, SPACE)) ++_s;
         if (*_s != '>') return false;
         ++_s;
