@@ -57,10 +57,13 @@ struct XmlTree {
     }
 };
 
-// Adds nodes to a tree in file order: each new node becomes the last child of the innermost open element.
+// Makes a tree anew (emptying it first), adding nodes in file order: each new node becomes the last child of the
+// innermost open element.
 class TreeBuilder {
 public:
     explicit TreeBuilder(XmlTree& tree) : _tree(tree) {
+        _tree.nodes.clear();
+        _tree.attributes.clear();
         _tree.nodes.emplace_back();
         _open.push_back({0, 0});
     }
@@ -117,7 +120,7 @@ public:
     // `text` ends with a NUL at text[size].
     QuickReader(const char* text, std::size_t size, XmlTree& tree) : _begin(text), _end(text + size), _s(text), _tree(tree), _build(tree) {
         _tree.nodes.reserve(size / 24 + 8);
-        _tree.attributes.reserve(size / 16 + 8);
+        _tree.attributes.reserve(size / 8 + 8);
     }
 
     bool read() {
@@ -249,6 +252,16 @@ private:
     XmlTree& _tree;
     TreeBuilder _build;
 };
+
+// The tree a quick reading fills: one a thread, kept from one file to the next, so that its lists, as
+// large as the files, are not allocated and their memory touched afresh for every file. Lists grown beyond what
+// the largest packages need are let go.
+XmlTree& quickTree() {
+    constexpr std::size_t KEEP = std::size_t(8) << 20;
+    thread_local XmlTree tree;
+    if (tree.nodes.capacity() * sizeof(XmlNode) + tree.attributes.capacity() * sizeof(XmlAttribute) > KEEP) tree = XmlTree();
+    return tree;
+}
 
 // The tree of a document the XML library has read: its elements, texts and CDATA.
 void treeOf(const pugi::xml_document& document, XmlTree& tree) {
@@ -1121,7 +1134,7 @@ Package parseText(std::vector<std::uint8_t> text, std::string url) {
     p.storage->text = std::move(text);
     const std::string_view xml(reinterpret_cast<const char*>(p.storage->text.data()), p.storage->text.size() - 1);
     {
-        XmlTree tree;
+        XmlTree& tree = quickTree();
         if (QuickReader(xml.data(), xml.size(), tree).read()) {
             try {
                 Parser(p, tree).package(*tree.root());

@@ -223,5 +223,23 @@ TEST(Package, ItsTextsAndLinesStayWhenTheBytesAreReusedAndThePackageMoves) {
     EXPECT_FALSE(p.symbol("a.b"));
 }
 
+TEST(Package, EachFileReadsAloneWhateverWasReadBefore) {
+    std::string large = "<package main='large'>";
+    for (int i = 0; i < 50; ++i)
+        large += "<symbol class='s" + std::to_string(i) + "'><child name='c'><shape><rect w='1'/></shape></child></symbol>";
+    large += "</package>";
+    const std::string broken = "<package><symbol class='x'><child name='d'/></symbol></package>";
+    const std::string small = "<package main='small'><symbol class='t'><label name='l'/></symbol></package>";
+    EXPECT_EQ(Package::parse(large, "Large.pkg").symbols.size(), 50u);
+    EXPECT_EQ(errorOf([&] { return Package::parse(broken, "Broken.pkg"); }), "Broken.pkg:1: a child needs a symbol, shape, text or image");
+    auto bytes = bytesOf(small);
+    const Package p = Package::parseInPlace(bytes, "Small.pkg");
+    EXPECT_EQ(p.mainClass, "small");
+    ASSERT_EQ(p.symbols.size(), 1u);
+    EXPECT_EQ(p.symbols[0].className, "t");
+    EXPECT_TRUE(p.symbols[0].children.empty());
+    EXPECT_FALSE(p.symbol("s0"));
+}
+
 }  // namespace
 }  // namespace rt
