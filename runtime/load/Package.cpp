@@ -182,7 +182,7 @@ private:
         return {start, static_cast<std::size_t>(_s - start)};
     }
 
-    // After "<": a start tag, with its attributes.
+    // After "<": a start tag, with its attributes, each after white space.
     bool element() {
         const std::string_view tag = name();
         if (tag.empty()) return false;
@@ -190,30 +190,31 @@ private:
         n.name = tag;
         n.offset = static_cast<std::size_t>(tag.data() - _begin);
         n.firstAttribute = static_cast<std::uint32_t>(_tree.attributes.size());
-        while (true) {
-            const bool spaced = isA(*_s, SPACE);
-            while (isA(*_s, SPACE)) ++_s;
-            if (*_s == '>') {
-                ++_s;
-                _build.open();
-                return true;
-            }
-            if (*_s == '/') {
-                if (_s[1] != '>') return false;
-                _s += 2;
-                return true;
-            }
-            if (!spaced || !attribute()) return false;
-            // `n` may have moved with the list of nodes: only attributes were added since.
-            ++_tree.nodes.back().attributeCount;
+        while (isA(*_s, SPACE)) {
+            do ++_s;
+            while (isA(*_s, SPACE));
+            if (!isA(*_s, NAME_START)) break;
+            if (!attribute()) return false;
         }
+        // Only attributes were added since: `n` has not moved.
+        n.attributeCount = static_cast<std::uint32_t>(_tree.attributes.size()) - n.firstAttribute;
+        if (*_s == '>') {
+            ++_s;
+            _build.open();
+            return true;
+        }
+        if (*_s != '/' || _s[1] != '>') return false;
+        _s += 2;
+        return true;
     }
 
+    // An attribute; what follows it is the start tag's to judge.
     bool attribute() {
         const std::string_view key = name();
-        if (key.empty()) return false;
-        while (isA(*_s, SPACE)) ++_s;
-        if (*_s != '=') return false;
+        if (*_s != '=') {
+            while (isA(*_s, SPACE)) ++_s;
+            if (*_s != '=') return false;
+        }
         ++_s;
         while (isA(*_s, SPACE)) ++_s;
         const char quote = *_s;
@@ -227,7 +228,7 @@ private:
         }
         _tree.attributes.push_back({key, {start, static_cast<std::size_t>(_s - start)}});
         ++_s;
-        return isA(*_s, SPACE) || *_s == '/' || *_s == '>';
+        return true;
     }
 
     // After "</": the end tag of the innermost open element.
@@ -1115,7 +1116,8 @@ int Package::lineOf(std::size_t offset) const {
     if (!storage) return 1;
     // The line breaks up to the offset, one at the offset included; counted when asked, as errors ask.
     const auto* text = storage->text.data();
-    const std::size_t end = std::min(offset + 1, storage->text.size() - 1);
+    const std::size_t size = storage->text.size() - 1;
+    const std::size_t end = offset < size ? offset + 1 : size;
     return static_cast<int>(std::count(text, text + end, '\n')) + 1;
 }
 
