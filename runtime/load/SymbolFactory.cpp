@@ -60,7 +60,7 @@ GraphicsFill gradientFill(const Paint& p) {
 }
 
 // The commands drawShape pushes for `items` (the line style, the fill's start and end, the figure).
-std::size_t commandCount(const std::vector<ShapeItem>& items) {
+std::size_t commandCount(std::span<const ShapeItem> items) {
     std::size_t n = 0;
     for (const ShapeItem& s : items) {
         n += 1 + (s.fill.kind != Paint::Kind::None ? 2 : 0);
@@ -74,7 +74,7 @@ std::size_t commandCount(const std::vector<ShapeItem>& items) {
     return n;
 }
 
-void drawShape(Graphics& g, const std::vector<ShapeItem>& items) {
+void drawShape(Graphics& g, std::span<const ShapeItem> items) {
     g.reserve(commandCount(items));
     for (const ShapeItem& s : items) {
         if (s.stroke.kind == Paint::Kind::Solid) {
@@ -119,7 +119,7 @@ void drawShape(Graphics& g, const std::vector<ShapeItem>& items) {
 }
 
 // The keys of a child with what each leaves out carried over from the key before.
-std::vector<TimelineKey> resolveKeys(const std::vector<KeyDef>& keys) {
+std::vector<TimelineKey> resolveKeys(std::span<const KeyDef> keys) {
     std::vector<TimelineKey> out;
     out.reserve(keys.size());
     TimelineKey k;
@@ -210,7 +210,7 @@ std::shared_ptr<BitmapFilter> makeFilter(const FilterDef& def) {
 }
 
 // The first setting no filter of that kind has, or "".
-std::string unknownSetting(const std::vector<FilterDef>& defs) {
+std::string unknownSetting(std::span<const FilterDef> defs) {
     for (const FilterDef& def : defs) {
         const auto filter = makeFilter(def);
         for (const auto& [name, text] : def.settings)
@@ -225,7 +225,7 @@ void checkFieldFilters(const Package& package, const SymbolDef& symbol, const Fi
     for (const auto& [name, item] : v.items) checkFieldFilters(package, symbol, item);
 }
 
-FilterList makeFilters(const std::vector<FilterDef>& defs) {
+FilterList makeFilters(std::span<const FilterDef> defs) {
     FilterList list;
     for (const FilterDef& f : defs) list.push_back(makeFilter(f));
     return list;
