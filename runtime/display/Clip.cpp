@@ -8,8 +8,6 @@
 namespace rt {
 namespace {
 
-constexpr double DEG = M_PI / 180.0;
-
 // Clips whose playhead entered a frame since the last action step, in entry order.
 std::vector<std::weak_ptr<Clip>>& enteredClips() {
     static std::vector<std::weak_ptr<Clip>> list;
@@ -367,7 +365,7 @@ void Clip::enter(int frame) {
             const TimelineKey k = placementAt(entry.keys, frame);
             DisplayObject& o = *placed.object;
             if (!placed.placed || (!samePlace(k, placed.applied) && !o.transformSetByCode()))
-                o.setTimelineMatrix(Matrix::fromBox(k.scaleX, k.scaleY, k.rotation * DEG, k.x, k.y));
+                o.setTimelinePlacement(k.x, k.y, k.scaleX, k.scaleY, k.rotation);
             if (!placed.placed || k.alpha != placed.applied.alpha) o.setAlpha(k.alpha);
             if (k.hasColor && (!placed.placed || !placed.applied.hasColor || k.color != placed.applied.color))
                 o.setColorTransform(k.color);

@@ -92,7 +92,7 @@ Ptr<DisplayObject> Container::addChildAt(const Ptr<DisplayObject>& child, int in
     childAdded(child);
     // Children are added by the thousand as clips build their frames, mostly with nobody listening.
     if (child->willTrigger(Event::ADDED)) child->dispatchEvent(make<Event>(Event::ADDED, true));
-    if (child->parent().get() == this && stage()) broadcast(child, Event::ADDED_TO_STAGE);
+    if (child->parent().get() == this && onStage()) broadcast(child, Event::ADDED_TO_STAGE);
     return child;
 }
 
@@ -107,11 +107,16 @@ Ptr<DisplayObject> Container::removeChildAt(int index) {
     Ptr<DisplayObject> child = _children[index];
     childRemoving(child);
     if (child->willTrigger(Event::REMOVED)) child->dispatchEvent(make<Event>(Event::REMOVED, true));
-    if (stage()) broadcast(child, Event::REMOVED_FROM_STAGE);
+    if (onStage()) broadcast(child, Event::REMOVED_FROM_STAGE);
     // A listener may have moved the child already.
     const int now = getChildIndex(child.get());
     if (now >= 0) detach(now);
     return child;
+}
+
+bool Container::onStage() const {
+    // Clips build their children before they join a parent: nothing to walk up then.
+    return _parent.expired() ? objectCast<Stage>(this) != nullptr : stage() != nullptr;
 }
 
 void Container::detach(int index) {

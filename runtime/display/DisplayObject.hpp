@@ -63,6 +63,8 @@ public:
     [[nodiscard]] bool transformSetByCode() const { return _transformSetByCode; }
     /// The timeline's own placement: sets the transform without marking it as set by code.
     void setTimelineMatrix(const Matrix& m);
+    /// The same from the placement's parts (rotation in degrees): setTimelineMatrix of Matrix::fromBox.
+    void setTimelinePlacement(double x, double y, double scaleX, double scaleY, double rotation);
 
     // ---- looks
     [[nodiscard]] double alpha() const { return _alpha; }

@@ -1,7 +1,6 @@
 #include "runtime/load/SymbolFactory.hpp"
 
 #include <algorithm>
-#include <numbers>
 #include <unordered_set>
 
 #include "runtime/audio/Sound.hpp"
@@ -442,7 +441,7 @@ Ptr<DisplayObject> SymbolFactory::build(const SymbolDef& symbol, const std::shar
                 if (!child.name.empty()) made->setName(child.name);
                 if (!child.keys.empty()) {
                     const TimelineKey& k = child.keys.front();
-                    made->setTimelineMatrix(Matrix::fromBox(k.scaleX, k.scaleY, k.rotation * std::numbers::pi / 180, k.x, k.y));
+                    made->setTimelinePlacement(k.x, k.y, k.scaleX, k.scaleY, k.rotation);
                     made->setAlpha(k.alpha);
                 }
                 container->addChild(made);
