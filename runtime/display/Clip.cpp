@@ -341,7 +341,7 @@ void Clip::enter(int frame) {
         const TimelineChild& entry = entries[i];
         Placed& placed = _placed[i];
         const bool inSpan = entry.firstFrame <= frame && frame <= entry.lastFrame;
-        if (placed.object && placed.object->parent().get() != this) {
+        if (placed.object && !placed.object->isChildOf(this)) {
             // Taken out by code: it is the code's now; a new one comes when the span is entered again.
             if (!inSpan) placed = Placed{};
             continue;
@@ -382,7 +382,7 @@ void Clip::enter(int frame) {
 
 void Clip::insertAtDepth(std::size_t entry, const Ptr<DisplayObject>& child) {
     auto present = [&](std::size_t j) {
-        return _placed[j].object && _placed[j].object != child && _placed[j].object->parent().get() == this;
+        return _placed[j].object && _placed[j].object != child && _placed[j].object->isChildOf(this);
     };
     for (std::size_t j = entry + 1; j < _placed.size(); ++j)
         if (present(j)) {
