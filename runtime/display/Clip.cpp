@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/core/PoolAllocator.hpp"
 #include "runtime/core/Trace.hpp"
 
 namespace rt {
@@ -195,7 +196,7 @@ void Clip::setPlaying(bool playing) {
 }
 
 Ptr<Clip> Clip::fromTimeline(std::shared_ptr<const Timeline> timeline) {
-    auto clip = std::make_shared<Clip>();
+    auto clip = makePooled<Clip>();
     clip->setTimeline(std::move(timeline));
     clip->onCreate();
     return clip;

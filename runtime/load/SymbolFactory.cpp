@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "runtime/audio/Sound.hpp"
+#include "runtime/core/PoolAllocator.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/BlurFilter.hpp"
 #include "runtime/display/Clip.hpp"
@@ -174,7 +175,7 @@ Ptr<DisplayObject> copyPicture(const DisplayObject& picture) {
 Ptr<DisplayObject> makeLeaf(const Package& package, const ChildDef& def, const Graphics* drawing) {
     switch (def.kind) {
         case ChildDef::Kind::Shape: {
-            auto shape = std::make_shared<Shape>();
+            auto shape = makePooled<Shape>();
             if (drawing) shape->graphics().copyFrom(*drawing);
             return shape;
         }
@@ -401,7 +402,7 @@ Ptr<Sound> SymbolFactory::timelineSound(Clip& clip, const std::string& reference
 }
 
 Ptr<DisplayObject> SymbolFactory::codeObject(const std::string& code) {
-    if (code.empty()) return std::make_shared<Clip>();
+    if (code.empty()) return makePooled<Clip>();
     const ClassRegistry::Factory* factory = ClassRegistry::main().find(code);
     return factory ? std::dynamic_pointer_cast<DisplayObject>((*factory)()) : nullptr;
 }
