@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "runtime/audio/Sound.hpp"
+#include "runtime/core/PoolAllocator.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/BlurFilter.hpp"
 #include "runtime/display/Clip.hpp"
@@ -183,7 +184,7 @@ Ptr<DisplayObject> copyPicture(const DisplayObject& picture) {
 Ptr<DisplayObject> makeLeaf(const Package& package, const ChildDef& def, const Graphics* drawing) {
     switch (def.kind) {
         case ChildDef::Kind::Shape: {
-            auto shape = std::make_shared<Shape>();
+            auto shape = makePooled<Shape>();
             if (drawing) shape->graphics().copyFrom(*drawing);
             return shape;
         }
@@ -456,7 +457,7 @@ Ptr<Sound> SymbolFactory::timelineSound(Clip& clip, const std::string& reference
 }
 
 Ptr<DisplayObject> SymbolFactory::codeObject(const std::string& code) {
-    if (code.empty()) return std::make_shared<Clip>();
+    if (code.empty()) return makePooled<Clip>();
     const ClassRegistry::Factory* factory = ClassRegistry::main().find(code);
     return factory ? std::dynamic_pointer_cast<DisplayObject>((*factory)()) : nullptr;
 }
@@ -497,7 +498,7 @@ Ptr<DisplayObject> SymbolFactory::build(const SymbolDef& symbol, const std::shar
                 if (!child.name.empty()) made->setName(child.name);
                 if (!child.keys.empty()) {
                     const TimelineKey& k = child.keys.front();
-                    made->setTimelineMatrix(Matrix::fromBox(k.scaleX, k.scaleY, k.rotation * std::numbers::pi / 180, k.x, k.y));
+                    made->setTimelinePlacement(k.x, k.y, k.scaleX, k.scaleY, k.rotation);
                     made->setAlpha(k.alpha);
                 }
                 container->addChild(made);
