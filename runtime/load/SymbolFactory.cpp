@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory_resource>
-#include <numbers>
 #include <unordered_set>
 
 #include "runtime/audio/Sound.hpp"
