@@ -64,7 +64,7 @@ struct PoolAllocator {
 #endif
         return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t(alignof(T))));
     }
-    void deallocate(T* p, std::size_t n) {
+    void deallocate(T* p, [[maybe_unused]] std::size_t n) {
 #if !defined(RT_POOL_FROM_HEAP)
         if (n == 1) {
             BlockPool<sizeof(T), alignof(T)>::give(p);
