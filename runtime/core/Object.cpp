@@ -6,6 +6,7 @@ namespace rt {
 
 const Member* ClassInfo::find(std::string_view name) const {
     const HashedName key(name);
+    if (!_namesSeen.mayHave(key.hash)) return nullptr;
     for (const ClassInfo* c = this; c; c = c->_parent) {
         auto it = c->_members.find(key);
         if (it != c->_members.end()) return &it->second;
@@ -43,13 +44,23 @@ Value Object::get(std::string_view name) const {
     return _fields.get(name);
 }
 
+namespace {
+// The member property `name` sets, or null for a dynamic field; a read-only one refuses.
+const Member* memberToSet(const Object& object, std::string_view name) {
+    const Member* m = object.classInfo().find(name);
+    if (m && !m->set) throw Error("Property " + std::string(name) + " of " + object.className() + " is read-only.");
+    return m;
+}
+}  // namespace
+
 void Object::set(std::string_view name, const Value& value) {
-    if (const Member* m = classInfo().find(name)) {
-        if (!m->set) throw Error("Property " + std::string(name) + " of " + className() + " is read-only.");
-        m->set(*this, value);
-        return;
-    }
-    _fields.set(name, value);
+    if (const Member* m = memberToSet(*this, name)) m->set(*this, value);
+    else _fields.set(name, value);
+}
+
+void Object::set(std::string_view name, Value&& value) {
+    if (const Member* m = memberToSet(*this, name)) m->set(*this, value);
+    else _fields.set(name, std::move(value));
 }
 
 Value Object::call(std::string_view name, const Args& args) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,7 +48,8 @@ class ClassBuilder;
 /// (see RT_OBJECT), shared by all instances, never changed after.
 class ClassInfo {
 public:
-    ClassInfo(std::string name, const ClassInfo* parent) : _name(std::move(name)), _parent(parent) {}
+    ClassInfo(std::string name, const ClassInfo* parent)
+        : _name(std::move(name)), _parent(parent), _namesSeen(parent ? parent->_namesSeen : NameFilter{}) {}
 
     /// The table of T: its own members from `T::describe(ClassBuilder<T>&)` when T declares one.
     template <class T>
@@ -60,11 +62,30 @@ public:
     /// True when this class is `other` or derives from it.
     [[nodiscard]] bool isA(const ClassInfo& other) const;
 
-    void add(std::string name, Member member) { _members[std::move(name)] = std::move(member); }
+    void add(std::string name, Member member) {
+        _namesSeen.note(HashedName(name).hash);
+        _members[std::move(name)] = std::move(member);
+    }
 
 private:
+    /// Two bits per member name of this class and its ancestors: a name that misses one of its bits is no
+    /// member, and find answers without a table (most names set on objects are dynamic fields).
+    struct NameFilter {
+        std::uint64_t words[4] = {};
+        void note(std::size_t hash) {
+            for (std::size_t bit : {hash & 255, (hash >> 8) & 255}) words[bit / 64] |= std::uint64_t(1) << (bit % 64);
+        }
+        [[nodiscard]] bool mayHave(std::size_t hash) const {
+            for (std::size_t bit : {hash & 255, (hash >> 8) & 255})
+                if (!(words[bit / 64] & (std::uint64_t(1) << (bit % 64)))) return false;
+            return true;
+        }
+    };
+
     std::string _name;
     const ClassInfo* _parent;
+    /// The parent's names and this class's own: the parent's table is complete before this one is made.
+    NameFilter _namesSeen;
     std::unordered_map<std::string, Member, NameHash, NameEqual> _members;
 };
 
@@ -121,6 +142,8 @@ public:
     [[nodiscard]] Value get(std::string_view name) const;
     /// Sets a member property (read-only ones refuse with an rt::Error), else a dynamic field.
     void set(std::string_view name, const Value& value);
+    /// The same, moving `value` into a dynamic field.
+    void set(std::string_view name, Value&& value);
     /// Calls a member method, or a callback held in a property or dynamic field. An unknown name is an
     /// rt::Error.
     Value call(std::string_view name, const Args& args = {});

@@ -70,7 +70,14 @@ const Value& Dict::get(std::string_view key) const {
     return undefinedValue();
 }
 
-void Dict::set(std::string_view key, Value value) { (*this)[key] = std::move(value); }
+void Dict::set(std::string_view key, Value value) {
+    for (auto& e : _entries)
+        if (e.first == key) {
+            e.second = std::move(value);
+            return;
+        }
+    _entries.emplace_back(std::string(key), std::move(value));
+}
 
 bool Dict::remove(std::string_view key) {
     for (auto it = _entries.begin(); it != _entries.end(); ++it) {

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/core/PoolAllocator.hpp"
 #include "runtime/core/Trace.hpp"
 
 namespace rt {
 namespace {
-
-constexpr double DEG = M_PI / 180.0;
 
 // Clips whose playhead entered a frame since the last action step, in entry order.
 std::vector<std::weak_ptr<Clip>>& enteredClips() {
@@ -252,7 +251,7 @@ void Clip::setPlaying(bool playing) {
 }
 
 Ptr<Clip> Clip::fromTimeline(std::shared_ptr<const Timeline> timeline) {
-    auto clip = std::make_shared<Clip>();
+    auto clip = makePooled<Clip>();
     clip->setTimeline(std::move(timeline));
     clip->onCreate();
     return clip;
@@ -396,7 +395,7 @@ void Clip::enter(int frame) {
         const TimelineChild& entry = entries[i];
         Placed& placed = _placed[i];
         const bool inSpan = entry.firstFrame <= frame && frame <= entry.lastFrame;
-        if (placed.object && placed.object->parent().get() != this) {
+        if (placed.object && !placed.object->isChildOf(this)) {
             // Taken out by code: it is the code's now; a new one comes when the span is entered again.
             if (!inSpan) placed = Placed{};
             continue;
@@ -420,7 +419,7 @@ void Clip::enter(int frame) {
             const TimelineKey k = placementAt(entry.keys, frame);
             DisplayObject& o = *placed.object;
             if (!placed.placed || (!samePlace(k, placed.applied) && !o.transformSetByCode()))
-                o.setTimelineMatrix(Matrix::fromBox(k.scaleX, k.scaleY, k.rotation * DEG, k.x, k.y));
+                o.setTimelinePlacement(k.x, k.y, k.scaleX, k.scaleY, k.rotation);
             if (!placed.placed || k.alpha != placed.applied.alpha) o.setAlpha(k.alpha);
             if (k.hasColor && (!placed.placed || !placed.applied.hasColor || k.color != placed.applied.color))
                 o.setColorTransform(k.color);
@@ -437,7 +436,7 @@ void Clip::enter(int frame) {
 
 void Clip::insertAtDepth(std::size_t entry, const Ptr<DisplayObject>& child) {
     auto present = [&](std::size_t j) {
-        return _placed[j].object && _placed[j].object != child && _placed[j].object->parent().get() == this;
+        return _placed[j].object && _placed[j].object != child && _placed[j].object->isChildOf(this);
     };
     for (std::size_t j = entry + 1; j < _placed.size(); ++j)
         if (present(j)) {

@@ -124,7 +124,6 @@ public:
 
 private:
     struct Placed {
-        std::size_t entry;
         Ptr<DisplayObject> object;
         TimelineKey applied;
         bool placed = false;

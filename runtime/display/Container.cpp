@@ -22,7 +22,10 @@ void broadcast(const Ptr<DisplayObject>& object, const char* type) {
 }  // namespace
 
 Container::Container() = default;
-Container::~Container() = default;
+Container::~Container() {
+    for (const auto& child : _children)
+        if (child->_parentPointer == this) child->_parentPointer = nullptr;
+}
 
 Graphics& Container::graphics() {
     if (!_graphics) _graphics = std::make_unique<Graphics>(this);
@@ -77,7 +80,7 @@ Ptr<DisplayObject> Container::addChildAt(const Ptr<DisplayObject>& child, int in
     if (!RT_ASSERT(!(child->asContainer() && child->asContainer()->contains(this)),
                    "a container can not be added to itself or to something inside it"))
         return child;
-    if (auto old = child->parent()) {
+    if (auto old = child->_parentPointer ? child->parent() : nullptr) {
         if (old.get() == this) {
             // Already here: only the depth changes.
             setChildIndex(child, std::min(index, numChildren() - 1));
@@ -88,11 +91,12 @@ Ptr<DisplayObject> Container::addChildAt(const Ptr<DisplayObject>& child, int in
     index = std::clamp(index, 0, numChildren());
     _children.insert(_children.begin() + index, child);
     child->_parent = std::static_pointer_cast<Container>(shared_from_this());
+    child->_parentPointer = this;
     invalidate();
     childAdded(child);
     // Children are added by the thousand as clips build their frames, mostly with nobody listening.
     if (child->willTrigger(Event::ADDED)) child->dispatchEvent(make<Event>(Event::ADDED, true));
-    if (child->parent().get() == this && stage()) broadcast(child, Event::ADDED_TO_STAGE);
+    if (child->isChildOf(this) && onStage()) broadcast(child, Event::ADDED_TO_STAGE);
     return child;
 }
 
@@ -107,17 +111,23 @@ Ptr<DisplayObject> Container::removeChildAt(int index) {
     Ptr<DisplayObject> child = _children[index];
     childRemoving(child);
     if (child->willTrigger(Event::REMOVED)) child->dispatchEvent(make<Event>(Event::REMOVED, true));
-    if (stage()) broadcast(child, Event::REMOVED_FROM_STAGE);
+    if (onStage()) broadcast(child, Event::REMOVED_FROM_STAGE);
     // A listener may have moved the child already.
     const int now = getChildIndex(child.get());
     if (now >= 0) detach(now);
     return child;
 }
 
+bool Container::onStage() const {
+    // Clips build their children before they join a parent: nothing to walk up then.
+    return _parent.expired() ? objectCast<Stage>(this) != nullptr : stage() != nullptr;
+}
+
 void Container::detach(int index) {
     Ptr<DisplayObject> child = _children[index];
     _children.erase(_children.begin() + index);
     child->_parent.reset();
+    child->_parentPointer = nullptr;
     invalidate();
 }
 

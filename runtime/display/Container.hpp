@@ -100,6 +100,8 @@ protected:
 
 private:
     void detach(int index);
+    /// stage() != nullptr, without walking up from a container that has no parent.
+    [[nodiscard]] bool onStage() const;
     std::vector<Ptr<DisplayObject>> _children;
     std::unique_ptr<Graphics> _graphics;
     std::weak_ptr<DisplayObject> _hitArea;

@@ -178,6 +178,22 @@ void DisplayObject::setTimelineMatrix(const Matrix& m) {
     markDisplayChanged();
 }
 
+void DisplayObject::setTimelinePlacement(double x, double y, double scaleX, double scaleY, double rotation) {
+    if (rotation != 0 || !(scaleX > 0 && scaleY > 0 && std::isfinite(scaleX) && std::isfinite(scaleY))) {
+        setTimelineMatrix(Matrix::fromBox(scaleX, scaleY, rotation * DEG, x, y));
+        return;
+    }
+    // Most placements neither turn nor flip: the matrix is then fromBox's without its sine and cosine, and
+    // its parts come back as they were given.
+    _matrix = {scaleX, 0.0, -0.0, scaleY, x, y};
+    _x = x;
+    _y = y;
+    _scaleX = scaleX;
+    _scaleY = scaleY;
+    _rotation = 0;
+    markDisplayChanged();
+}
+
 double DisplayObject::width() const { return boundsThrough(_matrix).width; }
 double DisplayObject::height() const { return boundsThrough(_matrix).height; }
 

@@ -63,6 +63,8 @@ public:
     [[nodiscard]] bool transformSetByCode() const { return _transformSetByCode; }
     /// The timeline's own placement: sets the transform without marking it as set by code.
     void setTimelineMatrix(const Matrix& m);
+    /// The same from the placement's parts (rotation in degrees): setTimelineMatrix of Matrix::fromBox.
+    void setTimelinePlacement(double x, double y, double scaleX, double scaleY, double rotation);
 
     // ---- looks
     [[nodiscard]] double alpha() const { return _alpha; }
@@ -99,6 +101,8 @@ public:
         _unnamedSerial = 0;
     }
     [[nodiscard]] Ptr<Container> parent() const { return _parent.lock(); }
+    /// True when `container` is this object's parent (asked without taking the parent link).
+    [[nodiscard]] bool isChildOf(const Container* container) const { return container && _parentPointer == container; }
     /// The stage when this object is on it, else null.
     [[nodiscard]] Ptr<Stage> stage() const;
     /// The topmost ancestor (this object when it has no parent). On the stage it is the main object of
@@ -208,6 +212,8 @@ private:
     mutable std::uint64_t _unnamedSerial = 0;
     std::uint64_t _looksRevision;
     std::weak_ptr<Container> _parent;
+    /// The parent itself, kept with `_parent` by the parent, which clears it as it goes: never dangling.
+    Container* _parentPointer = nullptr;
 };
 
 /// The display objects that listen for enter-frame or exit-frame notices, on the stage or not (weak).

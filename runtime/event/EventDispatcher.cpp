@@ -4,6 +4,25 @@
 
 namespace rt {
 
+namespace {
+
+// The listeners alive on all dispatchers for the types a container asks about every child it adds or
+// removes: while none exists, willTrigger answers without walking up the tree.
+constexpr std::string_view COUNTED_TYPES[] = {Event::ADDED, Event::REMOVED};
+std::size_t g_countedListeners[std::size(COUNTED_TYPES)] = {};
+
+std::size_t* countedListeners(std::string_view type) {
+    for (std::size_t i = 0; i < std::size(COUNTED_TYPES); ++i)
+        if (type == COUNTED_TYPES[i]) return &g_countedListeners[i];
+    return nullptr;
+}
+
+void countListener(std::string_view type, bool added) {
+    if (std::size_t* n = countedListeners(type)) added ? ++*n : --*n;
+}
+
+}  // namespace
+
 void Event::describe(ClassBuilder<Event>& b) {
     b.property("type", [](Event& e) { return Value(e.type()); })
         .property("bubbles", &Event::bubbles)
@@ -18,7 +37,10 @@ void Event::describe(ClassBuilder<Event>& b) {
 }
 
 EventDispatcher::~EventDispatcher() {
-    for (auto& l : _listeners) l->removed = true;
+    for (auto& l : _listeners) {
+        l->removed = true;
+        countListener(l->type, false);
+    }
 }
 
 Connection EventDispatcher::addEventListener(std::string_view type, const Callback& callback, bool useCapture,
@@ -37,6 +59,7 @@ Connection EventDispatcher::addEventListener(std::string_view type, const Callba
     auto at = std::find_if(_listeners.begin(), _listeners.end(),
                            [&](const auto& l) { return l->priority < priority; });
     _listeners.insert(at, entry);
+    countListener(type, true);
     listenersChanged(type);
     std::weak_ptr<Listener> weakEntry = entry;
     return Connection([weak = weak_from_this(), weakEntry] {
@@ -44,7 +67,8 @@ Connection EventDispatcher::addEventListener(std::string_view type, const Callba
         auto e = weakEntry.lock();
         if (!self || !e) return;
         e->removed = true;
-        std::erase(self->_listeners, e);
+        // Gone already when removed another way.
+        if (std::erase(self->_listeners, e)) countListener(e->type, false);
         self->listenersChanged(e->type);
     });
 }
@@ -55,6 +79,7 @@ void EventDispatcher::removeEventListener(std::string_view type, const Callback&
         if (l->callback == callback && l->capture == useCapture && l->type == type) {
             l->removed = true;
             _listeners.erase(it);
+            countListener(type, false);
             listenersChanged(type);
             return;
         }
@@ -66,6 +91,7 @@ void EventDispatcher::removeAllEventListeners() {
     _listeners.clear();
     for (auto& l : listeners) {
         l->removed = true;
+        countListener(l->type, false);
         listenersChanged(l->type);
     }
 }
@@ -75,6 +101,7 @@ bool EventDispatcher::hasEventListener(std::string_view type) const {
 }
 
 bool EventDispatcher::willTrigger(std::string_view type) const {
+    if (const std::size_t* n = countedListeners(type); n && *n == 0) return false;
     if (hasEventListener(type)) return true;
     for (auto d = eventParent(); d; d = d->eventParent())
         if (d->hasEventListener(type)) return true;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory_resource>
-#include <numbers>
 
 #include "runtime/audio/Sound.hpp"
+#include "runtime/core/PoolAllocator.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/BlurFilter.hpp"
 #include "runtime/display/Clip.hpp"
@@ -69,7 +69,7 @@ GraphicsFill gradientFill(const Paint& p) {
 }
 
 // The commands drawShape pushes for `items` (the line style, the fill's start and end, the figure).
-std::size_t commandCount(const std::vector<ShapeItem>& items) {
+std::size_t commandCount(std::span<const ShapeItem> items) {
     std::size_t n = 0;
     for (const ShapeItem& s : items) {
         n += 1 + (s.fill.kind != Paint::Kind::None ? 2 : 0);
@@ -84,7 +84,7 @@ std::size_t commandCount(const std::vector<ShapeItem>& items) {
 }
 
 // `memory`: the block the drawing takes its memory from, which `keeper` keeps alive.
-void drawShape(Graphics& g, const std::vector<ShapeItem>& items, std::pmr::memory_resource* memory,
+void drawShape(Graphics& g, std::span<const ShapeItem> items, std::pmr::memory_resource* memory,
                std::shared_ptr<const void> keeper) {
     g.reserve(commandCount(items), memory, std::move(keeper));
     for (const ShapeItem& s : items) {
@@ -130,7 +130,7 @@ void drawShape(Graphics& g, const std::vector<ShapeItem>& items, std::pmr::memor
 }
 
 // The keys of a child with what each leaves out carried over from the key before, into `out`.
-void resolveKeys(const std::vector<KeyDef>& keys, std::pmr::vector<TimelineKey>& out) {
+void resolveKeys(std::span<const KeyDef> keys, std::pmr::vector<TimelineKey>& out) {
     out.reserve(keys.size());
     TimelineKey k;
     for (const KeyDef& def : keys) {
@@ -184,7 +184,7 @@ Ptr<DisplayObject> copyPicture(const DisplayObject& picture) {
 Ptr<DisplayObject> makeLeaf(const Package& package, const ChildDef& def, const Graphics* drawing) {
     switch (def.kind) {
         case ChildDef::Kind::Shape: {
-            auto shape = std::make_shared<Shape>();
+            auto shape = makePooled<Shape>();
             if (drawing) shape->graphics().copyFrom(*drawing);
             return shape;
         }
@@ -219,7 +219,7 @@ std::shared_ptr<BitmapFilter> makeFilter(const FilterDef& def) {
 }
 
 // The first setting no filter of that kind has, or "".
-std::string unknownSetting(const std::vector<FilterDef>& defs) {
+std::string unknownSetting(std::span<const FilterDef> defs) {
     for (const FilterDef& def : defs) {
         const auto filter = makeFilter(def);
         for (const auto& [name, text] : def.settings)
@@ -234,7 +234,7 @@ void checkFieldFilters(const Package& package, const SymbolDef& symbol, const Fi
     for (const auto& [name, item] : v.items) checkFieldFilters(package, symbol, item);
 }
 
-FilterList makeFilters(const std::vector<FilterDef>& defs) {
+FilterList makeFilters(std::span<const FilterDef> defs) {
     FilterList list;
     for (const FilterDef& f : defs) list.push_back(makeFilter(f));
     return list;
@@ -460,7 +460,7 @@ Ptr<Sound> SymbolFactory::timelineSound(Clip& clip, const std::string& reference
 }
 
 Ptr<DisplayObject> SymbolFactory::codeObject(const std::string& code) {
-    if (code.empty()) return std::make_shared<Clip>();
+    if (code.empty()) return makePooled<Clip>();
     const ClassRegistry::Factory* factory = ClassRegistry::main().find(code);
     return factory ? std::dynamic_pointer_cast<DisplayObject>((*factory)()) : nullptr;
 }
@@ -501,7 +501,7 @@ Ptr<DisplayObject> SymbolFactory::build(const SymbolDef& symbol, const std::shar
                 if (!child.name.empty()) made->setName(child.name);
                 if (!child.keys.empty()) {
                     const TimelineKey& k = child.keys.front();
-                    made->setTimelineMatrix(Matrix::fromBox(k.scaleX, k.scaleY, k.rotation * std::numbers::pi / 180, k.x, k.y));
+                    made->setTimelinePlacement(k.x, k.y, k.scaleX, k.scaleY, k.rotation);
                     made->setAlpha(k.alpha);
                 }
                 container->addChild(made);

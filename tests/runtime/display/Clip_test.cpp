@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -173,6 +176,37 @@ TEST(Clip, ChildrenExistOnTheFramesOfTheirSpanAndFollowTheirKeys) {
     clip->gotoAndStop(2);
     EXPECT_NE(box(*clip), first) << "a new instance for a new entry into the span";
     EXPECT_EQ(fx.boxesMade, 2);
+}
+
+// A key's placement gives the child the transform its matrix would: plain, scaled, flat, flipped, turned.
+TEST(Clip, KeyedPlacementSetsTheSameTransformAsItsMatrix) {
+    struct Case {
+        double x, y, scaleX, scaleY, rotation;
+    };
+    const Case cases[] = {{10, 5, 1, 1, 0},  {-3, 0.25, 2, 0.5, 0}, {0, 0, 0, 1, 0},
+                          {0, 0, -1, 1, 0},  {0, 0, 1, -2, 0},      {3, 4, 1, 1, 45},
+                          {0, 0, 1.5, 1, 270}, {0, 0, -1, -1, 180}};
+    const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+    for (const Case& c : cases) {
+        auto timeline = std::make_shared<rt::Timeline>();
+        timeline->children.push_back({"placed", 1, 1, [] { return rt::make<rt::Shape>(); },
+                                      {{.x = c.x, .y = c.y, .scaleX = c.scaleX, .scaleY = c.scaleY, .rotation = c.rotation}}});
+        auto placed = rt::Clip::fromTimeline(timeline)->getChildByName("placed");
+        auto expected = rt::make<rt::Shape>();
+        expected->setTimelineMatrix(rt::Matrix::fromBox(c.scaleX, c.scaleY, c.rotation * M_PI / 180, c.x, c.y));
+        const rt::Matrix &m = placed->matrix(), &e = expected->matrix();
+        const std::string at = "scale " + std::to_string(c.scaleX) + " " + std::to_string(c.scaleY) + " rotation " +
+                               std::to_string(c.rotation);
+        EXPECT_EQ(bits(placed->x()), bits(expected->x())) << at;
+        EXPECT_EQ(bits(placed->y()), bits(expected->y())) << at;
+        EXPECT_EQ(bits(placed->scaleX()), bits(expected->scaleX())) << at;
+        EXPECT_EQ(bits(placed->scaleY()), bits(expected->scaleY())) << at;
+        EXPECT_EQ(bits(placed->rotation()), bits(expected->rotation())) << at;
+        for (auto [got, want] : {std::pair{m.a, e.a}, {m.b, e.b}, {m.c, e.c}, {m.d, e.d}, {m.tx, e.tx}, {m.ty, e.ty}})
+            EXPECT_EQ(bits(got), bits(want)) << at;
+        EXPECT_FALSE(placed->transformSetByCode());
+    }
+    rt::Clip::resetFrameState();
 }
 
 TEST(Clip, ChildMovedByCodeIsNoLongerMovedByTheTimeline) {

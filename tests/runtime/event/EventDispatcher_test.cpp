@@ -152,6 +152,30 @@ TEST_F(Tree, ConnectionsAndDispatchersOffTheDisplayList) {
     EXPECT_EQ(heard, 1);
 }
 
+// A listener that takes itself away twice as it runs (removed, then its connection cut) counts as gone
+// once: a container still tells the listeners left that a child was added or removed.
+TEST_F(Tree, AddedAndRemovedReachTheListenersLeftAfterOneWentTwice) {
+    rt::Callback heard = note("heard");
+    for (const char* type : {rt::Event::ADDED, rt::Event::REMOVED}) {
+        log.clear();
+        auto other = rt::make<rt::Container>();
+        rt::Connection cut;
+        rt::Callback once;
+        once = rt::Callback::from([&] {
+            other->removeEventListener(type, once);
+            cut.disconnect();
+        });
+        cut = other->addEventListener(type, once);
+        other->dispatchEvent(type);
+        root->addEventListener(type, heard);
+        auto child = rt::make<rt::Container>();
+        leaf->addChild(child);
+        leaf->removeChild(child);
+        EXPECT_EQ(log, (std::vector<std::string>{"heard@root:3"})) << type;
+        root->removeEventListener(type, heard);
+    }
+}
+
 TEST_F(Tree, PreventDefaultOnlyForCancelableEvents) {
     leaf->addEventListener("ping", rt::listener<rt::Event>([](rt::Event& e) { e.preventDefault(); }));
     EXPECT_TRUE(leaf->dispatchEvent(rt::make<rt::Event>("ping")));
