@@ -270,6 +270,38 @@ void Graphics::clear() {
     changed();
 }
 
+namespace {
+
+// Takes memory from a memory resource that `keeper` keeps alive for as long as any copy of it lives: the
+// drawing's control block holds one, so the resource outlives the drawing.
+template <class T>
+struct KeptAllocator {
+    using value_type = T;
+    std::pmr::memory_resource* memory;
+    std::shared_ptr<const void> keeper;
+
+    KeptAllocator(std::pmr::memory_resource* m, std::shared_ptr<const void> k) : memory(m), keeper(std::move(k)) {}
+    template <class U>
+    KeptAllocator(const KeptAllocator<U>& other) : memory(other.memory), keeper(other.keeper) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(memory->allocate(n * sizeof(T), alignof(T))); }
+    void deallocate(T* p, std::size_t n) { memory->deallocate(p, n * sizeof(T), alignof(T)); }
+    template <class U>
+    bool operator==(const KeptAllocator<U>& other) const { return memory == other.memory; }
+};
+
+}  // namespace
+
+std::size_t Graphics::drawingBytes() {
+    // The control block holds the drawing, its allocator and the counts.
+    return sizeof(Drawing) + sizeof(KeptAllocator<Drawing>) + 4 * sizeof(void*);
+}
+
+void Graphics::reserve(std::size_t commands, std::pmr::memory_resource* memory, std::shared_ptr<const void> keeper) {
+    _d = std::allocate_shared<Drawing>(KeptAllocator<Drawing>(memory, std::move(keeper)), memory);
+    _d->commands.reserve(commands);
+    changed();
+}
+
 void Graphics::reserve(std::size_t commands) {
     Drawing& d = edit();
     d.commands.reserve(d.commands.size() + commands);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string_view>
 #include <vector>
 
@@ -99,6 +100,12 @@ public:
     void drawEllipse(double x, double y, double w, double h);
     /// Room for `commands` more drawing commands (a drawing built in one go grows once).
     void reserve(std::size_t commands);
+    /// Starts this drawing anew, empty, with room for `commands` commands, its memory taken from `memory`,
+    /// which `keeper` keeps alive while the drawing lives (copies share it until one of them draws):
+    /// many drawings made at once can take one block. Main thread only.
+    void reserve(std::size_t commands, std::pmr::memory_resource* memory, std::shared_ptr<const void> keeper);
+    /// The bytes a drawing started by that `reserve` takes of its memory before its commands.
+    [[nodiscard]] static std::size_t drawingBytes();
 
     /// The box of everything drawn, in the owner's space, lines' width excluded; empty when nothing.
     [[nodiscard]] Rectangle bounds() const { return _d->hasBounds ? _d->bounds : Rectangle{}; }
@@ -111,10 +118,10 @@ public:
     /// Draws into the context (its cairo target carries the owner's transform).
     void draw(DrawContext& context) const;
 
-    [[nodiscard]] const std::vector<Command>& commands() const { return _d->commands; }
+    [[nodiscard]] const std::pmr::vector<Command>& commands() const { return _d->commands; }
     /// The gradient fills and the line styles with a gradient (solid ones are held by their commands).
-    [[nodiscard]] const std::vector<GraphicsFill>& fills() const { return _d->fills; }
-    [[nodiscard]] const std::vector<GraphicsLine>& lines() const { return _d->lines; }
+    [[nodiscard]] const std::pmr::vector<GraphicsFill>& fills() const { return _d->fills; }
+    [[nodiscard]] const std::pmr::vector<GraphicsLine>& lines() const { return _d->lines; }
 
     /// The gradient matrix that spreads a gradient over the box (x, y, w, h), turned by `rotation`
     /// radians.
@@ -123,9 +130,14 @@ public:
 
 private:
     struct Drawing {
-        std::vector<Command> commands;
-        std::vector<GraphicsFill> fills;
-        std::vector<GraphicsLine> lines;
+        Drawing() = default;
+        /// Its lists take their memory from `memory` (a copy's take the heap's).
+        explicit Drawing(std::pmr::memory_resource* memory) : commands(memory), fills(memory), lines(memory) {}
+        Drawing(const Drawing&) = default;
+
+        std::pmr::vector<Command> commands;
+        std::pmr::vector<GraphicsFill> fills;
+        std::pmr::vector<GraphicsLine> lines;
         Point pen;
         Point subpathStart;
         Rectangle bounds;

@@ -27,6 +27,11 @@ bool ClassDomain::define(Definition definition) {
     return true;
 }
 
+void ClassDomain::reserve(std::size_t count) {
+    _definitions.reserve(_definitions.size() + count);
+    _order.reserve(_order.size() + count);
+}
+
 bool ClassDomain::defineClass(std::string name, std::string_view codeClass) {
     const ClassRegistry::Factory* factory = ClassRegistry::main().find(codeClass);
     if (!factory) return false;

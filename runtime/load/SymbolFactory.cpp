@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory_resource>
-#include <unordered_set>
 
 #include "runtime/audio/Sound.hpp"
 #include "runtime/core/PoolAllocator.hpp"
@@ -84,8 +83,10 @@ std::size_t commandCount(std::span<const ShapeItem> items) {
     return n;
 }
 
-void drawShape(Graphics& g, std::span<const ShapeItem> items) {
-    g.reserve(commandCount(items));
+// `memory`: the block the drawing takes its memory from, which `keeper` keeps alive.
+void drawShape(Graphics& g, std::span<const ShapeItem> items, std::pmr::memory_resource* memory,
+               std::shared_ptr<const void> keeper) {
+    g.reserve(commandCount(items), memory, std::move(keeper));
     for (const ShapeItem& s : items) {
         if (s.stroke.kind == Paint::Kind::Solid) {
             g.lineStyle(s.strokeWidth, s.stroke.color, s.stroke.alpha);
@@ -278,10 +279,14 @@ FrameAction frameAction(const ActionDef& a) {
 
 // The bytes the lists of a symbol's timeline take (each list is reserved to its size at once).
 std::size_t timelineBytes(const SymbolDef& symbol, bool shapes) {
-    std::size_t keys = 0;
-    for (const ChildDef& c : symbol.children) keys += c.keys.size();
     constexpr std::size_t ALIGNMENT = alignof(std::max_align_t);
-    return symbol.actions.size() * sizeof(FrameAction) +
+    std::size_t keys = 0, drawings = 0;
+    for (const ChildDef& c : symbol.children) {
+        keys += c.keys.size();
+        if (c.kind == ChildDef::Kind::Shape)
+            drawings += Graphics::drawingBytes() + commandCount(c.shape) * sizeof(Graphics::Command) + 2 * ALIGNMENT;
+    }
+    return drawings + symbol.actions.size() * sizeof(FrameAction) +
            symbol.sounds.size() * sizeof(TimelineSound) + keys * sizeof(TimelineKey) +
            symbol.children.size() * (sizeof(TimelineChild) + (shapes ? sizeof(Graphics) : 0) + ALIGNMENT) + 6 * ALIGNMENT;
 }
@@ -320,7 +325,7 @@ public:
         if (shapes) {
             _drawings.resize(defs.size());
             for (std::size_t i = 0; i < defs.size(); ++i)
-                if (defs[i].kind == ChildDef::Kind::Shape) drawShape(_drawings[i], defs[i].shape);
+                if (defs[i].kind == ChildDef::Kind::Shape) drawShape(_drawings[i], defs[i].shape, &home->memory, home);
         }
         if (std::any_of(defs.begin(), defs.end(), [](const ChildDef& c) { return !c.mask.empty(); })) {
             _masks.resize(defs.size());
@@ -380,7 +385,6 @@ std::string chainText(const std::vector<std::string>& names) {
 // the definition the domain or its parents have. A symbol that reaches itself again, or a chain of more
 // than MAX_NESTING levels, is refused here: building it would never end or would run out of stack.
 std::vector<std::size_t> nestingDepths(const Package& package, const ClassDomain& domain) {
-    const std::unordered_set<std::string> definedHere(domain.names().begin(), domain.names().end());
     const std::size_t count = package.symbols.size();
     std::vector<std::size_t> depth(count, 0);
     std::vector<bool> onPath(count, false);
@@ -398,7 +402,7 @@ std::vector<std::size_t> nestingDepths(const Package& package, const ClassDomain
                                                           " levels deep: " + names(0, std::move(last))));
     };
     // The recursion is at most MAX_NESTING deep: a longer path is refused before it goes on.
-    std::function<std::size_t(std::size_t)> visit = [&](std::size_t i) -> std::size_t {
+    const auto visit = [&](const auto& self, std::size_t i) -> std::size_t {
         const SymbolDef& symbol = package.symbols[i];
         if (depth[i]) return depth[i];
         if (onPath[i]) {
@@ -415,9 +419,9 @@ std::vector<std::size_t> nestingDepths(const Package& package, const ClassDomain
             if (child.kind != ChildDef::Kind::Symbol) continue;
             std::size_t nested = 0;
             std::string reached = child.ref;
-            const SymbolDef* own = definedHere.contains(child.ref) ? nullptr : package.symbol(child.ref);
+            const SymbolDef* own = domain.definesItself(child.ref) ? nullptr : package.symbol(child.ref);
             if (own) {
-                nested = visit(static_cast<std::size_t>(own - package.symbols.data()));
+                nested = self(self, static_cast<std::size_t>(own - package.symbols.data()));
             } else if (const Definition* def = domain.getDefinition(child.ref)) {
                 nested = def->nesting;
                 reached += " (" + def->url + ")";
@@ -430,7 +434,7 @@ std::vector<std::size_t> nestingDepths(const Package& package, const ClassDomain
         onPath[i] = false;
         return depth[i] = deepest + 1;
     };
-    for (std::size_t i = 0; i < count; ++i) visit(i);
+    for (std::size_t i = 0; i < count; ++i) visit(visit, i);
     return depth;
 }
 
@@ -577,6 +581,7 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
     timelines->reserve(package->symbols.size());
     for (const SymbolDef& symbol : package->symbols) timelines->push_back(std::make_shared<const SymbolTimeline>(home, symbol));
 
+    domain->reserve(package->symbols.size() + package->sounds.size() + package->images.size() + package->fonts.size());
     const auto defineAs = [&](Definition::Kind kind, const std::string& name, decltype(Definition::make) make,
                               std::size_t levels = 0, std::shared_ptr<const void> keep = nullptr) {
         domain->define({kind, name, package->url, info, levels, std::move(make), std::move(keep)});

@@ -161,7 +161,8 @@ TEST_F(LoadTest, DomainsFallBackOnTheirParentAndKeepTheFirstDefinition) {
 }
 
 // A symbol's timeline holds what it needs of its package (its lists, its drawings, the package's data):
-// a clip made from it after its domain, its loader and its first clip are gone still builds every frame.
+// a clip made from it after its domain, its loader and its first clip are gone still builds every frame,
+// and a drawing code copied from one of its shapes stays whole.
 TEST_F(LoadTest, ATimelineKeepsWhatItNeedsAfterItsDomainIsGone) {
     app.write("Vagues.pkg", R"(<package><symbol class="v.Vague" frames="4">
   <label frame="3" name="crête"/>
@@ -171,12 +172,14 @@ TEST_F(LoadTest, ATimelineKeepsWhatItNeedsAfterItsDomainIsGone) {
   <action frame="4">stop</action>
 </symbol></package>)");
     std::shared_ptr<const Timeline> timeline;
+    auto copy = make<Shape>();
     {
         auto domain = make<ClassDomain>();
         load(make<PackageLoader>(), "Vagues.pkg", domain);
         auto first = std::dynamic_pointer_cast<Clip>(domain->instantiate("v.Vague"));
         ASSERT_TRUE(first);
         timeline = first->timeline();
+        copy->graphics().copyFrom(std::dynamic_pointer_cast<Shape>(first->getChildByName("eau"))->graphics());
     }
     // Memory freed by the domain is taken again and written over.
     std::vector<std::vector<std::uint8_t>> litter;
@@ -191,6 +194,15 @@ TEST_F(LoadTest, ATimelineKeepsWhatItNeedsAfterItsDomainIsGone) {
     clip->gotoAndPlay(4);
     EXPECT_FALSE(clip->isPlaying()) << "frame 4 stops";
     EXPECT_DOUBLE_EQ(clip->getChildByName("eau")->x(), 35);
+    timeline.reset();
+    clip.reset();
+    for (auto& l : litter) l.assign(l.size(), 0x5a);
+    for (int i = 0; i < 2000; ++i) litter.emplace_back(64 + 8 * (i % 200), 0x5a);
+    EXPECT_EQ(copy->graphics().bounds(), (Rectangle{0, 0, 30, 12}));
+    ASSERT_EQ(copy->graphics().commands().size(), 13u);
+    EXPECT_EQ(copy->graphics().commands()[1].v[0], 0x0033cc) << "its fill";
+    copy->graphics().lineTo(60, 40);
+    EXPECT_EQ(copy->graphics().bounds(), (Rectangle{0, 0, 60, 40}));
 }
 
 // Instances of a symbol share the drawing its shapes were given once; drawing on one instance's shape, or
