@@ -82,7 +82,7 @@ double ease(KeyTween tween, double t) {
 
 // The placement of a child on `frame` from its keys (ordered by frame): one of the keys, or `mixed` filled
 // in between two.
-const TimelineKey& placementAt(const std::vector<TimelineKey>& keys, int frame, TimelineKey& mixed) {
+const TimelineKey& placementAt(const std::pmr::vector<TimelineKey>& keys, int frame, TimelineKey& mixed) {
     auto next = std::upper_bound(keys.begin(), keys.end(), frame,
                                  [](int f, const TimelineKey& k) { return f < k.frame; });
     if (next == keys.begin()) return keys.front();
@@ -124,6 +124,61 @@ KeyTween keyTweenFromName(std::string_view name) {
     if (name == "easeOut") return KeyTween::EaseOut;
     if (name == "easeInOut") return KeyTween::EaseInOut;
     return KeyTween::None;
+}
+
+void FrameAction::run(Clip& clip) const {
+    switch (kind) {
+        case Kind::Code:
+            if (code) {
+                // A copy: the action may replace itself.
+                auto action = code;
+                action(clip);
+            }
+            break;
+        case Kind::Stop: clip.stop(); break;
+        case Kind::Play: clip.play(); break;
+        case Kind::GotoAndPlay:
+            if (toFrame) clip.gotoAndPlay(targetFrame);
+            else clip.gotoAndPlay(std::string_view(target));
+            break;
+        case Kind::GotoAndStop:
+            if (toFrame) clip.gotoAndStop(targetFrame);
+            else clip.gotoAndStop(std::string_view(target));
+            break;
+        case Kind::Dispatch: clip.dispatchEvent(target); break;
+    }
+}
+
+namespace {
+bool beforeFrame(const FrameAction& a, int frame) { return a.frame < frame; }
+}  // namespace
+
+std::function<void(Clip&)>& FrameActions::operator[](int frame) {
+    auto at = std::lower_bound(_list.begin(), _list.end(), frame, beforeFrame);
+    if (at == _list.end() || at->frame != frame) at = _list.insert(at, FrameAction{.frame = frame});
+    at->kind = FrameAction::Kind::Code;
+    return at->code;
+}
+
+void FrameActions::set(FrameAction action) {
+    // A package lists its actions in frame order mostly: appending is the common case.
+    if (_list.empty() || _list.back().frame < action.frame) {
+        _list.push_back(std::move(action));
+        return;
+    }
+    auto at = std::lower_bound(_list.begin(), _list.end(), action.frame, beforeFrame);
+    if (at != _list.end() && at->frame == action.frame) *at = std::move(action);
+    else _list.insert(at, std::move(action));
+}
+
+const FrameAction* FrameActions::find(int frame) const {
+    auto at = std::lower_bound(_list.begin(), _list.end(), frame, beforeFrame);
+    return at != _list.end() && at->frame == frame ? &*at : nullptr;
+}
+
+Ptr<DisplayObject> Timeline::makeChild(std::size_t index) const {
+    const TimelineChild& child = children[index];
+    return child.make ? child.make() : nullptr;
 }
 
 void Clip::describe(ClassBuilder<Clip>& b) {
@@ -310,11 +365,9 @@ void Clip::setFrameAction(int frame, std::function<void(Clip&)> action) {
     _actions[frame] = std::move(action);
 }
 
-const std::function<void(Clip&)>* Clip::frameAction(int frame) const {
-    if (auto it = _actions.find(frame); it != _actions.end()) return it->second ? &it->second : nullptr;
-    if (!_timeline) return nullptr;
-    auto it = _timeline->actions.find(frame);
-    return it == _timeline->actions.end() ? nullptr : &it->second;
+bool Clip::hasFrameAction(int frame) const {
+    if (auto it = _actions.find(frame); it != _actions.end()) return static_cast<bool>(it->second);
+    return _timeline && _timeline->actions.find(frame);
 }
 
 double Clip::timelineSoundVolume() const {
@@ -360,7 +413,7 @@ void Clip::enter(int frame) {
         }
         const bool fresh = !placed.object;
         if (fresh) {
-            auto child = entry.make ? entry.make() : nullptr;
+            auto child = _timeline->makeChild(i);
             if (!child) continue;
             if (!entry.name.empty()) child->setName(entry.name);
             placed.object = child;
@@ -411,11 +464,14 @@ void Clip::advance() {
 }
 
 void Clip::runAction() {
-    const auto* found = frameAction(_frame);
-    if (!found) return;
-    // A copy: the action may replace itself.
-    auto action = *found;
-    action(*this);
+    if (auto it = _actions.find(_frame); it != _actions.end()) {
+        if (!it->second) return;
+        // A copy: the action may replace itself.
+        auto action = it->second;
+        action(*this);
+        return;
+    }
+    if (const FrameAction* action = _timeline ? _timeline->actions.find(_frame) : nullptr) action->run(*this);
 }
 
 void Clip::advanceTree(Container& c) {

@@ -92,7 +92,7 @@ public:
     void addFrameScript(int frame, const Callback& action);
     /// The same with a function of the clip (the form the package loader gives).
     void setFrameAction(int frame, std::function<void(Clip&)> action);
-    [[nodiscard]] bool hasFrameAction(int frame) const { return frameAction(frame) != nullptr; }
+    [[nodiscard]] bool hasFrameAction(int frame) const;
 
     // ---- sound
     /// This clip's own volume for the sounds its timeline plays (1 at first).
@@ -139,8 +139,6 @@ private:
     void advance();
     static void advanceTree(Container& c);
     void runAction();
-    /// The action of `frame`: code's own, else the timeline's; null when none.
-    [[nodiscard]] const std::function<void(Clip&)>* frameAction(int frame) const;
     void insertAtDepth(std::size_t entry, const Ptr<DisplayObject>& child);
 
     std::shared_ptr<const Timeline> _timeline;

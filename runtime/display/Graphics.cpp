@@ -23,6 +23,9 @@ Point cubicAt(const Point& p0, const Point& p1, const Point& p2, const Point& p3
 // The parameters in (0, 1) where one coordinate of a cubic curve turns.
 template <class F>
 void cubicTurns(double p0, double p1, double p2, double p3, F&& each) {
+    // The curve lies in the hull of its points: with the control points between the ends, so is it.
+    const double lo = std::min(p0, p3), hi = std::max(p0, p3);
+    if (p1 >= lo && p1 <= hi && p2 >= lo && p2 <= hi) return;
     const double a = -p0 + 3 * p1 - 3 * p2 + p3, b = 2 * (p0 - 2 * p1 + p2), c = p1 - p0;
     auto take = [&](double t) {
         if (t > 0 && t < 1) each(t);
@@ -73,6 +76,11 @@ void setFill(cairo_t* cr, const GraphicsFill& fill, const ColorTransform& ct) {
     cairo_pattern_destroy(pattern);
 }
 
+// A solid colour a Fill or Line command holds (from `at` on in its values: colour, alpha).
+void setSolid(cairo_t* cr, const Graphics::Command& c, std::size_t at, const ColorTransform& ct) {
+    setColor(cr, static_cast<std::uint32_t>(c.v[at]), c.v[at + 1], ct);
+}
+
 // Replays the commands into `cr`: Draw paints them, Hit asks whether (hx, hy) lies on a fill or line.
 class Replay {
 public:
@@ -88,7 +96,7 @@ public:
             switch (c.op) {
                 case Graphics::Op::Fill:
                     flush();
-                    _fill = &_g.fills()[c.style];
+                    _fill = &c;
                     _fillFrom = i + 1;
                     break;
                 case Graphics::Op::EndFill:
@@ -98,7 +106,7 @@ public:
                 case Graphics::Op::Line:
                 case Graphics::Op::NoLine:
                     endRun(i);
-                    _line = c.op == Graphics::Op::Line ? &_g.lines()[c.style] : nullptr;
+                    _line = c.op == Graphics::Op::Line ? &c : nullptr;
                     _runPen = _pen;
                     break;
                 case Graphics::Op::MoveTo:
@@ -121,7 +129,8 @@ public:
 
 private:
     struct Run {
-        const GraphicsLine* line;
+        /// The Line command of its style.
+        const Graphics::Command* line;
         Point start;
         std::size_t from, to;
     };
@@ -179,7 +188,8 @@ private:
             emit(_fillStart, _fillFrom, end);
             cairo_set_fill_rule(_cr, CAIRO_FILL_RULE_EVEN_ODD);
             if (_mode == Mode::Draw) {
-                setFill(_cr, *_fill, _ct);
+                if (_fill->style < 0) setSolid(_cr, *_fill, 0, _ct);
+                else setFill(_cr, _g.fills()[static_cast<std::size_t>(_fill->style)], _ct);
                 cairo_fill(_cr);
             } else if (cairo_in_fill(_cr, _hx, _hy)) {
                 _hit = true;
@@ -187,7 +197,8 @@ private:
         }
         for (const auto& r : _runs) {
             emit(r.start, r.from, r.to);
-            double width = r.line->thickness;
+            const GraphicsLine* style = r.line->style < 0 ? nullptr : &_g.lines()[static_cast<std::size_t>(r.line->style)];
+            double width = style ? style->thickness : r.line->v[0];
             if (width <= 0) {
                 double dx = 1, dy = 0;
                 cairo_device_to_user_distance(_cr, &dx, &dy);
@@ -197,8 +208,9 @@ private:
             cairo_set_line_cap(_cr, CAIRO_LINE_CAP_ROUND);
             cairo_set_line_join(_cr, CAIRO_LINE_JOIN_ROUND);
             if (_mode == Mode::Draw) {
-                if (r.line->gradient.kind == GraphicsFill::Kind::Solid) setColor(_cr, r.line->color, r.line->alpha, _ct);
-                else setFill(_cr, r.line->gradient, _ct);
+                if (!style) setSolid(_cr, *r.line, 1, _ct);
+                else if (style->gradient.kind == GraphicsFill::Kind::Solid) setColor(_cr, style->color, style->alpha, _ct);
+                else setFill(_cr, style->gradient, _ct);
                 cairo_stroke(_cr);
             } else if (cairo_in_stroke(_cr, _hx, _hy)) {
                 _hit = true;
@@ -215,8 +227,9 @@ private:
     Mode _mode;
     ColorTransform _ct;
     double _hx, _hy;
-    const GraphicsFill* _fill = nullptr;
-    const GraphicsLine* _line = nullptr;
+    /// The Fill and Line commands of the fill and line style in force (null: none).
+    const Graphics::Command* _fill = nullptr;
+    const Graphics::Command* _line = nullptr;
     Point _pen, _fillStart, _runPen;
     std::size_t _fillFrom = 0, _runFrom = 0;
     std::vector<Run> _runs;
@@ -269,8 +282,7 @@ void Graphics::push(Drawing& d, Op op, std::initializer_list<double> v, int styl
 
 void Graphics::beginFill(std::uint32_t color, double alpha) {
     Drawing& d = edit();
-    d.fills.push_back({GraphicsFill::Kind::Solid, color, alpha, {}, {}});
-    push(d, Op::Fill, {}, static_cast<int>(d.fills.size()) - 1);
+    push(d, Op::Fill, {static_cast<double>(color), alpha});
     d.subpathStart = d.pen;
     changed();
 }
@@ -304,9 +316,8 @@ void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha) {
         return;
     }
     Drawing& d = edit();
-    d.lines.push_back({thickness, color, alpha});
     d.maxLine = std::max(d.maxLine, thickness);
-    push(d, Op::Line, {}, static_cast<int>(d.lines.size()) - 1);
+    push(d, Op::Line, {thickness, static_cast<double>(color), alpha});
     changed();
 }
 
@@ -320,6 +331,10 @@ void Graphics::lineGradientStyle(bool radial, std::vector<GradientStop> stops, c
     const auto style = std::find_if(d.commands.rbegin(), d.commands.rend(),
                                     [](const Command& c) { return c.op == Op::Line || c.op == Op::NoLine; });
     if (style == d.commands.rend() || style->op != Op::Line) return;
+    if (style->style < 0) {
+        d.lines.push_back({style->v[0], static_cast<std::uint32_t>(style->v[1]), style->v[2]});
+        style->style = static_cast<int>(d.lines.size()) - 1;
+    }
     d.lines[static_cast<std::size_t>(style->style)].gradient = {
         radial ? GraphicsFill::Kind::Radial : GraphicsFill::Kind::Linear, 0, 1, std::move(stops), matrix};
     changed();

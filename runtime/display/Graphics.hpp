@@ -55,7 +55,8 @@ public:
     enum class Op : std::uint8_t { Fill, EndFill, Line, NoLine, MoveTo, LineTo, CurveTo, CubicTo, Close };
     struct Command {
         Op op;
-        /// The fill or line style, for Fill and Line.
+        /// The fill or line style, for Fill and Line: its place in fills() / lines(), or -1 for a solid
+        /// one, held in `v` (Fill: colour, alpha; Line: thickness, colour, alpha).
         int style = -1;
         double v[6] = {0, 0, 0, 0, 0, 0};
     };
@@ -111,6 +112,7 @@ public:
     void draw(DrawContext& context) const;
 
     [[nodiscard]] const std::vector<Command>& commands() const { return _d->commands; }
+    /// The gradient fills and the line styles with a gradient (solid ones are held by their commands).
     [[nodiscard]] const std::vector<GraphicsFill>& fills() const { return _d->fills; }
     [[nodiscard]] const std::vector<GraphicsLine>& lines() const { return _d->lines; }
 

@@ -49,7 +49,8 @@ std::optional<Rectangle> filledRectangle(const Graphics& g) {
     using Op = Graphics::Op;
     const auto& c = g.commands();
     const std::size_t n = c.size() == 8 && c[7].op == Op::EndFill ? 7 : c.size();
-    if (n != 7 || c[0].op != Op::Fill || g.fills()[c[0].style].kind != GraphicsFill::Kind::Solid) return std::nullopt;
+    // A solid fill is held by its command; the fills list holds the gradients.
+    if (n != 7 || c[0].op != Op::Fill || c[0].style >= 0) return std::nullopt;
     if (c[1].op != Op::MoveTo || c[6].op != Op::Close) return std::nullopt;
     Point p[5];
     for (int i = 0; i < 5; ++i) {

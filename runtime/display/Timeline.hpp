@@ -1,7 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,8 @@ struct TimelineKey {
     KeyTween tween = KeyTween::None;
 };
 
-/// One child of a timeline: it exists on the frames of its span and is made by its factory when the
-/// playhead enters the span.
+/// One child of a timeline: it exists on the frames of its span and is made (by the timeline's
+/// `makeChild`) when the playhead enters the span.
 struct TimelineChild {
     /// The instance name ("" for a generated one), reachable by name from the clip.
     std::string name;
@@ -47,10 +48,10 @@ struct TimelineChild {
     int firstFrame = 1;
     int lastFrame = 1;
     /// Makes a new instance (a shape, a text field, a nested symbol...). Called once per entry into the
-    /// span.
+    /// span. Code gives it; a package's timeline leaves it empty and makes its children from its data.
     std::function<Ptr<DisplayObject>()> make;
     /// The placements, ordered by frame. None: the child keeps where its factory put it.
-    std::vector<TimelineKey> keys;
+    std::pmr::vector<TimelineKey> keys;
 };
 
 /// A label on a frame.
@@ -67,6 +68,43 @@ struct TimelineSound {
     int loops = 0;
 };
 
+/// What the playhead does on entering a frame: one of the clip's own steps (a package's actions are
+/// these), or a function code gives.
+struct FrameAction {
+    enum class Kind { Code, Stop, Play, GotoAndPlay, GotoAndStop, Dispatch };
+    int frame = 1;
+    Kind kind = Kind::Code;
+    /// Goto: the label, or with `toFrame` the frame `targetFrame`; Dispatch: the event type.
+    std::string target;
+    bool toFrame = false;
+    int targetFrame = 0;
+    /// Code: the function.
+    std::function<void(Clip&)> code;
+
+    /// Does it to `clip`.
+    void run(Clip& clip) const;
+};
+
+/// A timeline's frame actions, at most one per frame, ordered by frame.
+class FrameActions {
+public:
+    explicit FrameActions(std::pmr::memory_resource* memory = std::pmr::get_default_resource()) : _list(memory) {}
+
+    /// The function of `frame`'s action, made a code action (an empty one first when it has none):
+    /// `actions[10] = [](rt::Clip& c) { c.stop(); };`
+    std::function<void(Clip&)>& operator[](int frame);
+    /// Sets `action` on its frame, replacing the frame's action.
+    void set(FrameAction action);
+    /// The action of `frame`; null when it has none.
+    [[nodiscard]] const FrameAction* find(int frame) const;
+    [[nodiscard]] bool empty() const { return _list.empty(); }
+    [[nodiscard]] std::size_t size() const { return _list.size(); }
+    void reserve(std::size_t n) { _list.reserve(n); }
+
+private:
+    std::pmr::vector<FrameAction> _list;
+};
+
 /// The timeline of a symbol: filled once (from a package or by code), then shared by every clip made
 /// from it. Children are listed back to front: the first one is drawn at the back; code-added children
 /// of the clip stay above the timeline's. An instance of a symbol is made as: the object (its code
@@ -81,13 +119,26 @@ struct TimelineSound {
 ///     tl->actions[10] = [](rt::Clip& c) { c.stop(); };
 ///     auto clip = rt::Clip::fromTimeline(tl);
 struct Timeline {
+    Timeline() = default;
+    /// Its children, keys, actions and sounds take their memory from `memory` (a package's timelines take
+    /// theirs from one block).
+    explicit Timeline(std::pmr::memory_resource* memory)
+        : children(memory), actions(memory), sounds(memory) {}
+    Timeline(const Timeline&) = default;
+    Timeline& operator=(const Timeline&) = default;
+    virtual ~Timeline() = default;
+
     int totalFrames = 1;
     /// In label order (the order of the package, which is normally frame order).
     std::vector<FrameLabel> labels;
-    std::vector<TimelineChild> children;
+    std::pmr::vector<TimelineChild> children;
     /// One action per frame, run each time the playhead enters that frame.
-    std::map<int, std::function<void(Clip&)>> actions;
-    std::vector<TimelineSound> sounds;
+    FrameActions actions;
+    std::pmr::vector<TimelineSound> sounds;
+
+    /// A new instance of `children[index]`: what its `make` gives (null without one). A package's
+    /// timeline makes its children from the package's data.
+    [[nodiscard]] virtual Ptr<DisplayObject> makeChild(std::size_t index) const;
 };
 
 }  // namespace rt

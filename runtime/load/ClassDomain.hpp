@@ -46,6 +46,8 @@ struct Definition {
     std::size_t nesting = 0;
     /// Builds a new, fully constructed instance whose objects carry `origin`; null for fonts.
     std::function<Ptr<Object>(const std::shared_ptr<const Origin>& origin)> make;
+    /// What `make` refers to, kept alive with the definition (may be null).
+    std::shared_ptr<const void> keep = {};
     /// The origin the instances made through the domain that holds this share while any of them lives
     /// (weak, so that the domain's own table does not keep the domain alive).
     mutable std::weak_ptr<const Origin> sharedOrigin = {};

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,8 +27,21 @@ public:
     using Error::Error;
 };
 
+/// A text of a package: a view into the file (or the memory) the package keeps, valid while the package lives.
+/// It reads as a std::string_view and gives a std::string (a copy) where one is asked for.
+struct PackageText : std::string_view {
+    using std::string_view::string_view;
+    constexpr PackageText(std::string_view text) noexcept : std::string_view(text) {}
+    operator std::string() const { return std::string(data(), size()); }
+    friend std::string operator+(std::string a, PackageText b) { return a.append(b); }
+    friend std::string operator+(PackageText a, const std::string& b) { return std::string(a).append(b); }
+    friend std::string operator+(const char* a, PackageText b) { return std::string(a).append(b); }
+    friend std::string operator+(PackageText a, const char* b) { return std::string(a).append(b); }
+};
+
 // The parsed form of a package file (runtime/load/PACKAGE_FORMAT.md tells the XML). Plain data, shared
-// read-only by every instance made from it.
+// read-only by every instance made from it. Its texts view the file the package keeps and its lists view
+// memory the package keeps: they live as long as the package, which is moved but not copied.
 
 /// A fill or a stroke: a solid colour or a gradient.
 struct Paint {
@@ -43,7 +57,7 @@ struct Paint {
     /// Gradient geometry in the shape's space: linear from (x1, y1) to (x2, y2); radial around (x1, y1)
     /// with radius r.
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, r = 0;
-    std::vector<Stop> stops;
+    std::span<const Stop> stops;
 };
 
 /// One figure of an inline shape.
@@ -55,7 +69,7 @@ struct ShapeItem {
     /// RoundRect: the corner radius.
     double radius = 0;
     /// Path: the SVG path data ("M0 0 L10 0 Z"), read.
-    std::vector<PathCommand> path;
+    std::span<const PathCommand> path;
     Paint fill;
     Paint stroke;
     double strokeWidth = 1;
@@ -64,23 +78,23 @@ struct ShapeItem {
 /// An inline text field.
 struct TextDef {
     double w = 100, h = 20;
-    std::string font;
+    PackageText font;
     double size = 12;
     std::uint32_t color = 0;
     bool bold = false, italic = false, underline = false;
-    std::string align = "left";
+    PackageText align = "left";
     bool multiline = false, wordWrap = false, selectable = false, input = false, embedFonts = false;
     /// The text; HTML when `html` is set.
-    std::string text;
+    PackageText text;
     bool html = false;
 };
 
 /// A filter as written: its kind ("dropShadow", "glow", "colorMatrix", "blur") and its settings by name.
 struct FilterDef {
-    std::string kind;
-    std::vector<std::pair<std::string, std::string>> settings;
+    PackageText kind;
+    std::span<const std::pair<PackageText, PackageText>> settings;
     /// colorMatrix: the 20 numbers.
-    std::vector<double> matrix;
+    std::span<const double> matrix;
 };
 
 /// The placement of a timeline child at a key frame; what a key leaves out keeps its value from the key
@@ -90,7 +104,7 @@ struct KeyDef {
     int frame = 1;
     std::optional<double> x, y, scaleX, scaleY, rotation, alpha;
     std::optional<ColorTransform> color;
-    std::string tween;
+    PackageText tween;
 };
 
 struct FieldItem;
@@ -101,22 +115,22 @@ struct FieldValue {
     Type type = Type::Text;
     double number = 0;
     /// Text, Child (the child's name), Class (a full class name), Op (an operation name).
-    std::string text;
+    PackageText text;
     bool yes = false;
     /// List (names empty) and Object (names set) items; Format settings as texts.
-    std::vector<FieldItem> items;
+    std::span<const FieldItem> items;
     double px = 0, py = 0;
-    std::vector<FilterDef> filters;
+    std::span<const FilterDef> filters;
 };
 
 /// An item of a list or object field ("" names a list's items).
 struct FieldItem {
-    std::string name;
+    PackageText name;
     FieldValue value;
 };
 
 struct FieldDef {
-    std::string name;
+    PackageText name;
     FieldValue value;
 };
 
@@ -125,19 +139,19 @@ struct ChildDef {
     enum class Kind { Symbol, Shape, Text, Image };
     Kind kind = Kind::Symbol;
     /// "" leaves the runtime's "instanceN".
-    std::string name;
+    PackageText name;
     int firstFrame = 1, lastFrame = 1;
     /// Symbol: the full class name; Image: the image id.
-    std::string ref;
-    std::vector<ShapeItem> shape;
+    PackageText ref;
+    std::span<const ShapeItem> shape;
     TextDef text;
     /// The first key holds the placement on the first frame (always present).
-    std::vector<KeyDef> keys;
+    std::span<const KeyDef> keys;
     bool visible = true;
     BlendMode blendMode = BlendMode::Normal;
     /// The name of a sibling that masks this child.
-    std::string mask;
-    std::vector<FilterDef> filters;
+    PackageText mask;
+    std::span<const FilterDef> filters;
     /// Where the child is in the package file (a byte offset; Package::lineOf turns it into a line).
     std::size_t offset = 0;
 };
@@ -148,33 +162,33 @@ struct ActionDef {
     int frame = 1;
     Kind kind = Kind::Stop;
     /// Goto: a frame number or a label; Dispatch: the event type.
-    std::string target;
+    PackageText target;
 };
 
 /// A sound started when the playhead enters a frame.
 struct FrameSoundDef {
     int frame = 1;
     /// The sound class of the package (or of the domain).
-    std::string sound;
+    PackageText sound;
     int loops = 0;
 };
 
 /// A symbol: a class with a timeline.
 struct SymbolDef {
     /// The full class name it is defined under.
-    std::string className;
+    PackageText className;
     /// The C++ class it binds to ("": a plain clip).
-    std::string code;
+    PackageText code;
     int frames = 1;
-    std::vector<std::pair<std::string, int>> labels;
+    std::span<const std::pair<PackageText, int>> labels;
     /// In depth order: the first child is at the back.
-    std::vector<ChildDef> children;
-    std::vector<ActionDef> actions;
-    std::vector<FrameSoundDef> sounds;
-    std::vector<FieldDef> fields;
+    std::span<const ChildDef> children;
+    std::span<const ActionDef> actions;
+    std::span<const FrameSoundDef> sounds;
+    std::span<const FieldDef> fields;
     bool buttonMode = false;
     /// The name of the child that is the hit area ("" none).
-    std::string hitArea;
+    PackageText hitArea;
     std::size_t offset = 0;
 };
 
@@ -225,18 +239,18 @@ struct Package {
 
     /// Parses a package file; throws PackageError (naming `url` and the line) when it is malformed.
     [[nodiscard]] static Package parse(std::string_view xml, std::string url);
-    /// As parse, reading the file in `bytes` itself, which it overwrites: spares copying a large file (when
-    /// `bytes` has a byte of spare capacity, for the NUL the parse ends the text with).
+    /// As parse, taking the file in `bytes` over (it leaves `bytes` empty): spares copying a large file (when
+    /// `bytes` has a byte of spare capacity, for the NUL the package ends the text with).
     [[nodiscard]] static Package parseInPlace(std::vector<std::uint8_t>& bytes, std::string url);
 
-    /// Offsets of the line breaks of the file, for lineOf.
-    std::vector<std::size_t> lineBreaks;
-    /// Hashes a name as a view, so that looking a symbol up makes no string.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
-    };
-    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> symbolIndex;
+    Package();
+    ~Package();
+    Package(Package&&) noexcept;
+    Package& operator=(Package&&) noexcept;
+
+    /// What the records view: the file's text and the memory of the lists (kept by the package).
+    struct Storage;
+    std::unique_ptr<Storage> storage;
 };
 
 }  // namespace rt

@@ -1,6 +1,8 @@
 #include "runtime/load/SymbolFactory.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory_resource>
 #include <unordered_set>
 
 #include "runtime/audio/Sound.hpp"
@@ -22,9 +24,13 @@ namespace rt {
 
 namespace {
 
-// What a symbol's timeline factories need to know of where they are: the domain the package's classes
-// went into (weak: the domain owns the definitions that own the timeline) and the package.
+// What a symbol's timeline needs to know of where it is: the domain the package's classes went into
+// (weak: the domain owns the definitions that own the timeline) and the package. Shared by the
+// package's timelines.
 struct Home {
+    Home(std::weak_ptr<ClassDomain> domain, std::shared_ptr<const Package> package, std::weak_ptr<LoadInfo> info, std::size_t bytes)
+        : domain(std::move(domain)), package(std::move(package)), info(std::move(info)), memory(std::max<std::size_t>(bytes, 1)) {}
+
     std::weak_ptr<ClassDomain> domain;
     std::shared_ptr<const Package> package;
     std::weak_ptr<LoadInfo> info;
@@ -41,6 +47,10 @@ struct Home {
         *shared = o;
         return o;
     }
+
+    /// The one block (grown when short) that the lists of the package's timelines take their memory from,
+    /// freed with the last of them. Main thread only.
+    mutable std::pmr::monotonic_buffer_resource memory;
 };
 
 GraphicsFill gradientFill(const Paint& p) {
@@ -60,7 +70,7 @@ GraphicsFill gradientFill(const Paint& p) {
 }
 
 // The commands drawShape pushes for `items` (the line style, the fill's start and end, the figure).
-std::size_t commandCount(const std::vector<ShapeItem>& items) {
+std::size_t commandCount(std::span<const ShapeItem> items) {
     std::size_t n = 0;
     for (const ShapeItem& s : items) {
         n += 1 + (s.fill.kind != Paint::Kind::None ? 2 : 0);
@@ -74,7 +84,7 @@ std::size_t commandCount(const std::vector<ShapeItem>& items) {
     return n;
 }
 
-void drawShape(Graphics& g, const std::vector<ShapeItem>& items) {
+void drawShape(Graphics& g, std::span<const ShapeItem> items) {
     g.reserve(commandCount(items));
     for (const ShapeItem& s : items) {
         if (s.stroke.kind == Paint::Kind::Solid) {
@@ -118,9 +128,8 @@ void drawShape(Graphics& g, const std::vector<ShapeItem>& items) {
     }
 }
 
-// The keys of a child with what each leaves out carried over from the key before.
-std::vector<TimelineKey> resolveKeys(const std::vector<KeyDef>& keys) {
-    std::vector<TimelineKey> out;
+// The keys of a child with what each leaves out carried over from the key before, into `out`.
+void resolveKeys(std::span<const KeyDef> keys, std::pmr::vector<TimelineKey>& out) {
     out.reserve(keys.size());
     TimelineKey k;
     for (const KeyDef& def : keys) {
@@ -138,7 +147,6 @@ std::vector<TimelineKey> resolveKeys(const std::vector<KeyDef>& keys) {
         k.tween = keyTweenFromName(def.tween);
         out.push_back(k);
     }
-    return out;
 }
 
 Ptr<TextField> makeText(const TextDef& t) {
@@ -210,7 +218,7 @@ std::shared_ptr<BitmapFilter> makeFilter(const FilterDef& def) {
 }
 
 // The first setting no filter of that kind has, or "".
-std::string unknownSetting(const std::vector<FilterDef>& defs) {
+std::string unknownSetting(std::span<const FilterDef> defs) {
     for (const FilterDef& def : defs) {
         const auto filter = makeFilter(def);
         for (const auto& [name, text] : def.settings)
@@ -225,7 +233,7 @@ void checkFieldFilters(const Package& package, const SymbolDef& symbol, const Fi
     for (const auto& [name, item] : v.items) checkFieldFilters(package, symbol, item);
 }
 
-FilterList makeFilters(const std::vector<FilterDef>& defs) {
+FilterList makeFilters(std::span<const FilterDef> defs) {
     FilterList list;
     for (const FilterDef& f : defs) list.push_back(makeFilter(f));
     return list;
@@ -247,73 +255,119 @@ void linkMasksOnJoining(const Ptr<DisplayObject>& object, const std::string& mas
     }));
 }
 
-// `home` is shared by the factories of all the package's timelines.
-std::function<Ptr<DisplayObject>()> childFactory(const std::shared_ptr<const Home>& home, const ChildDef& def,
-                                                 std::vector<std::string> masks) {
-    Graphics drawing;
-    if (def.kind == ChildDef::Kind::Shape) drawShape(drawing, def.shape);
-    return [home, def = &def, masks = std::move(masks), drawing = std::move(drawing)]() -> Ptr<DisplayObject> {
+FrameAction frameAction(const ActionDef& a) {
+    FrameAction action{.frame = a.frame};
+    switch (a.kind) {
+        case ActionDef::Kind::Stop: action.kind = FrameAction::Kind::Stop; break;
+        case ActionDef::Kind::Play: action.kind = FrameAction::Kind::Play; break;
+        case ActionDef::Kind::GotoAndPlay:
+        case ActionDef::Kind::GotoAndStop: {
+            action.kind = a.kind == ActionDef::Kind::GotoAndPlay ? FrameAction::Kind::GotoAndPlay : FrameAction::Kind::GotoAndStop;
+            action.toFrame = !a.target.empty() && a.target.find_first_not_of("0123456789") == std::string::npos;
+            if (action.toFrame) action.targetFrame = std::stoi(a.target);
+            else action.target = a.target;
+            break;
+        }
+        case ActionDef::Kind::Dispatch:
+            action.kind = FrameAction::Kind::Dispatch;
+            action.target = a.target;
+            break;
+    }
+    return action;
+}
+
+// The bytes the lists of a symbol's timeline take (each list is reserved to its size at once).
+std::size_t timelineBytes(const SymbolDef& symbol, bool shapes) {
+    std::size_t keys = 0;
+    for (const ChildDef& c : symbol.children) keys += c.keys.size();
+    constexpr std::size_t ALIGNMENT = alignof(std::max_align_t);
+    return symbol.actions.size() * sizeof(FrameAction) +
+           symbol.sounds.size() * sizeof(TimelineSound) + keys * sizeof(TimelineKey) +
+           symbol.children.size() * (sizeof(TimelineChild) + (shapes ? sizeof(Graphics) : 0) + ALIGNMENT) + 6 * ALIGNMENT;
+}
+
+// A timeline's hold on its package's home: a base, so that the home, whose memory the timeline's lists
+// take, outlives them.
+struct HomeHold {
+    std::shared_ptr<const Home> home;
+};
+
+bool hasShapes(const SymbolDef& symbol) {
+    return std::any_of(symbol.children.begin(), symbol.children.end(),
+                       [](const ChildDef& c) { return c.kind == ChildDef::Kind::Shape; });
+}
+
+// A symbol's timeline, made once when its package is defined and shared by every instance: its
+// children are made from the package's data. Through `home` it keeps the package alive while a clip
+// uses it. Its lists (keys and drawings included) take their memory from the package's one block.
+class SymbolTimeline final : private HomeHold, public Timeline {
+public:
+    SymbolTimeline(std::shared_ptr<const Home> home, const SymbolDef& symbol)
+        : SymbolTimeline(std::move(home), symbol, hasShapes(symbol)) {}
+
+    SymbolTimeline(std::shared_ptr<const Home> homeOfPackage, const SymbolDef& symbol, bool shapes)
+        : HomeHold{std::move(homeOfPackage)}, Timeline(&home->memory), _symbol(symbol) {
+        totalFrames = symbol.frames;
+        labels.reserve(symbol.labels.size());
+        for (const auto& [name, frame] : symbol.labels) labels.push_back({name, frame});
+        children.reserve(symbol.children.size());
+        for (const ChildDef& def : symbol.children) {
+            TimelineChild child{def.name, def.firstFrame, def.lastFrame, {}, std::pmr::vector<TimelineKey>(&home->memory)};
+            resolveKeys(def.keys, child.keys);
+            children.push_back(std::move(child));
+        }
+        const auto& defs = symbol.children;
+        if (shapes) {
+            _drawings.resize(defs.size());
+            for (std::size_t i = 0; i < defs.size(); ++i)
+                if (defs[i].kind == ChildDef::Kind::Shape) drawShape(_drawings[i], defs[i].shape);
+        }
+        if (std::any_of(defs.begin(), defs.end(), [](const ChildDef& c) { return !c.mask.empty(); })) {
+            _masks.resize(defs.size());
+            for (std::size_t i = 0; i < defs.size(); ++i)
+                if (!defs[i].name.empty())
+                    for (const ChildDef& other : defs)
+                        if (other.mask == defs[i].name && !other.name.empty()) _masks[i].push_back(other.name);
+        }
+        actions.reserve(symbol.actions.size());
+        for (const ActionDef& a : symbol.actions) actions.set(frameAction(a));
+        sounds.reserve(symbol.sounds.size());
+        for (const FrameSoundDef& s : symbol.sounds) sounds.push_back({s.frame, s.sound, s.loops});
+    }
+
+    [[nodiscard]] const SymbolDef& symbol() const { return _symbol; }
+    [[nodiscard]] const Package& package() const { return *home->package; }
+
+    [[nodiscard]] Ptr<DisplayObject> makeChild(std::size_t index) const override {
+        const ChildDef& def = _symbol.children[index];
         Ptr<DisplayObject> object;
-        if (def->kind == ChildDef::Kind::Symbol) {
+        if (def.kind == ChildDef::Kind::Symbol) {
             auto domain = home->domain.lock();
-            object = domain ? objectPointerCast<DisplayObject>(domain->instantiate(def->ref)) : nullptr;
+            object = domain ? objectPointerCast<DisplayObject>(domain->instantiate(def.ref)) : nullptr;
             if (!object) return nullptr;
         } else {
-            object = makeLeaf(*home->package, *def, &drawing);
+            object = makeLeaf(*home->package, def, _drawings.empty() ? nullptr : &_drawings[index]);
             object->setOrigin(home->origin());
             object->onCreate();
         }
-        object->setVisible(def->visible);
-        object->setBlendMode(def->blendMode);
-        if (def->keys.front().color) object->setColorTransform(*def->keys.front().color);
-        if (!def->filters.empty()) object->setFilters(makeFilters(def->filters));
-        linkMasksOnJoining(object, def->mask, masks);
+        object->setVisible(def.visible);
+        object->setBlendMode(def.blendMode);
+        if (def.keys.front().color) object->setColorTransform(*def.keys.front().color);
+        if (!def.filters.empty()) object->setFilters(makeFilters(def.filters));
+        if (!_masks.empty() || !def.mask.empty()) linkMasksOnJoining(object, def.mask, _masks.empty() ? NO_NAMES : _masks[index]);
         return object;
-    };
-}
-
-std::function<void(Clip&)> frameAction(const ActionDef& a) {
-    switch (a.kind) {
-        case ActionDef::Kind::Stop: return [](Clip& c) { c.stop(); };
-        case ActionDef::Kind::Play: return [](Clip& c) { c.play(); };
-        case ActionDef::Kind::GotoAndPlay:
-        case ActionDef::Kind::GotoAndStop: {
-            const bool play = a.kind == ActionDef::Kind::GotoAndPlay;
-            const std::string target = a.target;
-            const bool isFrame = !target.empty() && target.find_first_not_of("0123456789") == std::string::npos;
-            const int frame = isFrame ? std::stoi(target) : 0;
-            return [play, target, isFrame, frame](Clip& c) {
-                if (isFrame) play ? c.gotoAndPlay(frame) : c.gotoAndStop(frame);
-                else play ? c.gotoAndPlay(std::string_view(target)) : c.gotoAndStop(std::string_view(target));
-            };
-        }
-        case ActionDef::Kind::Dispatch: {
-            const std::string type = a.target;
-            return [type](Clip& c) { c.dispatchEvent(type); };
-        }
     }
-    return {};
-}
 
-std::shared_ptr<const Timeline> makeTimeline(const std::shared_ptr<const Home>& home, const SymbolDef& symbol) {
-    auto tl = std::make_shared<Timeline>();
-    tl->totalFrames = symbol.frames;
-    tl->labels.reserve(symbol.labels.size());
-    tl->children.reserve(symbol.children.size());
-    tl->sounds.reserve(symbol.sounds.size());
-    for (const auto& [name, frame] : symbol.labels) tl->labels.push_back({name, frame});
-    for (const ChildDef& child : symbol.children) {
-        std::vector<std::string> masks;
-        if (!child.name.empty())
-            for (const ChildDef& other : symbol.children)
-                if (other.mask == child.name && !other.name.empty()) masks.push_back(other.name);
-        tl->children.push_back({child.name, child.firstFrame, child.lastFrame, childFactory(home, child, std::move(masks)),
-                                resolveKeys(child.keys)});
-    }
-    for (const ActionDef& a : symbol.actions) tl->actions[a.frame] = frameAction(a);
-    for (const FrameSoundDef& s : symbol.sounds) tl->sounds.push_back({s.frame, s.sound, s.loops});
-    return tl;
-}
+private:
+    static inline const std::vector<std::string> NO_NAMES;
+
+    const SymbolDef& _symbol;
+    /// The drawing of each shape child, in child order, made once for all instances (empty when the
+    /// symbol has no shape).
+    std::pmr::vector<Graphics> _drawings{&home->memory};
+    /// The names of the siblings each child masks, in child order (empty when no child has a mask).
+    std::vector<std::vector<std::string>> _masks;
+};
 
 std::string chainText(const std::vector<std::string>& names) {
     std::string text;
@@ -436,9 +490,10 @@ Ptr<DisplayObject> SymbolFactory::build(const SymbolDef& symbol, const std::shar
         clip->setTimeline(timeline);
     } else if (container) {
         // A code class that is a container but no clip takes the children of frame 1 for good.
-        for (const TimelineChild& child : timeline->children) {
-            if (child.firstFrame != 1 || !child.make) continue;
-            if (auto made = child.make()) {
+        for (std::size_t i = 0; i < timeline->children.size(); ++i) {
+            const TimelineChild& child = timeline->children[i];
+            if (child.firstFrame != 1) continue;
+            if (auto made = timeline->makeChild(i)) {
                 if (!child.name.empty()) made->setName(child.name);
                 if (!child.keys.empty()) {
                     const TimelineKey& k = child.keys.front();
@@ -515,21 +570,26 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
         for (const FieldDef& field : symbol.fields) checkFieldFilters(*package, symbol, field.value);
     const std::vector<std::size_t> nesting = nestingDepths(*package, *domain);
 
-    const auto home = std::make_shared<const Home>(Home{domain, package, info});
+    std::size_t bytes = 0;
+    for (const SymbolDef& symbol : package->symbols) bytes += timelineBytes(symbol, hasShapes(symbol));
+    const auto home = std::make_shared<const Home>(domain, package, info, bytes);
     auto timelines = std::make_shared<std::vector<std::shared_ptr<const Timeline>>>();
-    for (const SymbolDef& symbol : package->symbols) timelines->push_back(makeTimeline(home, symbol));
+    timelines->reserve(package->symbols.size());
+    for (const SymbolDef& symbol : package->symbols) timelines->push_back(std::make_shared<const SymbolTimeline>(home, symbol));
 
     const auto defineAs = [&](Definition::Kind kind, const std::string& name, decltype(Definition::make) make,
-                              std::size_t levels = 0) {
-        domain->define({kind, name, package->url, info, levels, std::move(make)});
+                              std::size_t levels = 0, std::shared_ptr<const void> keep = nullptr) {
+        domain->define({kind, name, package->url, info, levels, std::move(make), std::move(keep)});
     };
+    // A symbol's definition points at its timeline, which the list of timelines it keeps holds (and the
+    // timeline the package): a pointer is all its function holds, so making it allocates nothing.
     for (std::size_t i = 0; i < package->symbols.size(); ++i) {
-        const SymbolDef* def = &package->symbols[i];
-        defineAs(Definition::Kind::Symbol, def->className,
-                 [package, def, timeline = (*timelines)[i]](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
-                     return build(*def, timeline, origin, *package);
+        defineAs(Definition::Kind::Symbol, package->symbols[i].className,
+                 [timeline = &(*timelines)[i]](const std::shared_ptr<const Origin>& origin) -> Ptr<Object> {
+                     const auto& own = static_cast<const SymbolTimeline&>(**timeline);
+                     return build(own.symbol(), *timeline, origin, own.package());
                  },
-                 nesting[i]);
+                 nesting[i], timelines);
     }
     for (const SoundDef& sound : package->sounds)
         defineAs(Definition::Kind::Sound, sound.className,

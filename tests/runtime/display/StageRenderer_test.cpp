@@ -53,6 +53,41 @@ TEST(StageRenderer, DrawsShapesThroughNestedTransformsAlphaAndVisibility) {
     EXPECT_EQ(at(r, -130, 10), 0xffffffu) << "the visible area reaches left of the stage";
 }
 
+// Every segment is stroked in the line style set when it was drawn, the fills in their own colours, and a
+// gradient given to a line style later turns that style only.
+TEST(StageRenderer, EachSegmentAndFillKeepsTheStyleItWasDrawnWith) {
+    rt::Loop::main().reset();
+    auto stage = rt::make<rt::Stage>();
+    auto shape = rt::make<rt::Shape>();
+    rt::Graphics& g = shape->graphics();
+    g.lineStyle(6, 0xff0000);
+    g.moveTo(0, 10);
+    g.lineTo(100, 10);
+    g.lineStyle(6, 0x0000ff, 1);
+    g.lineTo(100, 110);
+    g.lineStyle(6, 0x00ff00);
+    g.lineTo(0, 110);
+    g.lineStyle(6, 0x000000);
+    g.lineGradientStyle(false, {{0x00ffff, 1, 0}, {0x00ffff, 1, 255}}, rt::Graphics::gradientBox(100, 100));
+    g.lineTo(0, 10);
+    g.lineStyle();
+    g.beginFill(0xffff00, 1);
+    g.drawRect(200, 0, 20, 20);
+    g.beginFill(0xff00ff);
+    g.drawRect(250, 0, 20, 20);
+    g.endFill();
+    stage->addChild(shape);
+
+    rt::StageRenderer r(1067, 600);
+    r.render(*stage);
+    const struct {
+        double x, y;
+        std::uint32_t color;
+    } cases[] = {{50, 10, 0xff0000}, {100, 60, 0x0000ff}, {50, 110, 0x00ff00}, {0, 60, 0x00ffff},
+                 {210, 10, 0xffff00}, {260, 10, 0xff00ff}, {50, 60, 0xffffff}};
+    for (const auto& c : cases) EXPECT_EQ(at(r, c.x, c.y), c.color) << c.x << ", " << c.y;
+}
+
 TEST(StageRenderer, KeepsTheAspectOfTheVisibleAreaOnAnySurface) {
     rt::Loop::main().reset();
     auto stage = rt::make<rt::Stage>();

@@ -160,6 +160,39 @@ TEST_F(LoadTest, DomainsFallBackOnTheirParentAndKeepTheFirstDefinition) {
     EXPECT_FALSE(main->hasDefinition("com.lorvane.activities.NO_02_01"));
 }
 
+// A symbol's timeline holds what it needs of its package (its lists, its drawings, the package's data):
+// a clip made from it after its domain, its loader and its first clip are gone still builds every frame.
+TEST_F(LoadTest, ATimelineKeepsWhatItNeedsAfterItsDomainIsGone) {
+    app.write("Vagues.pkg", R"(<package><symbol class="v.Vague" frames="4">
+  <label frame="3" name="crête"/>
+  <child name="eau" frames="1-4" x="5"><shape><rect w="30" h="12" r="4" fill="#0033cc"/></shape>
+    <key frame="4" x="35" tween="linear"/></child>
+  <child name="écume" frames="3-4" y="2"><shape><ellipse cx="0" cy="0" r="3" fill="#ffffff"/></shape></child>
+  <action frame="4">stop</action>
+</symbol></package>)");
+    std::shared_ptr<const Timeline> timeline;
+    {
+        auto domain = make<ClassDomain>();
+        load(make<PackageLoader>(), "Vagues.pkg", domain);
+        auto first = std::dynamic_pointer_cast<Clip>(domain->instantiate("v.Vague"));
+        ASSERT_TRUE(first);
+        timeline = first->timeline();
+    }
+    // Memory freed by the domain is taken again and written over.
+    std::vector<std::vector<std::uint8_t>> litter;
+    for (int i = 0; i < 2000; ++i) litter.emplace_back(64 + 8 * (i % 200), 0xa5);
+    auto clip = Clip::fromTimeline(timeline);
+    clip->gotoAndStop("crête");
+    EXPECT_EQ(clip->currentFrame(), 3);
+    EXPECT_DOUBLE_EQ(clip->getChildByName("eau")->x(), 25);
+    ASSERT_TRUE(clip->getChildByName("écume"));
+    EXPECT_EQ(clip->getChildByName("écume")->getBounds(clip.get()), (Rectangle{-3, -1, 6, 6}));
+    EXPECT_EQ(clip->getChildByName("eau")->getBounds(clip.get()), (Rectangle{25, 0, 30, 12}));
+    clip->gotoAndPlay(4);
+    EXPECT_FALSE(clip->isPlaying()) << "frame 4 stops";
+    EXPECT_DOUBLE_EQ(clip->getChildByName("eau")->x(), 35);
+}
+
 // Instances of a symbol share the drawing its shapes were given once; drawing on one instance's shape, or
 // clearing it, shows in no other instance, made before or after.
 TEST_F(LoadTest, InstancesShareTheirSymbolsDrawingsAndDrawingOnOneLeavesTheOthers) {

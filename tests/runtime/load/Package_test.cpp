@@ -45,7 +45,7 @@ TEST(Package, ReadsEntitiesCdataAccentsAndLineEndsAsWritten) {
     ASSERT_TRUE(s);
     EXPECT_EQ(p.mainClass, "ñ.Été");
     EXPECT_EQ(s->frames, 3);
-    EXPECT_EQ(s->labels, (std::vector<std::pair<std::string, int>>{{"fin & début", 2}}));
+    EXPECT_EQ(std::vector(s->labels.begin(), s->labels.end()), (std::vector<std::pair<PackageText, int>>{{"fin & début", 2}}));
     ASSERT_EQ(s->children.size(), 2u);
 
     const ChildDef& shape = s->children[0];
@@ -158,6 +158,87 @@ TEST(Package, AttributeValuesAndRepeatsReadAsBefore) {
             EXPECT_EQ(p.symbols[0].children[0].keys[0].x.value_or(0), c.x) << c.child;
         }
     }
+}
+
+TEST(Package, TextsReadAsTheXmlLibraryReadsThem) {
+    // Each case a file of its own: files with nothing unusual in them and files with tabs, line ends, CDATA,
+    // references or markup in them must read alike.
+    struct Case {
+        std::string field, fieldText, label, labelName;
+    } cases[] = {
+        {"a<!--c-->b", "a", "a\tb", "a b"},
+        {"  <!--c-->  b ", "  b ", "it\"s", "it\"s"},
+        {"<!--c-->", "", "x<y", "x<y"},
+        {"x\r\ny\rz", "x\ny\nz", "n", "n"},
+        {"<![CDATA[ <b> ]]>", " <b> ", "c\r\nd\ne", "c d e"},
+        {"a &amp; b", "a & b", "&#233;t&#xE9;", "été"},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = "<package><symbol class='a'>\n<field name='f'>" + c.field + "</field><label name='" + c.label +
+                                "'/></symbol></package>";
+        Package p;
+        ASSERT_EQ(errorOf([&] { return Package::parse(xml, "Texts.pkg"); }, &p), "") << xml;
+        EXPECT_EQ(p.symbols[0].fields[0].value.text, c.fieldText) << xml;
+        EXPECT_EQ(p.symbols[0].labels[0].first, c.labelName) << xml;
+    }
+    // A declaration and comments around the root, and HTML written out again as the library writes it.
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- a package -->\n<package main='m'>\n<symbol class='a'>\n"
+        "<child><text><html><font color='#ff0000'>red</font> and <b>bold</b><br/></html></text></child>\n"
+        "</symbol>\n</package>\n<!-- the end -->\n";
+    const Package p = Package::parse(xml, "Html.pkg");
+    EXPECT_EQ(p.mainClass, "m");
+    EXPECT_EQ(p.lineOf(p.symbols[0].offset), 4);
+    EXPECT_EQ(p.symbols[0].children[0].text.text, "<font color=\"#ff0000\">red</font> and <b>bold</b><br/>");
+}
+
+TEST(Package, AFaultInTheMarkupIsNamedBeforeAnythingItHolds) {
+    const std::string twenty = "1 0 0 0 0 0 1 0 0 0 0 0 1 0 0 0 0 0 1 0";
+    struct Case {
+        std::string xml, error;
+    } cases[] = {
+        // The unknown element comes first, but the file is not well formed.
+        {"<package>\n<sprite/>\n<symbol class='a'>\n</package>\n", "Faults.pkg:4: Start-end tags mismatch"},
+        {"<package>\n<sprite/>\n<symbol class='a'/>\n</package>\n", "Faults.pkg:2: unknown element <sprite> in <package>"},
+        // Two matrix attributes make one list of numbers.
+        {"<package><symbol class='a'><child><shape/><filters><colorMatrix matrix='" + twenty + "' matrix='" + twenty +
+             "'/></filters></child></symbol></package>",
+         "Faults.pkg:1: a colour matrix has 20 numbers"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(errorOf([&] { return Package::parse(c.xml, "Faults.pkg"); }), c.error) << c.xml;
+}
+
+TEST(Package, ItsTextsAndLinesStayWhenTheBytesAreReusedAndThePackageMoves) {
+    const std::string xml = "<package main='first'>\n<symbol class='a.B'>\n<label name='start'/></symbol></package>";
+    auto bytes = bytesOf(xml);
+    Package moved = Package::parseInPlace(bytes, "Kept.pkg");
+    // The loader's buffer is reused for the next file.
+    bytes.assign(xml.size(), '\n');
+    Package p = std::move(moved);
+    EXPECT_EQ(p.mainClass, "first");
+    ASSERT_TRUE(p.symbol("a.B"));
+    EXPECT_EQ(p.symbol("a.B")->labels[0].first, "start");
+    EXPECT_EQ(p.lineOf(p.symbol("a.B")->offset), 2);
+    EXPECT_EQ(p.where(xml.size(), "end"), "Kept.pkg:3: end");
+    EXPECT_FALSE(p.symbol("a.b"));
+}
+
+TEST(Package, EachFileReadsAloneWhateverWasReadBefore) {
+    std::string large = "<package main='large'>";
+    for (int i = 0; i < 50; ++i)
+        large += "<symbol class='s" + std::to_string(i) + "'><child name='c'><shape><rect w='1'/></shape></child></symbol>";
+    large += "</package>";
+    const std::string broken = "<package><symbol class='x'><child name='d'/></symbol></package>";
+    const std::string small = "<package main='small'><symbol class='t'><label name='l'/></symbol></package>";
+    EXPECT_EQ(Package::parse(large, "Large.pkg").symbols.size(), 50u);
+    EXPECT_EQ(errorOf([&] { return Package::parse(broken, "Broken.pkg"); }), "Broken.pkg:1: a child needs a symbol, shape, text or image");
+    auto bytes = bytesOf(small);
+    const Package p = Package::parseInPlace(bytes, "Small.pkg");
+    EXPECT_EQ(p.mainClass, "small");
+    ASSERT_EQ(p.symbols.size(), 1u);
+    EXPECT_EQ(p.symbols[0].className, "t");
+    EXPECT_TRUE(p.symbols[0].children.empty());
+    EXPECT_FALSE(p.symbol("s0"));
 }
 
 }  // namespace

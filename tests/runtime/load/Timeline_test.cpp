@@ -61,6 +61,42 @@ TEST(PackageTimeline, KeysLabelsAndActionsDriveTheClip) {
     EXPECT_EQ(harness.colorAt(star->x() + 5, 12), 0xffcc00u);
 }
 
+// Each kind of action a package writes does its step when the playhead enters its frame; a later action
+// of the same frame replaces the earlier one.
+TEST(PackageTimeline, EachKindOfActionDoesItsStepOnEnteringItsFrame) {
+    testing::TempAppFolder app("actions");
+    testing::Harness harness;
+    app.write("Étapes.pkg", R"(<package><symbol class="a.Étapes" frames="9">
+    <label frame="2" name="retour"/>
+    <action frame="8" to="retour">gotoAndStop</action>
+    <action frame="2">play</action>
+    <action frame="3">stop</action>
+    <action frame="5" to="7">gotoAndPlay</action>
+    <action frame="5" to="7">gotoAndPlay</action>
+    <action frame="6">stop</action>
+    <action frame="9" to="1">gotoAndStop</action>
+    <action frame="8" to="retour">gotoAndPlay</action>
+</symbol></package>)");
+    auto clip = loadClip(harness, "Étapes.pkg", "a.Étapes");
+    ASSERT_TRUE(clip);
+    harness.stage().addChild(clip);
+    harness.advanceFrames(3);  // frame 1 (new), 2 (play), 3 (stop)
+    EXPECT_EQ(clip->currentFrame(), 3);
+    EXPECT_FALSE(clip->isPlaying());
+    clip->play();
+    harness.advanceFrames(2);  // 4, then 5 goes to frame 7 by number and plays on
+    EXPECT_EQ(clip->currentFrame(), 7);
+    EXPECT_TRUE(clip->isPlaying());
+    harness.advanceFrames(1);  // 8: the later action of the frame goes to the label and plays
+    EXPECT_EQ(clip->currentFrame(), 2);
+    EXPECT_TRUE(clip->isPlaying());
+    clip->gotoAndStop(9);  // a goto runs the frame's action at once
+    EXPECT_EQ(clip->currentFrame(), 1);
+    EXPECT_FALSE(clip->isPlaying());
+    EXPECT_TRUE(clip->hasFrameAction(6));
+    EXPECT_FALSE(clip->hasFrameAction(4));
+}
+
 TEST(PackageTimeline, ColoursOfLaterKeysTweenAndJump) {
     testing::TempAppFolder app("colours");
     testing::Harness harness;
@@ -129,6 +165,14 @@ TEST(PackageTimeline, MasksFindEachOtherOnWhateverFrameTheyJoin) {
     EXPECT_FALSE(clip->getChildByName("late")->mask());
     clip->gotoAndStop(3);
     EXPECT_EQ(clip->getChildByName("late")->mask(), clip->getChildByName("m2")) << "the mask came later";
+    // Both made again when their spans are entered again: the new ones find each other, in a second clip too.
+    auto second = loadClip(harness, "Masks.pkg", "m.Masks");
+    for (const auto& c : {clip, second}) {
+        c->gotoAndStop(1);
+        c->gotoAndStop(3);
+        EXPECT_EQ(c->getChildByName("late")->mask(), c->getChildByName("m2"));
+        EXPECT_EQ(c->getChildByName("pic")->mask(), c->getChildByName("m"));
+    }
 }
 
 TEST(SvgPath, ReadsEveryCommandIntoAbsoluteSteps) {
