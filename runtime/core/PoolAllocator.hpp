@@ -17,40 +17,56 @@
 
 namespace rt {
 
-/// Freed blocks of one size and alignment, kept for the next object of that size: clips build and drop
-/// their timeline children by the thousand, and a block taken from here costs a fraction of one from the
-/// heap. Blocks go back to the pool, not to the heap, so the pool stays at its peak. Main thread only.
-/// Under AddressSanitizer every block comes from the heap, so that a use after free is still caught.
-template <std::size_t Size, std::size_t Align>
+/// Freed blocks of up to MAX_BYTES, by size in steps of STEP bytes, kept for the next block of that size:
+/// clips build and drop their timeline children by the thousand, and a block taken from here costs a
+/// fraction of one from the heap. Blocks go back to the pool, not to the heap, so each size stays at its
+/// peak. Main thread only. Under AddressSanitizer every block comes from the heap, so that a use after
+/// free is still caught.
 class BlockPool {
 public:
-    [[nodiscard]] static void* take() {
-        if (Block* b = head()) {
-            head() = b->next;
+    static constexpr std::size_t STEP = 32;
+    static constexpr std::size_t MAX_BYTES = 1024;
+    static constexpr std::size_t ALIGN = 16;
+
+    /// True for the sizes and alignments the pool serves.
+    [[nodiscard]] static constexpr bool serves(std::size_t bytes, std::size_t align) {
+#if defined(RT_POOL_FROM_HEAP)
+        (void)bytes, (void)align;
+        return false;
+#else
+        return bytes > 0 && bytes <= MAX_BYTES && align <= ALIGN;
+#endif
+    }
+    /// A block of at least `bytes` (served sizes only).
+    [[nodiscard]] static void* take(std::size_t bytes) {
+        Block*& head = heads()[sizeClass(bytes)];
+        if (Block* b = head) {
+            head = b->next;
             return b;
         }
-        return ::operator new(BLOCK, std::align_val_t(ALIGN));
+        return ::operator new(sizeClass(bytes) * STEP, std::align_val_t(ALIGN));
     }
-    static void give(void* p) {
+    /// Gives back a block that take(bytes) gave.
+    static void give(void* p, std::size_t bytes) {
+        Block*& head = heads()[sizeClass(bytes)];
         auto* b = static_cast<Block*>(p);
-        b->next = head();
-        head() = b;
+        b->next = head;
+        head = b;
     }
 
 private:
     struct Block {
         Block* next;
     };
-    static constexpr std::size_t ALIGN = Align < alignof(Block) ? alignof(Block) : Align;
-    static constexpr std::size_t BLOCK = Size < sizeof(Block) ? sizeof(Block) : Size;
-    // A plain pointer: blocks given back by objects that statics drop at exit still find it.
-    static Block*& head() {
-        static Block* first = nullptr;
+    [[nodiscard]] static constexpr std::size_t sizeClass(std::size_t bytes) { return (bytes + STEP - 1) / STEP; }
+    // Plain pointers: blocks given back by objects that statics drop at exit still find them.
+    static Block** heads() {
+        static Block* first[MAX_BYTES / STEP + 1] = {};
         return first;
     }
 };
 
-/// An allocator of single objects from their BlockPool (arrays come from the heap).
+/// An allocator from the BlockPool (larger blocks come from the heap).
 template <class T>
 struct PoolAllocator {
     using value_type = T;
@@ -59,18 +75,11 @@ struct PoolAllocator {
     PoolAllocator(const PoolAllocator<U>&) {}
 
     [[nodiscard]] T* allocate(std::size_t n) {
-#if !defined(RT_POOL_FROM_HEAP)
-        if (n == 1) return static_cast<T*>(BlockPool<sizeof(T), alignof(T)>::take());
-#endif
+        if (BlockPool::serves(n * sizeof(T), alignof(T))) return static_cast<T*>(BlockPool::take(n * sizeof(T)));
         return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t(alignof(T))));
     }
-    void deallocate(T* p, [[maybe_unused]] std::size_t n) {
-#if !defined(RT_POOL_FROM_HEAP)
-        if (n == 1) {
-            BlockPool<sizeof(T), alignof(T)>::give(p);
-            return;
-        }
-#endif
+    void deallocate(T* p, std::size_t n) {
+        if (BlockPool::serves(n * sizeof(T), alignof(T))) return BlockPool::give(p, n * sizeof(T));
         ::operator delete(p, std::align_val_t(alignof(T)));
     }
     template <class U>

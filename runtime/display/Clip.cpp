@@ -80,8 +80,9 @@ double ease(KeyTween tween, double t) {
     return t;
 }
 
-// The placement of a child on `frame` from its keys (ordered by frame).
-TimelineKey placementAt(const std::pmr::vector<TimelineKey>& keys, int frame) {
+// The placement of a child on `frame` from its keys (ordered by frame): one of the keys, or `mixed` filled
+// in between two.
+const TimelineKey& placementAt(const std::pmr::vector<TimelineKey>& keys, int frame, TimelineKey& mixed) {
     auto next = std::upper_bound(keys.begin(), keys.end(), frame,
                                  [](int f, const TimelineKey& k) { return f < k.frame; });
     if (next == keys.begin()) return keys.front();
@@ -89,7 +90,8 @@ TimelineKey placementAt(const std::pmr::vector<TimelineKey>& keys, int frame) {
     if (next == keys.end() || next->tween == KeyTween::None || from.frame == frame) return from;
     const double t = ease(next->tween, double(frame - from.frame) / double(next->frame - from.frame));
     auto mix = [t](double a, double b) { return a + (b - a) * t; };
-    TimelineKey k = from;
+    TimelineKey& k = mixed;
+    k = from;
     k.x = mix(from.x, next->x);
     k.y = mix(from.y, next->y);
     k.scaleX = mix(from.scaleX, next->scaleX);
@@ -391,6 +393,7 @@ void Clip::enter(int frame) {
     invalidate();
     if (!_timeline) return;
     const auto& entries = _timeline->children;
+    TimelineKey mixed;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const TimelineChild& entry = entries[i];
         Placed& placed = _placed[i];
@@ -416,7 +419,7 @@ void Clip::enter(int frame) {
             placed.object = child;
         }
         if (!entry.keys.empty()) {
-            const TimelineKey k = placementAt(entry.keys, frame);
+            const TimelineKey& k = placementAt(entry.keys, frame, mixed);
             DisplayObject& o = *placed.object;
             if (!placed.placed || (!samePlace(k, placed.applied) && !o.transformSetByCode()))
                 o.setTimelinePlacement(k.x, k.y, k.scaleX, k.scaleY, k.rotation);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/core/Callback.hpp"
+#include "runtime/core/PoolAllocator.hpp"
 #include "runtime/display/Container.hpp"
 #include "runtime/display/Timeline.hpp"
 
@@ -154,7 +155,7 @@ private:
     ButtonState _buttonState = ButtonState::Up;
     /// Actions code attached (an empty one removed the timeline's); the timeline's own are not copied.
     std::map<int, std::function<void(Clip&)>> _actions;
-    std::vector<Placed> _placed;
+    std::vector<Placed, PoolAllocator<Placed>> _placed;
 };
 
 }  // namespace rt

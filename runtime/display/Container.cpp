@@ -120,7 +120,7 @@ Ptr<DisplayObject> Container::removeChildAt(int index) {
 
 bool Container::onStage() const {
     // Clips build their children before they join a parent: nothing to walk up then.
-    return _parent.expired() ? objectCast<Stage>(this) != nullptr : stage() != nullptr;
+    return _parent.expired() ? _isStage : stage() != nullptr;
 }
 
 void Container::detach(int index) {

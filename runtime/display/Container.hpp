@@ -97,6 +97,8 @@ protected:
     virtual void childRemoving(const Ptr<DisplayObject>& child) { (void)child; }
     /// Makes room for `count` children at once (a clip knows how many its timeline brings).
     void reserveChildren(std::size_t count) { _children.reserve(count); }
+    /// The stage marks itself: the one container on the stage without a parent.
+    void markAsStage() { _isStage = true; }
 
 private:
     void detach(int index);
@@ -110,6 +112,7 @@ private:
     bool _buttonMode = false;
     bool _useHandCursor = true;
     bool _enabled = true;
+    bool _isStage = false;
 };
 
 }  // namespace rt

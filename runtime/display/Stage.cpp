@@ -25,6 +25,7 @@ Point g_pointer;
 
 }  // namespace
 
+Stage::Stage() { markAsStage(); }
 Stage::~Stage() = default;
 
 Point Stage::pointerPosition() { return g_pointer; }

@@ -23,6 +23,7 @@ public:
     static constexpr double HEIGHT = 600;
     static constexpr double VISIBLE_WIDTH = 1067;
 
+    Stage();
     ~Stage() override;
     static void describe(ClassBuilder<Stage>& b);
     void onCreate() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/core/PoolAllocator.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/BitmapData.hpp"
 #include "runtime/load/ClassRegistry.hpp"
@@ -66,7 +67,7 @@ Ptr<Object> ClassDomain::instantiate(std::string_view name) const {
     // through the same domain share their origin.
     std::shared_ptr<const Origin> origin = d->sharedOrigin.lock();
     if (!origin || origin->domain.get() != this) {
-        auto made = std::make_shared<Origin>();
+        auto made = makePooled<Origin>();
         made->domain = std::static_pointer_cast<ClassDomain>(std::const_pointer_cast<Object>(shared_from_this()));
         made->url = d->url;
         made->info = d->info;
