@@ -430,6 +430,13 @@ public:
         return {};
     }
 
+    // How many child elements of that name the element has (of any name for ""): a list is given its room once.
+    std::size_t countChildren(const XmlNode& n, std::string_view name = {}) const {
+        std::size_t count = 0;
+        for (const XmlNode* c = first(n); c; c = next(*c)) count += name.empty() ? !c->name.empty() : c->name == name;
+        return count;
+    }
+
     // The element's first child element of that name.
     const XmlNode* childNamed(const XmlNode& n, std::string_view name) const {
         for (const XmlNode* c = first(n); c; c = next(*c))
@@ -805,9 +812,7 @@ public:
         p.x2 = number(g, at[X2], "x2", 0);
         p.y2 = number(g, at[Y2], "y2", 0);
         p.r = number(g, at[R], "r", 0);
-        std::size_t stopCount = 0;
-        for (const XmlNode* s = first(g); s; s = next(*s)) stopCount += s->name == "stop";
-        List<Paint::Stop> stops(_store, stopCount);
+        List<Paint::Stop> stops(_store, countChildren(g, "stop"));
         for (const XmlNode* s = first(g); s; s = next(*s)) {
             if (s->name != "stop") continue;
             enum { OFFSET, COLOR, ALPHA };
@@ -822,9 +827,7 @@ public:
     }
 
     std::span<const ShapeItem> shape(const XmlNode& n) const {
-        std::size_t figures = 0;
-        for (const XmlNode* e = first(n); e; e = next(*e)) figures += !e->name.empty();
-        List<ShapeItem> items(_store, figures);
+        List<ShapeItem> items(_store, countChildren(n));
         for (const XmlNode* e = first(n); e; e = next(*e)) {
             const std::string_view kind = e->name;
             if (kind.empty()) continue;
@@ -948,9 +951,7 @@ public:
     }
 
     std::span<const FilterDef> filters(const XmlNode& n) const {
-        std::size_t count = 0;
-        for (const XmlNode* f = first(n); f; f = next(*f)) count += !f->name.empty();
-        List<FilterDef> list(_store, count);
+        List<FilterDef> list(_store, countChildren(n));
         for (const XmlNode* f = first(n); f; f = next(*f)) {
             const std::string_view kind = f->name;
             if (kind.empty()) continue;
@@ -1035,9 +1036,7 @@ public:
                 break;
             case T::List:
             case T::Object: {
-                std::size_t count = 0;
-                for (const XmlNode* e = first(n); e; e = next(*e)) count += e->name == "item";
-                List<FieldItem> items(_store, count);
+                List<FieldItem> items(_store, countChildren(n, "item"));
                 for (const XmlNode* e = first(n); e; e = next(*e)) {
                     if (e->name != "item") continue;
                     FieldItem& i = items.emplace_back();

@@ -277,8 +277,9 @@ FrameAction frameAction(const ActionDef& a) {
     return action;
 }
 
-// The bytes the lists of a symbol's timeline take (each list is reserved to its size at once).
-std::size_t timelineBytes(const SymbolDef& symbol, bool shapes) {
+// The bytes the lists of a symbol's timeline take (each list is reserved to its size at once; a drawing slot
+// for every child once one is a shape).
+std::size_t timelineBytes(const SymbolDef& symbol) {
     constexpr std::size_t ALIGNMENT = alignof(std::max_align_t);
     std::size_t keys = 0, drawings = 0;
     for (const ChildDef& c : symbol.children) {
@@ -288,7 +289,7 @@ std::size_t timelineBytes(const SymbolDef& symbol, bool shapes) {
     }
     return drawings + symbol.actions.size() * sizeof(FrameAction) +
            symbol.sounds.size() * sizeof(TimelineSound) + keys * sizeof(TimelineKey) +
-           symbol.children.size() * (sizeof(TimelineChild) + (shapes ? sizeof(Graphics) : 0) + ALIGNMENT) + 6 * ALIGNMENT;
+           symbol.children.size() * (sizeof(TimelineChild) + (drawings ? sizeof(Graphics) : 0) + ALIGNMENT) + 6 * ALIGNMENT;
 }
 
 // A timeline's hold on its package's home: a base, so that the home, whose memory the timeline's lists
@@ -307,10 +308,7 @@ bool hasShapes(const SymbolDef& symbol) {
 // uses it. Its lists (keys and drawings included) take their memory from the package's one block.
 class SymbolTimeline final : private HomeHold, public Timeline {
 public:
-    SymbolTimeline(std::shared_ptr<const Home> home, const SymbolDef& symbol)
-        : SymbolTimeline(std::move(home), symbol, hasShapes(symbol)) {}
-
-    SymbolTimeline(std::shared_ptr<const Home> homeOfPackage, const SymbolDef& symbol, bool shapes)
+    SymbolTimeline(std::shared_ptr<const Home> homeOfPackage, const SymbolDef& symbol)
         : HomeHold{std::move(homeOfPackage)}, Timeline(&home->memory), _symbol(symbol) {
         totalFrames = symbol.frames;
         labels.reserve(symbol.labels.size());
@@ -322,7 +320,7 @@ public:
             children.push_back(std::move(child));
         }
         const auto& defs = symbol.children;
-        if (shapes) {
+        if (hasShapes(symbol)) {
             _drawings.resize(defs.size());
             for (std::size_t i = 0; i < defs.size(); ++i)
                 if (defs[i].kind == ChildDef::Kind::Shape) drawShape(_drawings[i], defs[i].shape, &home->memory, home);
@@ -575,7 +573,7 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
     const std::vector<std::size_t> nesting = nestingDepths(*package, *domain);
 
     std::size_t bytes = 0;
-    for (const SymbolDef& symbol : package->symbols) bytes += timelineBytes(symbol, hasShapes(symbol));
+    for (const SymbolDef& symbol : package->symbols) bytes += timelineBytes(symbol);
     const auto home = std::make_shared<const Home>(domain, package, info, bytes);
     auto timelines = std::make_shared<std::vector<std::shared_ptr<const Timeline>>>();
     timelines->reserve(package->symbols.size());
