@@ -341,6 +341,18 @@ public:
     [[nodiscard]] const SymbolDef& symbol() const { return _symbol; }
     [[nodiscard]] const Package& package() const { return *home->package; }
 
+    /// For each editor field of the symbol, whether objects of class `info` have a member of that name
+    /// (set through the member) rather than taking it as a dynamic field. Worked out again whenever the
+    /// class differs from the one asked about last (a code class registered anew).
+    [[nodiscard]] const std::vector<bool>& fieldsAreMembers(const ClassInfo& info) const {
+        if (_fieldsClass != &info) {
+            _fieldsAreMembers.clear();
+            for (const FieldDef& field : _symbol.fields) _fieldsAreMembers.push_back(info.find(field.name) != nullptr);
+            _fieldsClass = &info;
+        }
+        return _fieldsAreMembers;
+    }
+
     [[nodiscard]] Ptr<DisplayObject> makeChild(std::size_t index) const override {
         const ChildDef& def = _symbol.children[index];
         Ptr<DisplayObject> object;
@@ -370,6 +382,8 @@ private:
     std::pmr::vector<Graphics> _drawings{&home->memory};
     /// The names of the siblings each child masks, in child order (empty when no child has a mask).
     std::vector<std::vector<std::string>> _masks;
+    mutable const ClassInfo* _fieldsClass = nullptr;
+    mutable std::vector<bool> _fieldsAreMembers;
 };
 
 std::string chainText(const std::vector<std::string>& names) {
@@ -457,7 +471,7 @@ Ptr<Sound> SymbolFactory::timelineSound(Clip& clip, const std::string& reference
     return domain ? std::dynamic_pointer_cast<Sound>(domain->instantiate(reference)) : nullptr;
 }
 
-Ptr<DisplayObject> SymbolFactory::codeObject(const std::string& code) {
+Ptr<DisplayObject> SymbolFactory::codeObject(std::string_view code) {
     if (code.empty()) return makePooled<Clip>();
     const ClassRegistry::Factory* factory = ClassRegistry::main().find(code);
     return factory ? std::dynamic_pointer_cast<DisplayObject>((*factory)()) : nullptr;
@@ -509,8 +523,15 @@ Ptr<DisplayObject> SymbolFactory::build(const SymbolDef& symbol, const std::shar
     if (container) linkChildren(*container, symbol);
     if (beforeCreate) beforeCreate(object);
     object->onCreate();
-    if (!symbol.fields.empty()) object->fields().reserve(object->fields().size() + symbol.fields.size());
-    for (const FieldDef& field : symbol.fields) object->set(field.name, fieldValue(field.value, object));
+    if (symbol.fields.empty()) return object;
+    object->fields().reserve(object->fields().size() + symbol.fields.size());
+    // A name the class has no member of goes straight into the dynamic fields, as Object::set would put it.
+    const auto& members = static_cast<const SymbolTimeline&>(*timeline).fieldsAreMembers(object->classInfo());
+    for (std::size_t i = 0; i < symbol.fields.size(); ++i) {
+        const FieldDef& field = symbol.fields[i];
+        if (members[i]) object->set(field.name, fieldValue(field.value, object));
+        else object->fields().set(field.name, fieldValue(field.value, object));
+    }
     return object;
 }
 

@@ -292,6 +292,42 @@ TEST_F(LoadTest, EditorFieldsOfEveryType) {
     EXPECT_EQ(host->get("op"), Value("gotoNextSlide"));
 }
 
+// A code class with a property of the name an editor field sets.
+class Speedy : public Container {
+    RT_OBJECT(Speedy, Container)
+
+public:
+    static void describe(ClassBuilder<Speedy>& b) { b.field("vitesse", &Speedy::speed); }
+    double speed = 0;
+};
+
+// An editor field sets the property of that name when the symbol's code class has one, else a dynamic field;
+// which of the two goes with the class the symbol's code names at the time, also when it is registered anew.
+TEST_F(LoadTest, EditorFieldsSetTheCodeClassesPropertyOrADynamicField) {
+    app.write("V.pkg", R"(<package><symbol class="v.Bolide" code="test.Bolide">
+    <field name="vitesse" type="number">7</field><field name="élan">ça va</field>
+  </symbol></package>)");
+    ClassRegistry::main().add<Container>("test.Bolide");
+    load(make<PackageLoader>(), "V.pkg", ClassDomain::main());
+    const auto bolide = [] { return ClassDomain::main()->instantiate("v.Bolide"); };
+
+    auto plain = bolide();
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->fields().get("vitesse"), Value(7));
+    EXPECT_EQ(plain->get("élan"), Value("ça va"));
+
+    ClassRegistry::main().add<Speedy>("test.Bolide");
+    for (int i = 0; i < 2; ++i) {
+        auto speedy = std::dynamic_pointer_cast<Speedy>(bolide());
+        ASSERT_TRUE(speedy);
+        EXPECT_EQ(speedy->speed, 7);
+        EXPECT_FALSE(speedy->fields().has("vitesse")) << "the property took it";
+        EXPECT_EQ(speedy->fields().get("élan"), Value("ça va"));
+    }
+    ClassRegistry::main().add<Container>("test.Bolide");
+    EXPECT_EQ(bolide()->fields().get("vitesse"), Value(7));
+}
+
 TEST_F(LoadTest, BadPackagesGiveAnErrorNamingTheFileAndLine) {
     struct Case {
         std::string xml, error;
