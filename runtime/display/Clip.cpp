@@ -416,7 +416,7 @@ void Clip::enter(int frame) {
             auto child = _timeline->makeChild(i);
             if (!child) continue;
             if (!entry.name.empty()) child->setName(entry.name);
-            placed.object = child;
+            placed.object = std::move(child);
         }
         if (!entry.keys.empty()) {
             const TimelineKey& k = placementAt(entry.keys, frame, mixed);

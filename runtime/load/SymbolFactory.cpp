@@ -183,11 +183,7 @@ Ptr<DisplayObject> copyPicture(const DisplayObject& picture) {
 // `drawing`: a shape child's figures, drawn once for every instance of it (its commands are shared).
 Ptr<DisplayObject> makeLeaf(const Package& package, const ChildDef& def, const Graphics* drawing) {
     switch (def.kind) {
-        case ChildDef::Kind::Shape: {
-            auto shape = makePooled<Shape>();
-            if (drawing) shape->graphics().copyFrom(*drawing);
-            return shape;
-        }
+        case ChildDef::Kind::Shape: return drawing ? makePooled<Shape>(*drawing) : makePooled<Shape>();
         case ChildDef::Kind::Image:
             if (const ImageDef* image = package.image(def.ref); image && image->picture) return copyPicture(*image->picture);
             break;
@@ -365,8 +361,10 @@ public:
             object->setOrigin(home->origin());
             object->onCreate();
         }
-        object->setVisible(def.visible);
-        object->setBlendMode(def.blendMode);
+        // A new object is visible and blends normally: only what differs is set (a code class may watch
+        // its visibility, so a symbol's instance is told in any case).
+        if (!def.visible || def.kind == ChildDef::Kind::Symbol) object->setVisible(def.visible);
+        if (def.blendMode != object->blendMode()) object->setBlendMode(def.blendMode);
         if (def.keys.front().color) object->setColorTransform(*def.keys.front().color);
         if (!def.filters.empty()) object->setFilters(makeFilters(def.filters));
         if (!_masks.empty() || !def.mask.empty()) linkMasksOnJoining(object, def.mask, _masks.empty() ? NO_NAMES : _masks[index]);
