@@ -274,16 +274,17 @@ FrameAction frameAction(const ActionDef& a) {
 }
 
 // The bytes the lists of a symbol's timeline take (each list is reserved to its size at once; a drawing slot
-// for every child once one is a shape).
+// for every child once one is a shape, a definition slot for every child once one is a nested symbol).
 std::size_t timelineBytes(const SymbolDef& symbol) {
     constexpr std::size_t ALIGNMENT = alignof(std::max_align_t);
-    std::size_t keys = 0, drawings = 0;
+    std::size_t keys = 0, drawings = 0, nested = 0;
     for (const ChildDef& c : symbol.children) {
         keys += c.keys.size();
+        if (c.kind == ChildDef::Kind::Symbol) nested = symbol.children.size() * sizeof(const Definition*) + ALIGNMENT;
         if (c.kind == ChildDef::Kind::Shape)
             drawings += Graphics::drawingBytes() + commandCount(c.shape) * sizeof(Graphics::Command) + 2 * ALIGNMENT;
     }
-    return drawings + symbol.actions.size() * sizeof(FrameAction) +
+    return drawings + nested + symbol.actions.size() * sizeof(FrameAction) +
            symbol.sounds.size() * sizeof(TimelineSound) + keys * sizeof(TimelineKey) +
            symbol.children.size() * (sizeof(TimelineChild) + (drawings ? sizeof(Graphics) : 0) + ALIGNMENT) + 6 * ALIGNMENT;
 }
@@ -328,6 +329,8 @@ public:
                     for (const ChildDef& other : defs)
                         if (other.mask == defs[i].name && !other.name.empty()) _masks[i].push_back(other.name);
         }
+        if (std::any_of(defs.begin(), defs.end(), [](const ChildDef& c) { return c.kind == ChildDef::Kind::Symbol; }))
+            _ownDefinitions.resize(defs.size());
         actions.reserve(symbol.actions.size());
         for (const ActionDef& a : symbol.actions) actions.set(frameAction(a));
         sounds.reserve(symbol.sounds.size());
@@ -354,7 +357,12 @@ public:
         Ptr<DisplayObject> object;
         if (def.kind == ChildDef::Kind::Symbol) {
             auto domain = home->domain.lock();
-            object = domain ? objectPointerCast<DisplayObject>(domain->instantiate(def.ref)) : nullptr;
+            if (!domain) return nullptr;
+            // Kept once the home domain itself has the definition (it stays); one its parents have may
+            // yet be hidden by a later package of the home domain.
+            const Definition*& own = _ownDefinitions[index];
+            if (!own) own = domain->ownDefinition(def.ref);
+            object = objectPointerCast<DisplayObject>(own ? domain->instantiate(*own) : domain->instantiate(def.ref));
             if (!object) return nullptr;
         } else {
             object = makeLeaf(*home->package, def, _drawings.empty() ? nullptr : &_drawings[index]);
@@ -380,6 +388,9 @@ private:
     std::pmr::vector<Graphics> _drawings{&home->memory};
     /// The names of the siblings each child masks, in child order (empty when no child has a mask).
     std::vector<std::vector<std::string>> _masks;
+    /// The definition of each nested symbol child in the home domain itself, once found there (in child
+    /// order; empty when the symbol nests none).
+    mutable std::pmr::vector<const Definition*> _ownDefinitions{&home->memory};
     mutable const ClassInfo* _fieldsClass = nullptr;
     mutable std::vector<bool> _fieldsAreMembers;
 };

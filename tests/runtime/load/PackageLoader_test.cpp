@@ -160,6 +160,27 @@ TEST_F(LoadTest, DomainsFallBackOnTheirParentAndKeepTheFirstDefinition) {
     EXPECT_FALSE(main->hasDefinition("com.lorvane.activities.NO_02_01"));
 }
 
+// A nested symbol is the class its clip's domain has under that name when the instance is made: one the
+// parent domain lent is hidden, from then on, by a later package of the clip's own domain.
+TEST_F(LoadTest, ANestedSymbolIsTheClassItsDomainHasWhenTheInstanceIsMade) {
+    app.write("Mère.pkg", R"(<package><symbol class="n.Cœur"><field name="de">mère</field></symbol></package>)");
+    app.write("Fille.pkg", R"(<package><symbol class="n.Fruit"><child name="cœur" symbol="n.Cœur"/></symbol></package>)");
+    app.write("Plus.pkg", R"(<package><symbol class="n.Cœur"><field name="de">plus tard</field></symbol></package>)");
+    auto child = make<ClassDomain>(ClassDomain::main());
+    load(make<PackageLoader>(), "Mère.pkg", ClassDomain::main());
+    load(make<PackageLoader>(), "Fille.pkg", child);
+    const auto heart = [&] {
+        auto fruit = std::dynamic_pointer_cast<Container>(child->instantiate("n.Fruit"));
+        auto inner = fruit ? fruit->getChildByName("cœur") : nullptr;
+        return inner ? inner->get("de") : Value();
+    };
+    EXPECT_EQ(heart(), Value("mère"));
+    EXPECT_EQ(heart(), Value("mère"));
+    load(make<PackageLoader>(), "Plus.pkg", child);
+    EXPECT_EQ(heart(), Value("plus tard"));
+    EXPECT_EQ(heart(), Value("plus tard"));
+}
+
 // A symbol's timeline holds what it needs of its package (its lists, its drawings, the package's data):
 // a clip made from it after its domain, its loader and its first clip are gone still builds every frame,
 // and a drawing code copied from one of its shapes stays whole.
