@@ -4,6 +4,7 @@
 // taken in turn, parse first and load first alternately.
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -85,9 +86,17 @@ void BM_PugixmlParse(benchmark::State& state) {
 }
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
 
+// "page_faults": the process's page faults a load (each a page of memory taken fresh from the system).
 void BM_LoadAndInstantiatePackage(benchmark::State& state) {
     fixture();
+    const auto faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+    };
+    const double before = faults();
     for (auto _ : state) loadAndInstantiate();
+    state.counters["page_faults"] = (faults() - before) / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture().text.size()));
 }
 BENCHMARK(BM_LoadAndInstantiatePackage)->Unit(benchmark::kMillisecond);
