@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -59,7 +60,8 @@ void loadAndInstantiate() {
 }
 
 struct Fixture {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "lorvane-bench-load";
+    // A folder of this process's own: a run beside it rewrites its file, and loads of a file being written fail.
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("lorvane-bench-load-" + std::to_string(getpid()));
     std::string text = packageText();
     Fixture() {
         std::filesystem::create_directories(folder);
@@ -71,6 +73,10 @@ struct Fixture {
             pugixmlParse(text);
             loadAndInstantiate();
         }
+    }
+    ~Fixture() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
     }
 };
 
