@@ -13,6 +13,7 @@
 #include <span>
 #include <type_traits>
 
+#include "runtime/core/BlockCache.hpp"
 #include "runtime/load/NumberText.hpp"
 
 namespace rt {
@@ -306,8 +307,8 @@ struct Package::Storage {
     std::vector<std::uint8_t> text;
     /// Where the XML library read the file: the records view the document it made.
     std::unique_ptr<pugi::xml_document> document;
-    /// The memory of the records' lists, in a few blocks that grow.
-    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    /// The memory of the records' lists, in a few blocks that grow, kept for the next package when it goes.
+    std::vector<BlockCache::Block> blocks;
     std::byte* next = nullptr;
     std::size_t left = 0;
     /// The symbols by class name: their index + 1 (0: an empty slot), open addressing.
@@ -319,8 +320,8 @@ struct Package::Storage {
         static_assert(std::is_trivially_destructible_v<T> && alignof(T) <= alignof(std::max_align_t));
         const std::size_t bytes = (n * sizeof(T) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
         if (bytes > left) {
-            const std::size_t size = std::max({bytes, std::size_t(16384), blocks.empty() ? text.size() : 2 * blockSize});
-            blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+            const std::size_t size = BlockCache::blockSize(std::max({bytes, std::size_t(16384), blocks.empty() ? text.size() : 2 * blockSize}));
+            blocks.push_back(BlockCache::main().block(size));
             blockSize = size;
             next = blocks.back().get();
             left = size;

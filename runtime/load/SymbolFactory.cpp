@@ -5,6 +5,7 @@
 #include <memory_resource>
 
 #include "runtime/audio/Sound.hpp"
+#include "runtime/core/BlockCache.hpp"
 #include "runtime/core/PoolAllocator.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/BlurFilter.hpp"
@@ -28,7 +29,8 @@ namespace {
 // package's timelines.
 struct Home {
     Home(std::weak_ptr<ClassDomain> domain, std::shared_ptr<const Package> package, std::weak_ptr<LoadInfo> info, std::size_t bytes)
-        : domain(std::move(domain)), package(std::move(package)), info(std::move(info)), memory(std::max<std::size_t>(bytes, 1)) {}
+        : domain(std::move(domain)), package(std::move(package)), info(std::move(info)),
+          memory(std::max<std::size_t>(bytes, 1), BlockCache::main().resource()) {}
 
     std::weak_ptr<ClassDomain> domain;
     std::shared_ptr<const Package> package;
@@ -48,7 +50,7 @@ struct Home {
     }
 
     /// The one block (grown when short) that the lists of the package's timelines take their memory from,
-    /// freed with the last of them. Main thread only.
+    /// given back to the block cache with the last of them. Main thread only.
     mutable std::pmr::monotonic_buffer_resource memory;
 };
 
