@@ -138,146 +138,146 @@ std::uint64_t eightAt(const char* s) {
 class QuickReader {
 public:
     // `text` ends with a NUL at text[size].
-    QuickReader(const char* text, std::size_t size, XmlTree& tree) : _begin(text), _end(text + size), _s(text), _tree(tree), _build(tree) {
+    QuickReader(const char* text, std::size_t size, XmlTree& tree) : _begin(text), _end(text + size), _tree(tree), _build(tree) {
         _tree.nodes.reserve(size / 24 + 8);
         _tree.attributes.reserve(size / 8 + 8);
     }
 
     bool read() {
-        if (std::string_view(_s, static_cast<std::size_t>(_end - _s)).starts_with("<?xml") && isA(_s[5], SPACE)) {
-            const char* close = std::strstr(_s + 5, "?>");
+        const char* s = _begin;
+        if (std::string_view(s, static_cast<std::size_t>(_end - s)).starts_with("<?xml") && isA(s[5], SPACE)) {
+            const char* close = std::strstr(s + 5, "?>");
             if (!close) return false;
-            _s = close + 2;
+            s = close + 2;
         }
         bool rootSeen = false;
         while (true) {
             if (_build.innermost()) {
-                if (!text()) return false;
+                if (!text(s)) return false;
             } else {
-                while (isA(*_s, SPACE)) ++_s;
-                if (_s == _end) return rootSeen;
-                if (*_s != '<') return false;
+                while (isA(*s, SPACE)) ++s;
+                if (s == _end) return rootSeen;
+                if (*s != '<') return false;
             }
             // At a '<'.
-            ++_s;
-            if (*_s == '!') {
-                if (!comment()) return false;
-            } else if (*_s == '/') {
-                if (!endTag()) return false;
+            ++s;
+            if (*s == '!') {
+                if (!comment(s)) return false;
+            } else if (*s == '/') {
+                if (!endTag(s)) return false;
             } else {
                 if (rootSeen && !_build.innermost()) return false;
                 rootSeen = true;
-                if (!element()) return false;
+                if (!element(s)) return false;
             }
         }
     }
 
 private:
     // Text up to the next '<'; a run of white space only is no text.
-    bool text() {
-        const char* mark = _s;
-        while (isA(*_s, SPACE)) ++_s;
-        if (*_s == '<') return true;
-        while (!isA(*_s, TEXT_END)) ++_s;
-        if (*_s != '<') return false;
+    bool text(const char*& s) {
+        const char* mark = s;
+        while (isA(*s, SPACE)) ++s;
+        if (*s == '<') return true;
+        while (!isA(*s, TEXT_END)) ++s;
+        if (*s != '<') return false;
         XmlNode& n = _build.add();
-        n.value = {mark, static_cast<std::size_t>(_s - mark)};
+        n.value = {mark, static_cast<std::size_t>(s - mark)};
         n.offset = static_cast<std::size_t>(mark - _begin);
         return true;
     }
 
     // After "<!": a comment, skipped.
-    bool comment() {
-        if (_s[1] != '-' || _s[2] != '-') return false;
-        const char* close = std::strstr(_s + 3, "-->");
+    bool comment(const char*& s) {
+        if (s[1] != '-' || s[2] != '-') return false;
+        const char* close = std::strstr(s + 3, "-->");
         if (!close) return false;
-        _s = close + 3;
+        s = close + 3;
         return true;
     }
 
-    std::string_view name() {
-        const char* start = _s;
-        if (!isA(*_s, NAME_START)) return {};
-        while (isA(*_s, NAME)) ++_s;
-        return {start, static_cast<std::size_t>(_s - start)};
+    std::string_view name(const char*& s) {
+        const char* start = s;
+        if (!isA(*s, NAME_START)) return {};
+        while (isA(*s, NAME)) ++s;
+        return {start, static_cast<std::size_t>(s - start)};
     }
 
     // After "<": a start tag, with its attributes, each after white space.
-    bool element() {
-        const std::string_view tag = name();
+    bool element(const char*& s) {
+        const std::string_view tag = name(s);
         if (tag.empty()) return false;
         XmlNode& n = _build.add();
         n.name = tag;
         n.offset = static_cast<std::size_t>(tag.data() - _begin);
         n.firstAttribute = static_cast<std::uint32_t>(_tree.attributes.size());
-        while (isA(*_s, SPACE)) {
-            do ++_s;
-            while (isA(*_s, SPACE));
-            if (!isA(*_s, NAME_START)) break;
-            if (!attribute()) return false;
+        while (isA(*s, SPACE)) {
+            do ++s;
+            while (isA(*s, SPACE));
+            if (!isA(*s, NAME_START)) break;
+            if (!attribute(s)) return false;
         }
         // Only attributes were added since: `n` has not moved.
         n.attributeCount = static_cast<std::uint32_t>(_tree.attributes.size()) - n.firstAttribute;
-        if (*_s == '>') {
-            ++_s;
+        if (*s == '>') {
+            ++s;
             _build.open();
             return true;
         }
-        if (*_s != '/' || _s[1] != '>') return false;
-        _s += 2;
+        if (*s != '/' || s[1] != '>') return false;
+        s += 2;
         return true;
     }
 
     // An attribute; what follows it is the start tag's to judge.
-    bool attribute() {
-        const std::string_view key = name();
-        if (*_s != '=') {
-            while (isA(*_s, SPACE)) ++_s;
-            if (*_s != '=') return false;
+    bool attribute(const char*& s) {
+        const std::string_view key = name(s);
+        if (*s != '=') {
+            while (isA(*s, SPACE)) ++s;
+            if (*s != '=') return false;
         }
-        ++_s;
-        while (isA(*_s, SPACE)) ++_s;
-        const char quote = *_s;
+        ++s;
+        while (isA(*s, SPACE)) ++s;
+        const char quote = *s;
         if (quote != '"' && quote != '\'') return false;
-        const char* start = ++_s;
+        const char* start = ++s;
         while (true) {
-            while (!isA(*_s, VALUE_END)) ++_s;
-            if (*_s == quote) break;
-            if (*_s != '"' && *_s != '\'') return false;
-            ++_s;
+            while (!isA(*s, VALUE_END)) ++s;
+            if (*s == quote) break;
+            if (*s != '"' && *s != '\'') return false;
+            ++s;
         }
-        _tree.attributes.push_back({key, {start, static_cast<std::size_t>(_s - start)}});
-        ++_s;
+        _tree.attributes.push_back({key, {start, static_cast<std::size_t>(s - start)}});
+        ++s;
         return true;
     }
 
     // After "</": the end tag of the innermost open element.
-    bool endTag() {
-        ++_s;
+    bool endTag(const char*& s) {
+        ++s;
         const XmlNode* open = _build.innermost();
         if (!open) return false;
         // Compared as it stands; the name is earlier in the text, so eight bytes can be read at it where they can
         // be read here.
         const std::size_t length = open->name.size();
-        if (static_cast<std::size_t>(_end - _s) < length) return false;
-        if (length <= 8 && _end - _s >= 8) {
+        if (static_cast<std::size_t>(_end - s) < length) return false;
+        if (length <= 8 && _end - s >= 8) {
             const std::uint64_t mask = length == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * length)) - 1;
-            if ((eightAt(_s) ^ eightAt(open->name.data())) & mask) return false;
-        } else if (std::memcmp(_s, open->name.data(), length) != 0) {
+            if ((eightAt(s) ^ eightAt(open->name.data())) & mask) return false;
+        } else if (std::memcmp(s, open->name.data(), length) != 0) {
             return false;
         }
-        _s += length;
-        if (isA(*_s, NAME)) return false;
-        while (isA(*_s, SPACE)) ++_s;
-        if (*_s != '>') return false;
-        ++_s;
+        s += length;
+        if (isA(*s, NAME)) return false;
+        while (isA(*s, SPACE)) ++s;
+        if (*s != '>') return false;
+        ++s;
         _build.close();
         return true;
     }
 
     const char* const _begin;
     const char* const _end;
-    const char* _s;
     XmlTree& _tree;
     TreeBuilder _build;
 };
