@@ -77,30 +77,38 @@ public:
         _tree.nodes.clear();
         _tree.attributes.clear();
         _tree.nodes.emplace_back();
-        _open.push_back({0, 0});
     }
 
     // A new last child of the innermost open element.
     XmlNode& add() {
-        const auto index = static_cast<std::uint32_t>(_tree.nodes.size());
-        Open& parent = _open.back();
-        if (parent.lastChild) _tree.nodes[parent.lastChild].nextSibling = index;
-        else _tree.nodes[parent.node].firstChild = index;
-        parent.lastChild = index;
+        const std::uint32_t index = _count++;
+        if (_top.lastChild) _tree.nodes[_top.lastChild].nextSibling = index;
+        else _tree.nodes[_top.node].firstChild = index;
+        _top.lastChild = index;
         return _tree.nodes.emplace_back();
     }
     // The node added last is open: what follows goes into it until close().
-    void open() { _open.push_back({static_cast<std::uint32_t>(_tree.nodes.size() - 1), 0}); }
-    void close() { _open.pop_back(); }
+    void open() {
+        _outer.push_back(_top);
+        _top = {_count - 1, 0};
+    }
+    void close() {
+        _top = _outer.back();
+        _outer.pop_back();
+    }
     // The innermost open element (nullptr: none, at the document's level).
-    [[nodiscard]] const XmlNode* innermost() const { return _open.size() > 1 ? &_tree.nodes[_open.back().node] : nullptr; }
+    [[nodiscard]] const XmlNode* innermost() const { return _top.node ? &_tree.nodes[_top.node] : nullptr; }
 
 private:
     struct Open {
         std::uint32_t node, lastChild;
     };
     XmlTree& _tree;
-    std::vector<Open> _open;
+    // The innermost open node (the document at first) and those it is in.
+    Open _top{0, 0};
+    std::vector<Open> _outer;
+    // The nodes made, the document included.
+    std::uint32_t _count = 1;
 };
 
 // What a byte is to the reader: white space as the XML library has it, a character that may start a name or
