@@ -98,6 +98,7 @@ public:
     }
     // The innermost open element (nullptr: none, at the document's level).
     [[nodiscard]] const XmlNode* innermost() const { return _top.node ? &_tree.nodes[_top.node] : nullptr; }
+    [[nodiscard]] bool inElement() const { return _top.node != 0; }
 
 private:
     struct Open {
@@ -160,7 +161,7 @@ public:
         }
         bool rootSeen = false;
         while (true) {
-            if (_build.innermost()) {
+            if (_build.inElement()) {
                 if (!text(s)) return false;
             } else {
                 while (isA(*s, SPACE)) ++s;
@@ -174,7 +175,7 @@ public:
             } else if (*s == '/') {
                 if (!endTag(s)) return false;
             } else {
-                if (rootSeen && !_build.innermost()) return false;
+                if (rootSeen && !_build.inElement()) return false;
                 rootSeen = true;
                 if (!element(s)) return false;
             }
