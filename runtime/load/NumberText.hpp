@@ -35,8 +35,12 @@ namespace rt {
         // "5." and "." are from_chars's to judge.
         if (fraction == 0) count = 0;
     }
-    // An exponent ('e' or 'E') is from_chars's too.
-    if (count == 0 || count > 15 || (p != end && (*p | 0x20) == 'e')) return std::from_chars(begin, end, v);
+    // An exponent ('e' or 'E') is from_chars's too, but a text that starts with none of what it reads (a digit, a
+    // point, "inf", "nan") is no number.
+    if (count == 0 || count > 15 || (p != end && (*p | 0x20) == 'e')) {
+        if (p == first && (p == end || (*p != '.' && (*p | 0x20) != 'i' && (*p | 0x20) != 'n'))) return {begin, std::errc::invalid_argument};
+        return std::from_chars(begin, end, v);
+    }
     double value = static_cast<double>(digits);
     if (fraction) value /= POWERS[fraction];
     v = negative ? -value : value;

@@ -104,7 +104,8 @@ TEST(Package, NumbersReadToTheLastBitAsTheLibraryReadsThem) {
     std::vector<std::string> texts = {"0",    "-0",    "12",   "-12", "0.1",  "0.3",     ".5",    "-.5",   "5.",
                                       ".",    "-",     "",     "1e3", "1.5e", "0x10",    "00012", "nan",   "inf",
                                       "1-2",  "2.5.5", "9.99999999999999", "123456789012345", "1234567890123456",
-                                      "0.000000000000001", "-999999999999.999"};
+                                      "0.000000000000001", "-999999999999.999", "Symbol 3", "x", "-x", "+1", " 1",
+                                      "Infinity", "-INF", "NaN", "nan(1)", "i", "-n", "\xc3\xa9t\xc3\xa9"};
     std::mt19937 random(35);
     for (int i = 0; i < 20000; ++i) {
         std::string t = random() % 2 ? "-" : "";
