@@ -37,11 +37,12 @@ namespace rt {
     }
     // An exponent ('e' or 'E') is from_chars's too, but a text that starts with none of what it reads (a digit, a
     // point, "inf", "nan") is no number.
-    if (count == 0 || count > 15 || (p != end && (*p | 0x20) == 'e')) {
+    if (static_cast<unsigned long>(count - 1) >= 15 || (p != end && (*p | 0x20) == 'e')) {
         if (p == first && (p == end || (*p != '.' && (*p | 0x20) != 'i' && (*p | 0x20) != 'n'))) return {begin, std::errc::invalid_argument};
         return std::from_chars(begin, end, v);
     }
-    double value = static_cast<double>(digits);
+    // Below 10^15: a signed whole number, which turns into a double in one step.
+    double value = static_cast<double>(static_cast<std::int64_t>(digits));
     if (fraction) value /= POWERS[fraction];
     v = negative ? -value : value;
     return {p, std::errc()};
