@@ -501,10 +501,14 @@ public:
     static bool readsAsNumber(std::string_view text, double& v) {
         const char* begin = text.data();
         const char* end = begin + text.size();
-        while (begin < end && *begin == ' ') ++begin;
-        if (begin < end && *begin == '+') ++begin;
+        if (begin == end) return false;
+        if (*begin == ' ' || *begin == '+') [[unlikely]] {
+            while (begin < end && *begin == ' ') ++begin;
+            if (begin < end && *begin == '+') ++begin;
+            if (begin == end) return false;
+        }
         auto [ptr, ec] = readNumber(begin, end, v);
-        return ec == std::errc() && ptr == end && begin != end;
+        return ec == std::errc() && ptr == end;
     }
 
     double parseNumber(const XmlNode& node, std::string_view text, std::string_view what) const {
@@ -604,7 +608,10 @@ public:
         first = 1;
         last = frames;
         if (text.empty()) return;
-        const auto dash = text.find('-');
+        // Looked for in place: the texts are short, and a call to find one costs more than the looking.
+        std::size_t dash = 0;
+        while (dash < text.size() && text[dash] != '-') ++dash;
+        if (dash == text.size()) dash = std::string_view::npos;
         first = parseInteger(n, text.substr(0, dash), "frames");
         last = dash == std::string_view::npos ? first : parseInteger(n, text.substr(dash + 1), "frames");
         if (first < 1 || last < first || last > frames)
