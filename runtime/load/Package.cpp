@@ -523,6 +523,14 @@ public:
 
     // A number an int holds, its fraction cut; NaN, infinities and numbers beyond the range fail.
     int parseInteger(const XmlNode& node, std::string_view text, std::string_view what) const {
+        // Up to nine plain digits, the most frames are written as, make the int itself.
+        if (!text.empty() && text.size() <= 9) {
+            int whole = 0;
+            std::size_t i = 0;
+            for (unsigned digit; i < text.size() && (digit = static_cast<unsigned char>(text[i]) - unsigned('0')) < 10; ++i)
+                whole = whole * 10 + static_cast<int>(digit);
+            if (i == text.size()) return whole;
+        }
         const double v = parseNumber(node, text, what);
         if (!(v > double(INT_MIN) - 1 && v < double(INT_MAX) + 1))
             failOn(node, text, "is out of range", what);

@@ -161,6 +161,37 @@ TEST(Package, AttributeValuesAndRepeatsReadAsBefore) {
     }
 }
 
+TEST(Package, WholeNumbersReadInEveryFormANumberTakes) {
+    // A symbol's frame count: plain digits, and every other form a number may be written in, its fraction cut.
+    struct Case {
+        std::string frames, error;
+        int count = 0;
+    } cases[] = {
+        {"7", "", 7},
+        {"007", "", 7},
+        {"+3", "", 3},
+        {" 3", "", 3},
+        {"3.9", "", 3},
+        {"1e1", "", 10},
+        {"999999999", "", 999999999},
+        {"2147483647", "", 2147483647},
+        {"2147483648", "Whole.pkg:1: \"2147483648\" is out of range (frames)"},
+        {"0", "Whole.pkg:1: a symbol has at least one frame"},
+        {"-1", "Whole.pkg:1: a symbol has at least one frame"},
+        {"3a", "Whole.pkg:1: \"3a\" is not a number (frames)"},
+        {"٣", "Whole.pkg:1: \"٣\" is not a number (frames)"},
+        {"", "Whole.pkg:1: \"\" is not a number (frames)"},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = "<package><symbol class='a' frames='" + c.frames + "'/></package>";
+        Package p;
+        EXPECT_EQ(errorOf([&] { return Package::parse(xml, "Whole.pkg"); }, &p), c.error) << c.frames;
+        if (c.error.empty()) {
+            EXPECT_EQ(p.symbols[0].frames, c.count) << c.frames;
+        }
+    }
+}
+
 TEST(Package, TextsReadAsTheXmlLibraryReadsThem) {
     // Each case a file of its own: files with nothing unusual in them and files with tabs, line ends, CDATA,
     // references or markup in them must read alike.
