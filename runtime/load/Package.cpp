@@ -51,10 +51,43 @@ struct XmlNode {
     pugi::xml_node_struct* source = nullptr;
 };
 
+// The attributes of all elements of a file, one after another. Its room is not made up front (the quick reader
+// asks for room for the most attributes a text can hold, of which it uses a part), and it grows by copying: an
+// attribute is two views.
+class AttributeList {
+public:
+    void clear() { _size = 0; }
+    // Room for `n` more attributes.
+    void roomFor(std::size_t n) {
+        if (_size + n > _capacity) grow(_size + n);
+    }
+    void push_back(const XmlAttribute& a) {
+        if (_size == _capacity) grow(std::max<std::size_t>(64, 2 * _capacity));
+        new (data() + _size++) XmlAttribute(a);
+    }
+    // The room from size() on, which the caller fills (as far as it asked for room) and then counts with added().
+    [[nodiscard]] XmlAttribute* end() { return data() + _size; }
+    void added(const XmlAttribute* end) { _size = static_cast<std::size_t>(end - data()); }
+    [[nodiscard]] XmlAttribute* data() { return reinterpret_cast<XmlAttribute*>(_room.get()); }
+    [[nodiscard]] const XmlAttribute* data() const { return reinterpret_cast<const XmlAttribute*>(_room.get()); }
+    [[nodiscard]] std::size_t size() const { return _size; }
+    [[nodiscard]] std::size_t capacity() const { return _capacity; }
+
+private:
+    void grow(std::size_t n) {
+        auto room = std::make_unique_for_overwrite<std::byte[]>(n * sizeof(XmlAttribute));
+        if (_size) std::memcpy(room.get(), _room.get(), _size * sizeof(XmlAttribute));
+        _room = std::move(room);
+        _capacity = n;
+    }
+    std::unique_ptr<std::byte[]> _room;
+    std::size_t _size = 0, _capacity = 0;
+};
+
 // A whole file read: node 0 is the document, the rest in file order; the attributes of all elements in one list.
 struct XmlTree {
     std::vector<XmlNode> nodes;
-    std::vector<XmlAttribute> attributes;
+    AttributeList attributes;
 
     [[nodiscard]] const XmlNode* first(const XmlNode& n) const { return n.firstChild ? &nodes[n.firstChild] : nullptr; }
     [[nodiscard]] const XmlNode* next(const XmlNode& n) const { return n.nextSibling ? &nodes[n.nextSibling] : nullptr; }
@@ -149,7 +182,9 @@ public:
     // `text` ends with a NUL at text[size].
     QuickReader(const char* text, std::size_t size, XmlTree& tree) : _begin(text), _end(text + size), _tree(tree), _build(tree) {
         _tree.nodes.reserve(size / 24 + 8);
-        _tree.attributes.reserve(size / 8 + 8);
+        // An attribute takes five bytes at the least (" a=''"): room for all there can be, so that it need not
+        // be looked at as they are added.
+        _tree.attributes.roomFor(size / 5 + 1);
     }
 
     bool read() {
@@ -220,14 +255,17 @@ private:
         n.name = tag;
         n.offset = static_cast<std::size_t>(tag.data() - _begin);
         n.firstAttribute = static_cast<std::uint32_t>(_tree.attributes.size());
+        XmlAttribute* const first = _tree.attributes.end();
+        XmlAttribute* at = first;
         while (isA(*s, SPACE)) {
             do ++s;
             while (isA(*s, SPACE));
             if (!isA(*s, NAME_START)) break;
-            if (!attribute(s)) return false;
+            if (!attribute(s, at)) return false;
         }
+        _tree.attributes.added(at);
         // Only attributes were added since: `n` has not moved.
-        n.attributeCount = static_cast<std::uint32_t>(_tree.attributes.size()) - n.firstAttribute;
+        n.attributeCount = static_cast<std::uint32_t>(at - first);
         if (*s == '>') {
             ++s;
             _build.open();
@@ -239,7 +277,7 @@ private:
     }
 
     // An attribute; what follows it is the start tag's to judge.
-    bool attribute(const char*& s) {
+    bool attribute(const char*& s, XmlAttribute*& at) {
         const std::string_view key = name(s);
         if (*s != '=') {
             while (isA(*s, SPACE)) ++s;
@@ -256,7 +294,7 @@ private:
             if (*s != '"' && *s != '\'') return false;
             ++s;
         }
-        _tree.attributes.push_back({key, {start, static_cast<std::size_t>(s - start)}});
+        new (at++) XmlAttribute{key, {start, static_cast<std::size_t>(s - start)}};
         ++s;
         return true;
     }
