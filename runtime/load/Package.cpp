@@ -432,7 +432,8 @@ public:
 
     T& emplace_back() {
         assert(_size < _capacity);
-        return *new (_items + _size++) T();
+        // Made by its default initialisers alone: what has none (an absent optional's value) is never read.
+        return *new (_items + _size++) T;
     }
     void pop_back() { --_size; }
     [[nodiscard]] std::size_t size() const { return _size; }
