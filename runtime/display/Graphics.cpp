@@ -307,7 +307,8 @@ void Graphics::reserve(std::size_t commands) {
     d.commands.reserve(d.commands.size() + commands);
 }
 
-void Graphics::push(Drawing& d, Op op, std::initializer_list<double> v, int style) {
+// Inline: every drawing call pushes, most of them several times.
+inline void Graphics::push(Drawing& d, Op op, std::initializer_list<double> v, int style) {
     Command& c = d.commands.emplace_back(Command{op, style, {}});
     std::copy(v.begin(), v.end(), c.v);
 }
@@ -372,7 +373,7 @@ void Graphics::lineGradientStyle(bool radial, std::vector<GradientStop> stops, c
     changed();
 }
 
-void Graphics::include(Drawing& d, const Point& p) {
+inline void Graphics::include(Drawing& d, const Point& p) {
     if (!d.hasBounds) {
         d.bounds = {p.x, p.y, 0, 0};
         d.hasBounds = true;
@@ -383,23 +384,23 @@ void Graphics::include(Drawing& d, const Point& p) {
     d.bounds = {l, t, r - l, b - t};
 }
 
-void Graphics::segment(Drawing& d, const Point& to) {
+inline void Graphics::segment(Drawing& d, const Point& to) {
     include(d, d.pen);
     include(d, to);
     d.pen = to;
 }
 
-void Graphics::moveTo(Drawing& d, double x, double y) {
+inline void Graphics::moveTo(Drawing& d, double x, double y) {
     push(d, Op::MoveTo, {x, y});
     d.pen = d.subpathStart = {x, y};
 }
 
-void Graphics::lineTo(Drawing& d, double x, double y) {
+inline void Graphics::lineTo(Drawing& d, double x, double y) {
     push(d, Op::LineTo, {x, y});
     segment(d, {x, y});
 }
 
-void Graphics::cubicCurveTo(Drawing& d, double c1x, double c1y, double c2x, double c2y, double x, double y) {
+inline void Graphics::cubicCurveTo(Drawing& d, double c1x, double c1y, double c2x, double c2y, double x, double y) {
     push(d, Op::CubicTo, {c1x, c1y, c2x, c2y, x, y});
     const Point p0 = d.pen, c1{c1x, c1y}, c2{c2x, c2y}, to{x, y};
     auto at = [&](double t) { include(d, cubicAt(p0, c1, c2, to, t)); };

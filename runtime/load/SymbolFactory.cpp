@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory_resource>
+#include <span>
 
 #include "runtime/audio/Sound.hpp"
 #include "runtime/core/PoolAllocator.hpp"
@@ -298,6 +299,12 @@ struct HomeHold {
     std::shared_ptr<const Home> home;
 };
 
+std::size_t childCount(const Package& package) {
+    std::size_t n = 0;
+    for (const SymbolDef& symbol : package.symbols) n += symbol.children.size();
+    return n;
+}
+
 bool hasShapes(const SymbolDef& symbol) {
     return std::any_of(symbol.children.begin(), symbol.children.end(),
                        [](const ChildDef& c) { return c.kind == ChildDef::Kind::Shape; });
@@ -382,8 +389,13 @@ std::string chainText(const std::vector<std::string>& names) {
 // package's own symbol unless the domain itself defines it already (the first definition wins), else
 // the definition the domain or its parents have. A symbol that reaches itself again, or a chain of more
 // than MAX_NESTING levels, is refused here: building it would never end or would run out of stack.
-std::vector<std::size_t> nestingDepths(const Package& package, const ClassDomain& domain) {
+// `own`: the package's symbol each child names (null when it names none or the domain's), the children of
+// all symbols in order, as ownSymbols gives.
+std::vector<std::size_t> nestingDepths(const Package& package, const ClassDomain& domain, std::span<const SymbolDef* const> own) {
     const std::size_t count = package.symbols.size();
+    // Where each symbol's children start in `own`.
+    std::vector<std::size_t> first(count, 0);
+    for (std::size_t i = 1; i < count; ++i) first[i] = first[i - 1] + package.symbols[i - 1].children.size();
     std::vector<std::size_t> depth(count, 0);
     std::vector<bool> onPath(count, false);
     std::vector<std::size_t> path;
@@ -413,19 +425,19 @@ std::vector<std::size_t> nestingDepths(const Package& package, const ClassDomain
         onPath[i] = true;
         path.push_back(i);
         std::size_t deepest = 0;
-        for (const ChildDef& child : symbol.children) {
+        for (std::size_t c = 0; c < symbol.children.size(); ++c) {
+            const ChildDef& child = symbol.children[c];
             if (child.kind != ChildDef::Kind::Symbol) continue;
             std::size_t nested = 0;
-            std::string reached = child.ref;
-            const SymbolDef* own = domain.definesItself(child.ref) ? nullptr : package.symbol(child.ref);
-            if (own) {
-                nested = self(self, static_cast<std::size_t>(own - package.symbols.data()));
-            } else if (const Definition* def = domain.getDefinition(child.ref)) {
+            const Definition* def = nullptr;
+            if (const SymbolDef* mine = own[first[i] + c]) {
+                nested = self(self, static_cast<std::size_t>(mine - package.symbols.data()));
+            } else if ((def = domain.getDefinition(child.ref))) {
                 nested = def->nesting;
-                reached += " (" + def->url + ")";
             }
             // Levels known already (another package's, or a symbol of this one seen before).
-            if (path.size() + nested > SymbolFactory::MAX_NESTING) throw tooDeep(reached);
+            if (path.size() + nested > SymbolFactory::MAX_NESTING)
+                throw tooDeep(def ? child.ref + " (" + def->url + ")" : std::string(child.ref));
             deepest = std::max(deepest, nested);
         }
         path.pop_back();
@@ -559,18 +571,24 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
     for (const SymbolDef& symbol : package->symbols)
         if (!symbol.code.empty() && !ClassRegistry::main().has(symbol.code))
             throw PackageError(package->where(symbol.offset, "unknown code class " + symbol.code));
-    // Every nested symbol and image must exist: in the package itself or in the domain.
+    // Every nested symbol and image must exist: in the package itself or in the domain. A nested name is the
+    // package's own symbol unless the domain itself defines it already (the first definition wins).
+    std::vector<const SymbolDef*> own;
+    own.reserve(childCount(*package));
     for (const SymbolDef& symbol : package->symbols)
         for (const ChildDef& child : symbol.children) {
-            if (child.kind == ChildDef::Kind::Symbol && !package->symbol(child.ref) && !domain->hasDefinition(child.ref))
-                throw PackageError(package->where(child.offset, "no symbol " + child.ref));
+            const SymbolDef*& mine = own.emplace_back();
+            if (child.kind == ChildDef::Kind::Symbol) {
+                if (!domain->definesItself(child.ref)) mine = package->symbol(child.ref);
+                if (!mine && !domain->hasDefinition(child.ref)) throw PackageError(package->where(child.offset, "no symbol " + child.ref));
+            }
             if (child.kind == ChildDef::Kind::Image && !package->image(child.ref))
                 throw PackageError(package->where(child.offset, "no image " + child.ref));
             if (auto bad = unknownSetting(child.filters); !bad.empty()) throw PackageError(package->where(child.offset, bad));
         }
     for (const SymbolDef& symbol : package->symbols)
         for (const FieldDef& field : symbol.fields) checkFieldFilters(*package, symbol, field.value);
-    const std::vector<std::size_t> nesting = nestingDepths(*package, *domain);
+    const std::vector<std::size_t> nesting = nestingDepths(*package, *domain, own);
 
     std::size_t bytes = 0;
     for (const SymbolDef& symbol : package->symbols) bytes += timelineBytes(symbol);
