@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "runtime/display/DisplayObject.hpp"
 #include "runtime/display/DrawContext.hpp"
@@ -270,37 +271,33 @@ void Graphics::clear() {
     changed();
 }
 
-namespace {
-
-// Takes memory from a memory resource that `keeper` keeps alive for as long as any copy of it lives: the
-// drawing's control block holds one, so the resource outlives the drawing.
-template <class T>
-struct KeptAllocator {
-    using value_type = T;
-    std::pmr::memory_resource* memory;
-    std::shared_ptr<const void> keeper;
-
-    KeptAllocator(std::pmr::memory_resource* m, std::shared_ptr<const void> k) : memory(m), keeper(std::move(k)) {}
-    template <class U>
-    KeptAllocator(const KeptAllocator<U>& other) : memory(other.memory), keeper(other.keeper) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(memory->allocate(n * sizeof(T), alignof(T))); }
-    void deallocate(T* p, std::size_t n) { memory->deallocate(p, n * sizeof(T), alignof(T)); }
-    template <class U>
-    bool operator==(const KeptAllocator<U>& other) const { return memory == other.memory; }
+// A drawing of a store, linked to the one made before it.
+struct Graphics::Store::Node {
+    Drawing drawing;
+    Node* before;
 };
 
-}  // namespace
-
-std::size_t Graphics::drawingBytes() {
-    // The control block holds the drawing, its allocator and the counts.
-    return sizeof(Drawing) + sizeof(KeptAllocator<Drawing>) + 4 * sizeof(void*);
+Graphics::Store::~Store() {
+    for (Node* n = _last; n;) {
+        Node* before = n->before;
+        n->~Node();
+        _memory->deallocate(n, sizeof(Node), alignof(Node));
+        n = before;
+    }
 }
 
-void Graphics::reserve(std::size_t commands, std::pmr::memory_resource* memory, std::shared_ptr<const void> keeper) {
-    _d = std::allocate_shared<Drawing>(KeptAllocator<Drawing>(memory, std::move(keeper)), memory);
-    _d->commands.reserve(commands);
+std::size_t Graphics::drawingBytes() { return sizeof(Store::Node); }
+
+void Graphics::reserve(std::size_t commands, Store& store) {
+    auto* node = new (store._memory->allocate(sizeof(Store::Node), alignof(Store::Node))) Store::Node{Drawing(store._memory), store._last};
+    store._last = node;
+    node->drawing.commands.reserve(commands);
+    // Owned by no one until `keep`: drawn into in place (edit copies only a drawing others share).
+    _d = std::shared_ptr<Drawing>(std::shared_ptr<Drawing>(), &node->drawing);
     changed();
 }
+
+void Graphics::keep(const std::shared_ptr<const void>& keeper) { _d = std::shared_ptr<Drawing>(keeper, _d.get()); }
 
 void Graphics::reserve(std::size_t commands) {
     Drawing& d = edit();

@@ -51,6 +51,8 @@ struct Home {
     /// The one block (grown when short) that the lists of the package's timelines take their memory from,
     /// freed with the last of them. Main thread only.
     mutable std::pmr::monotonic_buffer_resource memory;
+    /// The drawings of the package's shapes, in that block, destroyed with the home.
+    mutable Graphics::Store drawings{&memory};
 };
 
 GraphicsFill gradientFill(const Paint& p) {
@@ -84,10 +86,9 @@ std::size_t commandCount(std::span<const ShapeItem> items) {
     return n;
 }
 
-// `memory`: the block the drawing takes its memory from, which `keeper` keeps alive.
-void drawShape(Graphics& g, std::span<const ShapeItem> items, std::pmr::memory_resource* memory,
-               std::shared_ptr<const void> keeper) {
-    g.reserve(commandCount(items), memory, std::move(keeper));
+// `store`: where the drawing lives, which `keeper` keeps alive.
+void drawShape(Graphics& g, std::span<const ShapeItem> items, Graphics::Store& store, const std::shared_ptr<const void>& keeper) {
+    g.reserve(commandCount(items), store);
     for (const ShapeItem& s : items) {
         if (s.stroke.kind == Paint::Kind::Solid) {
             g.lineStyle(s.strokeWidth, s.stroke.color, s.stroke.alpha);
@@ -128,6 +129,7 @@ void drawShape(Graphics& g, std::span<const ShapeItem> items, std::pmr::memory_r
         }
         if (filled) g.endFill();
     }
+    g.keep(keeper);
 }
 
 // The keys of a child with what each leaves out carried over from the key before, into `out`.
@@ -330,7 +332,7 @@ public:
         if (hasShapes(symbol)) {
             _drawings.resize(defs.size());
             for (std::size_t i = 0; i < defs.size(); ++i)
-                if (defs[i].kind == ChildDef::Kind::Shape) drawShape(_drawings[i], defs[i].shape, &home->memory, home);
+                if (defs[i].kind == ChildDef::Kind::Shape) drawShape(_drawings[i], defs[i].shape, home->drawings, home);
         }
         if (std::any_of(defs.begin(), defs.end(), [](const ChildDef& c) { return !c.mask.empty(); })) {
             _masks.resize(defs.size());
