@@ -290,9 +290,9 @@ std::size_t timelineBytes(const SymbolDef& symbol) {
         if (c.kind == ChildDef::Kind::Shape)
             drawings += Graphics::drawingBytes() + commandCount(c.shape) * sizeof(Graphics::Command) + 2 * ALIGNMENT;
     }
-    return drawings + symbol.actions.size() * sizeof(FrameAction) +
+    return drawings + symbol.labels.size() * sizeof(FrameLabel) + symbol.actions.size() * sizeof(FrameAction) +
            symbol.sounds.size() * sizeof(TimelineSound) + keys * sizeof(TimelineKey) +
-           symbol.children.size() * (sizeof(TimelineChild) + (drawings ? sizeof(Graphics) : 0) + ALIGNMENT) + 6 * ALIGNMENT;
+           symbol.children.size() * (sizeof(TimelineChild) + (drawings ? sizeof(Graphics) : 0) + ALIGNMENT) + 7 * ALIGNMENT;
 }
 
 // A timeline's hold on its package's home: a base, so that the home, whose memory the timeline's lists
