@@ -307,6 +307,22 @@ std::size_t childCount(const Package& package) {
     return n;
 }
 
+// Takes memory from a package's home block and holds the home while what it gave is out: the timelines,
+// their control blocks included, live in the block, which outlives them.
+template <class T>
+struct HomeAllocator {
+    using value_type = T;
+    std::shared_ptr<const Home> home;
+
+    explicit HomeAllocator(std::shared_ptr<const Home> h) : home(std::move(h)) {}
+    template <class U>
+    HomeAllocator(const HomeAllocator<U>& other) : home(other.home) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(home->memory.allocate(n * sizeof(T), alignof(T))); }
+    void deallocate(T* p, std::size_t n) { home->memory.deallocate(p, n * sizeof(T), alignof(T)); }
+    template <class U>
+    bool operator==(const HomeAllocator<U>& other) const { return home == other.home; }
+};
+
 bool hasShapes(const SymbolDef& symbol) {
     return std::any_of(symbol.children.begin(), symbol.children.end(),
                        [](const ChildDef& c) { return c.kind == ChildDef::Kind::Shape; });
@@ -593,11 +609,14 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
     const std::vector<std::size_t> nesting = nestingDepths(*package, *domain, own);
 
     std::size_t bytes = 0;
-    for (const SymbolDef& symbol : package->symbols) bytes += timelineBytes(symbol);
+    // Each timeline with its control block, then its lists.
+    for (const SymbolDef& symbol : package->symbols)
+        bytes += sizeof(SymbolTimeline) + sizeof(HomeAllocator<SymbolTimeline>) + 4 * sizeof(void*) + timelineBytes(symbol);
     const auto home = std::make_shared<const Home>(domain, package, info, bytes);
     auto timelines = std::make_shared<std::vector<std::shared_ptr<const Timeline>>>();
     timelines->reserve(package->symbols.size());
-    for (const SymbolDef& symbol : package->symbols) timelines->push_back(std::make_shared<const SymbolTimeline>(home, symbol));
+    for (const SymbolDef& symbol : package->symbols)
+        timelines->push_back(std::allocate_shared<const SymbolTimeline>(HomeAllocator<SymbolTimeline>(home), home, symbol));
 
     domain->reserve(package->symbols.size() + package->sounds.size() + package->images.size() + package->fonts.size());
     const auto defineAs = [&](Definition::Kind kind, const std::string& name, decltype(Definition::make) make,
