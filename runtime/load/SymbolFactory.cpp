@@ -232,7 +232,7 @@ std::string unknownSetting(std::span<const FilterDef> defs) {
 }
 
 void checkFieldFilters(const Package& package, const SymbolDef& symbol, const FieldValue& v) {
-    if (v.type == FieldValue::Type::Filters)
+    if (v.type == FieldValue::Type::Filters && !v.filters.empty())
         if (auto bad = unknownSetting(v.filters); !bad.empty()) throw PackageError(package.where(symbol.offset, bad));
     for (const auto& [name, item] : v.items) checkFieldFilters(package, symbol, item);
 }
@@ -602,6 +602,7 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
             }
             if (child.kind == ChildDef::Kind::Image && !package->image(child.ref))
                 throw PackageError(package->where(child.offset, "no image " + child.ref));
+            if (child.filters.empty()) continue;
             if (auto bad = unknownSetting(child.filters); !bad.empty()) throw PackageError(package->where(child.offset, bad));
         }
     for (const SymbolDef& symbol : package->symbols)
