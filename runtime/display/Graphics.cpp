@@ -249,12 +249,12 @@ const std::shared_ptr<Graphics::Drawing>& Graphics::emptyDrawing() {
 
 Graphics::Graphics(DisplayObject* owner) : _owner(owner), _d(emptyDrawing()) {}
 
-Graphics::Drawing& Graphics::edit() {
+inline Graphics::Drawing& Graphics::edit() {
     if (_d.use_count() > 1) _d = std::make_shared<Drawing>(*_d);
     return *_d;
 }
 
-void Graphics::changed() {
+inline void Graphics::changed() {
     if (_owner) _owner->invalidate();
 }
 
