@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/core/Callback.hpp"
+#include "runtime/core/PoolAllocator.hpp"
 
 namespace rt {
 
@@ -30,7 +31,8 @@ public:
     /// The value under `key`, made undefined first when missing.
     Value& operator[](std::string_view key);
 
-    using Entries = std::vector<std::pair<std::string, Value>>;
+    /// Taken from the block pool: objects made by the thousand each hold a dict of their fields.
+    using Entries = std::vector<std::pair<std::string, Value>, PoolAllocator<std::pair<std::string, Value>>>;
     // Defined below Value: their bodies need it complete.
     [[nodiscard]] std::size_t size() const;
     [[nodiscard]] bool empty() const;

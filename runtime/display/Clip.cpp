@@ -9,9 +9,10 @@
 namespace rt {
 namespace {
 
-// Clips whose playhead entered a frame since the last action step, in entry order.
-std::vector<std::weak_ptr<Clip>>& enteredClips() {
-    static std::vector<std::weak_ptr<Clip>> list;
+// Clips whose playhead entered a frame since the last action step, in entry order (each clip's own weak
+// link to itself: a copy is all listing one costs).
+std::vector<std::weak_ptr<Object>>& enteredClips() {
+    static std::vector<std::weak_ptr<Object>> list;
     return list;
 }
 
@@ -262,14 +263,14 @@ Ptr<Clip> Clip::fromTimeline(std::shared_ptr<const Timeline> timeline) {
 void Clip::setTimeline(std::shared_ptr<const Timeline> timeline) {
     if (!RT_ASSERT(!_timeline, "a clip's timeline is set once") || !timeline) return;
     _timeline = std::move(timeline);
-    _placed.assign(_timeline->children.size(), Placed{});
+    _placed.resize(_timeline->children.size());
     reserveChildren(_timeline->children.size());
     setPlaying(totalFrames() > 1);
     _fresh = true;
     _frame = 0;
     enter(1);
     _actionPending = true;
-    enteredClips().push_back(std::static_pointer_cast<Clip>(shared_from_this()));
+    enteredClips().push_back(weak_from_this());
 }
 
 int Clip::totalFrames() const {
@@ -416,7 +417,7 @@ void Clip::enter(int frame) {
             auto child = _timeline->makeChild(i);
             if (!child) continue;
             if (!entry.name.empty()) child->setName(entry.name);
-            placed.object = child;
+            placed.object = std::move(child);
         }
         if (!entry.keys.empty()) {
             const TimelineKey& k = placementAt(entry.keys, frame, mixed);
@@ -459,7 +460,7 @@ void Clip::advance() {
     enter(_frame == totalFrames() ? 1 : _frame + 1);
     if (!_actionPending) {
         _actionPending = true;
-        enteredClips().push_back(std::static_pointer_cast<Clip>(shared_from_this()));
+        enteredClips().push_back(weak_from_this());
     }
 }
 
@@ -499,8 +500,9 @@ void Clip::runEnteredFrameActions() {
         auto batch = std::move(enteredClips());
         enteredClips().clear();
         for (const auto& weak : batch) {
-            auto clip = weak.lock();
-            if (!clip) continue;
+            auto object = weak.lock();
+            if (!object) continue;
+            const auto clip = std::static_pointer_cast<Clip>(std::move(object));
             clip->_fresh = false;
             if (!clip->_actionPending) continue;
             clip->_actionPending = false;

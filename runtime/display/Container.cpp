@@ -90,12 +90,12 @@ Ptr<DisplayObject> Container::addChildAt(const Ptr<DisplayObject>& child, int in
     }
     index = std::clamp(index, 0, numChildren());
     _children.insert(_children.begin() + index, child);
-    child->_parent = std::static_pointer_cast<Container>(shared_from_this());
+    child->_parent = weak_from_this();
     child->_parentPointer = this;
     invalidate();
     childAdded(child);
     // Children are added by the thousand as clips build their frames, mostly with nobody listening.
-    if (child->willTrigger(Event::ADDED)) child->dispatchEvent(make<Event>(Event::ADDED, true));
+    if (child->willTrigger(ChildNotice::Added)) child->dispatchEvent(make<Event>(Event::ADDED, true));
     if (child->isChildOf(this) && onStage()) broadcast(child, Event::ADDED_TO_STAGE);
     return child;
 }
@@ -110,7 +110,7 @@ Ptr<DisplayObject> Container::removeChildAt(int index) {
     if (index < 0 || index >= numChildren()) return nullptr;
     Ptr<DisplayObject> child = _children[index];
     childRemoving(child);
-    if (child->willTrigger(Event::REMOVED)) child->dispatchEvent(make<Event>(Event::REMOVED, true));
+    if (child->willTrigger(ChildNotice::Removed)) child->dispatchEvent(make<Event>(Event::REMOVED, true));
     if (onStage()) broadcast(child, Event::REMOVED_FROM_STAGE);
     // A listener may have moved the child already.
     const int now = getChildIndex(child.get());

@@ -119,6 +119,17 @@ const std::string& DisplayObject::name() const {
 
 DisplayObject::~DisplayObject() = default;
 
+DisplayObject::RareLooks& DisplayObject::looks() {
+    if (!_looks) _looks = std::make_unique<RareLooks>();
+    return *_looks;
+}
+
+void DisplayObject::setFilters(const FilterList& list) {
+    // No filters on an object that never had any is no change of its looks' record.
+    if (_looks || !list.empty()) looks().filters = cloneFilters(list);
+    invalidate();
+}
+
 void DisplayObject::invalidate() {
     _looksRevision = ++g_looksStamp;
     ++g_revision;
@@ -216,9 +227,9 @@ Matrix DisplayObject::concatenatedMatrix() const {
 }
 
 void DisplayObject::setMask(const Ptr<DisplayObject>& m) {
-    if (auto old = _mask.lock(); old && old->_maskedObject.lock().get() == this) old->_maskedObject.reset();
-    _mask = m;
-    if (m) m->_maskedObject = std::static_pointer_cast<DisplayObject>(shared_from_this());
+    if (auto old = mask(); old && old->_looks && old->_looks->maskedObject.lock().get() == this) old->_looks->maskedObject.reset();
+    if (m || _looks) looks().mask = m;
+    if (m) m->looks().maskedObject = std::static_pointer_cast<DisplayObject>(shared_from_this());
     invalidate();
 }
 

@@ -74,22 +74,25 @@ public:
         _visible = v;
         markDisplayChanged();
     }
-    [[nodiscard]] const ColorTransform& colorTransform() const { return _colorTransform; }
-    void setColorTransform(const ColorTransform& ct) { _colorTransform = ct; markDisplayChanged(); }
+    [[nodiscard]] const ColorTransform& colorTransform() const { return _looks ? _looks->colorTransform : NO_COLOR_TRANSFORM; }
+    void setColorTransform(const ColorTransform& ct) {
+        looks().colorTransform = ct;
+        markDisplayChanged();
+    }
     [[nodiscard]] BlendMode blendMode() const { return _blendMode; }
     void setBlendMode(BlendMode m) { _blendMode = m; invalidate(); }
     /// Copies of the filters; change them and set them back to take effect.
-    [[nodiscard]] FilterList filters() const { return cloneFilters(_filters); }
-    void setFilters(const FilterList& list) { _filters = cloneFilters(list); invalidate(); }
+    [[nodiscard]] FilterList filters() const { return cloneFilters(filterList()); }
+    void setFilters(const FilterList& list);
     /// The filters themselves, for the renderer.
-    [[nodiscard]] const FilterList& filterList() const { return _filters; }
+    [[nodiscard]] const FilterList& filterList() const { return _looks ? _looks->filters : NO_FILTERS; }
     /// A display object whose painted area (whatever its alpha) masks this one (weak: the mask's own
     /// parent, if any, owns it). A mask on the display list sits where its parents put it; one taken out
     /// of the list keeps masking from where its transform puts it in this object's own space.
-    [[nodiscard]] Ptr<DisplayObject> mask() const { return _mask.lock(); }
+    [[nodiscard]] Ptr<DisplayObject> mask() const { return _looks ? _looks->mask.lock() : nullptr; }
     void setMask(const Ptr<DisplayObject>& m);
     /// True while this object masks another: it is then not drawn itself.
-    [[nodiscard]] bool isMask() const { return !_maskedObject.expired(); }
+    [[nodiscard]] bool isMask() const { return _looks && !_looks->maskedObject.expired(); }
     [[nodiscard]] bool cacheAsBitmap() const { return _cacheAsBitmap; }
     void setCacheAsBitmap(bool v) { _cacheAsBitmap = v; }
 
@@ -100,7 +103,10 @@ public:
         _name = std::move(n);
         _unnamedSerial = 0;
     }
-    [[nodiscard]] Ptr<Container> parent() const { return _parent.lock(); }
+    [[nodiscard]] Ptr<Container> parent() const {
+        auto owner = _parent.lock();
+        return owner ? Ptr<Container>(std::move(owner), _parentPointer) : nullptr;
+    }
     /// True when `container` is this object's parent (asked without taking the parent link).
     [[nodiscard]] bool isChildOf(const Container* container) const { return container && _parentPointer == container; }
     /// The stage when this object is on it, else null.
@@ -202,16 +208,25 @@ private:
     bool _transformSetByCode = false;
     bool _isRoot = false;
     bool _inFrameBroadcast = false;
-    ColorTransform _colorTransform;
     BlendMode _blendMode = BlendMode::Normal;
-    FilterList _filters;
-    std::weak_ptr<DisplayObject> _mask;
-    std::weak_ptr<DisplayObject> _maskedObject;
+    /// The looks few objects have, made the first time one is set: most objects keep none.
+    struct RareLooks {
+        ColorTransform colorTransform;
+        FilterList filters;
+        std::weak_ptr<DisplayObject> mask;
+        std::weak_ptr<DisplayObject> maskedObject;
+    };
+    static inline const ColorTransform NO_COLOR_TRANSFORM{};
+    static inline const FilterList NO_FILTERS{};
+    RareLooks& looks();
+    std::unique_ptr<RareLooks> _looks;
     /// "instanceN" is spelled out the first time the name is asked for: most objects are never asked.
     mutable std::string _name;
     mutable std::uint64_t _unnamedSerial = 0;
     std::uint64_t _looksRevision;
-    std::weak_ptr<Container> _parent;
+    /// The parent, by its own weak link to itself (a copy is all linking a child costs); `_parentPointer`
+    /// is the same object as a container.
+    std::weak_ptr<Object> _parent;
     /// The parent itself, kept with `_parent` by the parent, which clears it as it goes: never dangling.
     Container* _parentPointer = nullptr;
 };

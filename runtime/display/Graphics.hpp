@@ -64,6 +64,9 @@ public:
 
     /// `owner` (may be null) is invalidated on every change; it owns this drawing.
     explicit Graphics(DisplayObject* owner = nullptr);
+    /// A copy of `drawing` for `owner` (sharing its commands until one of them draws), as copyFrom makes
+    /// it; the owner, being new, is not told.
+    Graphics(DisplayObject* owner, const Graphics& drawing) : _owner(owner), _d(drawing._d) {}
 
     /// Replaces this drawing by a copy of `other` (the owner stays this one's): a drawing made once can
     /// be handed to many shapes without replaying its commands.

@@ -15,6 +15,8 @@ class Shape : public DisplayObject {
 
 public:
     Shape() : _graphics(this) {}
+    /// A shape showing `drawing` (its commands shared until one of the two draws).
+    explicit Shape(const Graphics& drawing) : _graphics(this, drawing) {}
 
     [[nodiscard]] Graphics& graphics() { return _graphics; }
     [[nodiscard]] const Graphics& graphics() const { return _graphics; }

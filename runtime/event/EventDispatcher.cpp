@@ -108,6 +108,11 @@ bool EventDispatcher::willTrigger(std::string_view type) const {
     return false;
 }
 
+bool EventDispatcher::willTrigger(ChildNotice type) const {
+    const auto i = static_cast<std::size_t>(type);
+    return g_countedListeners[i] != 0 && willTrigger(COUNTED_TYPES[i]);
+}
+
 bool EventDispatcher::dispatchEvent(std::string_view type, bool bubbles) {
     return dispatchEvent(make<Event>(std::string(type), bubbles));
 }

@@ -37,6 +37,10 @@ public:
     [[nodiscard]] bool hasEventListener(std::string_view type) const;
     /// True when this object or an ancestor listens for `type`.
     [[nodiscard]] bool willTrigger(std::string_view type) const;
+    /// The types a container asks about for every child it adds or removes.
+    enum class ChildNotice { Added, Removed };
+    /// willTrigger of Event::ADDED or Event::REMOVED, false at once while no dispatcher listens for it.
+    [[nodiscard]] bool willTrigger(ChildNotice type) const;
     /// Dispatches `event` with this as its target. An event that was dispatched already is cloned first.
     /// Returns false when a listener prevented its default action.
     bool dispatchEvent(Ptr<Event> event);

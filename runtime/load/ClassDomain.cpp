@@ -58,9 +58,19 @@ const Definition* ClassDomain::getDefinition(std::string_view name) const {
     return nullptr;
 }
 
+const Definition* ClassDomain::ownDefinition(std::string_view name) const {
+    auto it = _definitions.find(HashedName(name));
+    return it != _definitions.end() ? &it->second : nullptr;
+}
+
 Ptr<Object> ClassDomain::instantiate(std::string_view name) const {
     const Definition* d = getDefinition(name);
-    if (!d || !d->make) return nullptr;
+    return d ? instantiate(*d) : nullptr;
+}
+
+Ptr<Object> ClassDomain::instantiate(const Definition& definition) const {
+    const Definition* d = &definition;
+    if (!d->make) return nullptr;
     // The object belongs to the domain it was found in from the caller's point of view: a child domain
     // that falls back on its parent keeps seeing its own classes through the object. Instances made
     // through the same domain share their origin.

@@ -86,8 +86,13 @@ public:
     /// The definition of `name` in this domain, else in its parent's chain; null when none has it.
     [[nodiscard]] const Definition* getDefinition(std::string_view name) const;
     [[nodiscard]] bool hasDefinition(std::string_view name) const { return getDefinition(name) != nullptr; }
+    /// The definition of `name` in this domain itself (not its parents'); null when it has none. Once
+    /// there it stays, the first definition of a name being kept for good.
+    [[nodiscard]] const Definition* ownDefinition(std::string_view name) const;
     /// A new, fully constructed instance of `name`; null when the name is not defined or is a font.
     [[nodiscard]] Ptr<Object> instantiate(std::string_view name) const;
+    /// The same of a definition this domain or one of its parents holds (found by getDefinition).
+    [[nodiscard]] Ptr<Object> instantiate(const Definition& definition) const;
     /// New pixels of the bitmap class `name` (a PNG as it is, an SVG drawn at its size), the bitmap's own
     /// to draw into and read; null when `name` is no bitmap class.
     [[nodiscard]] Ptr<BitmapData> instantiateBitmapData(std::string_view name) const;

@@ -188,11 +188,7 @@ Ptr<DisplayObject> copyPicture(const DisplayObject& picture) {
 // `drawing`: a shape child's figures, drawn once for every instance of it (its commands are shared).
 Ptr<DisplayObject> makeLeaf(const Package& package, const ChildDef& def, const Graphics* drawing) {
     switch (def.kind) {
-        case ChildDef::Kind::Shape: {
-            auto shape = makePooled<Shape>();
-            if (drawing) shape->graphics().copyFrom(*drawing);
-            return shape;
-        }
+        case ChildDef::Kind::Shape: return drawing ? makePooled<Shape>(*drawing) : makePooled<Shape>();
         case ChildDef::Kind::Image:
             if (const ImageDef* image = package.image(def.ref); image && image->picture) return copyPicture(*image->picture);
             break;
@@ -283,16 +279,17 @@ FrameAction frameAction(const ActionDef& a) {
 }
 
 // The bytes the lists of a symbol's timeline take (each list is reserved to its size at once; a drawing slot
-// for every child once one is a shape).
+// for every child once one is a shape, a definition slot for every child once one is a nested symbol).
 std::size_t timelineBytes(const SymbolDef& symbol) {
     constexpr std::size_t ALIGNMENT = alignof(std::max_align_t);
-    std::size_t keys = 0, drawings = 0;
+    std::size_t keys = 0, drawings = 0, nested = 0;
     for (const ChildDef& c : symbol.children) {
         keys += c.keys.size();
+        if (c.kind == ChildDef::Kind::Symbol) nested = symbol.children.size() * sizeof(const Definition*) + ALIGNMENT;
         if (c.kind == ChildDef::Kind::Shape)
             drawings += Graphics::drawingBytes() + commandCount(c.shape) * sizeof(Graphics::Command) + 2 * ALIGNMENT;
     }
-    return drawings + symbol.labels.size() * sizeof(FrameLabel) + symbol.actions.size() * sizeof(FrameAction) +
+    return drawings + nested + symbol.labels.size() * sizeof(FrameLabel) + symbol.actions.size() * sizeof(FrameAction) +
            symbol.sounds.size() * sizeof(TimelineSound) + keys * sizeof(TimelineKey) +
            symbol.children.size() * (sizeof(TimelineChild) + (drawings ? sizeof(Graphics) : 0) + ALIGNMENT) + 7 * ALIGNMENT;
 }
@@ -359,6 +356,8 @@ public:
                     for (const ChildDef& other : defs)
                         if (other.mask == defs[i].name && !other.name.empty()) _masks[i].push_back(other.name);
         }
+        if (std::any_of(defs.begin(), defs.end(), [](const ChildDef& c) { return c.kind == ChildDef::Kind::Symbol; }))
+            _ownDefinitions.resize(defs.size());
         actions.reserve(symbol.actions.size());
         for (const ActionDef& a : symbol.actions) actions.set(frameAction(a));
         sounds.reserve(symbol.sounds.size());
@@ -368,20 +367,39 @@ public:
     [[nodiscard]] const SymbolDef& symbol() const { return _symbol; }
     [[nodiscard]] const Package& package() const { return *home->package; }
 
+    /// For each editor field of the symbol, whether objects of class `info` have a member of that name
+    /// (set through the member) rather than taking it as a dynamic field. Worked out again whenever the
+    /// class differs from the one asked about last (a code class registered anew).
+    [[nodiscard]] const std::vector<bool>& fieldsAreMembers(const ClassInfo& info) const {
+        if (_fieldsClass != &info) {
+            _fieldsAreMembers.clear();
+            for (const FieldDef& field : _symbol.fields) _fieldsAreMembers.push_back(info.find(field.name) != nullptr);
+            _fieldsClass = &info;
+        }
+        return _fieldsAreMembers;
+    }
+
     [[nodiscard]] Ptr<DisplayObject> makeChild(std::size_t index) const override {
         const ChildDef& def = _symbol.children[index];
         Ptr<DisplayObject> object;
         if (def.kind == ChildDef::Kind::Symbol) {
             auto domain = home->domain.lock();
-            object = domain ? objectPointerCast<DisplayObject>(domain->instantiate(def.ref)) : nullptr;
+            if (!domain) return nullptr;
+            // Kept once the home domain itself has the definition (it stays); one its parents have may
+            // yet be hidden by a later package of the home domain.
+            const Definition*& own = _ownDefinitions[index];
+            if (!own) own = domain->ownDefinition(def.ref);
+            object = objectPointerCast<DisplayObject>(own ? domain->instantiate(*own) : domain->instantiate(def.ref));
             if (!object) return nullptr;
         } else {
             object = makeLeaf(*home->package, def, _drawings.empty() ? nullptr : &_drawings[index]);
             object->setOrigin(home->origin());
             object->onCreate();
         }
-        object->setVisible(def.visible);
-        object->setBlendMode(def.blendMode);
+        // A new object is visible and blends normally: only what differs is set (a code class may watch
+        // its visibility, so a symbol's instance is told in any case).
+        if (!def.visible || def.kind == ChildDef::Kind::Symbol) object->setVisible(def.visible);
+        if (def.blendMode != object->blendMode()) object->setBlendMode(def.blendMode);
         if (def.keys.front().color) object->setColorTransform(*def.keys.front().color);
         if (!def.filters.empty()) object->setFilters(makeFilters(def.filters));
         if (!_masks.empty() || !def.mask.empty()) linkMasksOnJoining(object, def.mask, _masks.empty() ? NO_NAMES : _masks[index]);
@@ -397,6 +415,11 @@ private:
     std::pmr::vector<Graphics> _drawings{&home->memory};
     /// The names of the siblings each child masks, in child order (empty when no child has a mask).
     std::vector<std::vector<std::string>> _masks;
+    /// The definition of each nested symbol child in the home domain itself, once found there (in child
+    /// order; empty when the symbol nests none).
+    mutable std::pmr::vector<const Definition*> _ownDefinitions{&home->memory};
+    mutable const ClassInfo* _fieldsClass = nullptr;
+    mutable std::vector<bool> _fieldsAreMembers;
 };
 
 std::string chainText(const std::vector<std::string>& names) {
@@ -489,7 +512,7 @@ Ptr<Sound> SymbolFactory::timelineSound(Clip& clip, const std::string& reference
     return domain ? std::dynamic_pointer_cast<Sound>(domain->instantiate(reference)) : nullptr;
 }
 
-Ptr<DisplayObject> SymbolFactory::codeObject(const std::string& code) {
+Ptr<DisplayObject> SymbolFactory::codeObject(std::string_view code) {
     if (code.empty()) return makePooled<Clip>();
     const ClassRegistry::Factory* factory = ClassRegistry::main().find(code);
     return factory ? std::dynamic_pointer_cast<DisplayObject>((*factory)()) : nullptr;
@@ -541,8 +564,15 @@ Ptr<DisplayObject> SymbolFactory::build(const SymbolDef& symbol, const std::shar
     if (container) linkChildren(*container, symbol);
     if (beforeCreate) beforeCreate(object);
     object->onCreate();
-    if (!symbol.fields.empty()) object->fields().reserve(object->fields().size() + symbol.fields.size());
-    for (const FieldDef& field : symbol.fields) object->set(field.name, fieldValue(field.value, object));
+    if (symbol.fields.empty()) return object;
+    object->fields().reserve(object->fields().size() + symbol.fields.size());
+    // A name the class has no member of goes straight into the dynamic fields, as Object::set would put it.
+    const auto& members = static_cast<const SymbolTimeline&>(*timeline).fieldsAreMembers(object->classInfo());
+    for (std::size_t i = 0; i < symbol.fields.size(); ++i) {
+        const FieldDef& field = symbol.fields[i];
+        if (members[i]) object->set(field.name, fieldValue(field.value, object));
+        else object->fields().set(field.name, fieldValue(field.value, object));
+    }
     return object;
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "runtime/core/Value.hpp"
 #include "runtime/display/DisplayObject.hpp"
@@ -39,14 +40,9 @@ public:
     static Maker define(const std::shared_ptr<const Package>& package, const Ptr<ClassDomain>& domain,
                         const std::weak_ptr<LoadInfo>& info, const std::vector<std::string>& fontPaths);
 
-    /// A new instance of `symbol` of `package` with its timeline.
-    [[nodiscard]] static Ptr<DisplayObject> build(const SymbolDef& symbol, const std::shared_ptr<const Timeline>& timeline,
-                                                  const std::shared_ptr<const Origin>& origin, const Package& package,
-                                                  const BeforeCreate& beforeCreate = {});
-
     /// The C++ object of a code class (not yet created), a plain clip for none; null when the class
     /// registry has no such class or it is no display object (`codeClassError` tells which).
-    [[nodiscard]] static Ptr<DisplayObject> codeObject(const std::string& code);
+    [[nodiscard]] static Ptr<DisplayObject> codeObject(std::string_view code);
     [[nodiscard]] static std::string codeClassError(const std::string& code);
 
     /// The sound a clip's timeline names: a new instance of the sound class of that name in the clip's
@@ -55,6 +51,12 @@ public:
 
     /// The value of an editor field for `owner` (child references are looked up among its children).
     [[nodiscard]] static Value fieldValue(const FieldValue& value, const Ptr<DisplayObject>& owner);
+
+private:
+    /// A new instance of `symbol` of `package` with its timeline (the one `define` made for the symbol).
+    [[nodiscard]] static Ptr<DisplayObject> build(const SymbolDef& symbol, const std::shared_ptr<const Timeline>& timeline,
+                                                  const std::shared_ptr<const Origin>& origin, const Package& package,
+                                                  const BeforeCreate& beforeCreate = {});
 };
 
 }  // namespace rt

@@ -160,6 +160,27 @@ TEST_F(LoadTest, DomainsFallBackOnTheirParentAndKeepTheFirstDefinition) {
     EXPECT_FALSE(main->hasDefinition("com.lorvane.activities.NO_02_01"));
 }
 
+// A nested symbol is the class its clip's domain has under that name when the instance is made: one the
+// parent domain lent is hidden, from then on, by a later package of the clip's own domain.
+TEST_F(LoadTest, ANestedSymbolIsTheClassItsDomainHasWhenTheInstanceIsMade) {
+    app.write("Mère.pkg", R"(<package><symbol class="n.Cœur"><field name="de">mère</field></symbol></package>)");
+    app.write("Fille.pkg", R"(<package><symbol class="n.Fruit"><child name="cœur" symbol="n.Cœur"/></symbol></package>)");
+    app.write("Plus.pkg", R"(<package><symbol class="n.Cœur"><field name="de">plus tard</field></symbol></package>)");
+    auto child = make<ClassDomain>(ClassDomain::main());
+    load(make<PackageLoader>(), "Mère.pkg", ClassDomain::main());
+    load(make<PackageLoader>(), "Fille.pkg", child);
+    const auto heart = [&] {
+        auto fruit = std::dynamic_pointer_cast<Container>(child->instantiate("n.Fruit"));
+        auto inner = fruit ? fruit->getChildByName("cœur") : nullptr;
+        return inner ? inner->get("de") : Value();
+    };
+    EXPECT_EQ(heart(), Value("mère"));
+    EXPECT_EQ(heart(), Value("mère"));
+    load(make<PackageLoader>(), "Plus.pkg", child);
+    EXPECT_EQ(heart(), Value("plus tard"));
+    EXPECT_EQ(heart(), Value("plus tard"));
+}
+
 // A symbol's timeline holds what it needs of its package (its lists, its drawings, the package's data):
 // a clip made from it after its domain, its loader and its first clip are gone still builds every frame,
 // and a drawing code copied from one of its shapes stays whole.
@@ -290,6 +311,42 @@ TEST_F(LoadTest, EditorFieldsOfEveryType) {
     EXPECT_EQ(glow->blurX, 8);
     EXPECT_EQ(host->get("cls"), Value("f.Part"));
     EXPECT_EQ(host->get("op"), Value("gotoNextSlide"));
+}
+
+// A code class with a property of the name an editor field sets.
+class Speedy : public Container {
+    RT_OBJECT(Speedy, Container)
+
+public:
+    static void describe(ClassBuilder<Speedy>& b) { b.field("vitesse", &Speedy::speed); }
+    double speed = 0;
+};
+
+// An editor field sets the property of that name when the symbol's code class has one, else a dynamic field;
+// which of the two goes with the class the symbol's code names at the time, also when it is registered anew.
+TEST_F(LoadTest, EditorFieldsSetTheCodeClassesPropertyOrADynamicField) {
+    app.write("V.pkg", R"(<package><symbol class="v.Bolide" code="test.Bolide">
+    <field name="vitesse" type="number">7</field><field name="élan">ça va</field>
+  </symbol></package>)");
+    ClassRegistry::main().add<Container>("test.Bolide");
+    load(make<PackageLoader>(), "V.pkg", ClassDomain::main());
+    const auto bolide = [] { return ClassDomain::main()->instantiate("v.Bolide"); };
+
+    auto plain = bolide();
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->fields().get("vitesse"), Value(7));
+    EXPECT_EQ(plain->get("élan"), Value("ça va"));
+
+    ClassRegistry::main().add<Speedy>("test.Bolide");
+    for (int i = 0; i < 2; ++i) {
+        auto speedy = std::dynamic_pointer_cast<Speedy>(bolide());
+        ASSERT_TRUE(speedy);
+        EXPECT_EQ(speedy->speed, 7);
+        EXPECT_FALSE(speedy->fields().has("vitesse")) << "the property took it";
+        EXPECT_EQ(speedy->fields().get("élan"), Value("ça va"));
+    }
+    ClassRegistry::main().add<Container>("test.Bolide");
+    EXPECT_EQ(bolide()->fields().get("vitesse"), Value(7));
 }
 
 TEST_F(LoadTest, BadPackagesGiveAnErrorNamingTheFileAndLine) {
