@@ -4,6 +4,8 @@
 // taken in turn, parse first and load first alternately.
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -58,7 +60,8 @@ void loadAndInstantiate() {
 }
 
 struct Fixture {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "lorvane-bench-load";
+    // A folder of this process's own: a run beside it rewrites its file, and loads of a file being written fail.
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("lorvane-bench-load-" + std::to_string(getpid()));
     std::string text = packageText();
     Fixture() {
         std::filesystem::create_directories(folder);
@@ -70,6 +73,10 @@ struct Fixture {
             pugixmlParse(text);
             loadAndInstantiate();
         }
+    }
+    ~Fixture() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
     }
 };
 
@@ -85,31 +92,47 @@ void BM_PugixmlParse(benchmark::State& state) {
 }
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
 
+// The process's page faults so far (each a page of memory taken fresh from the system).
+double pageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
+// "page_faults": the page faults a load.
 void BM_LoadAndInstantiatePackage(benchmark::State& state) {
     fixture();
+    const double before = pageFaults();
     for (auto _ : state) loadAndInstantiate();
+    state.counters["page_faults"] = (pageFaults() - before) / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture().text.size()));
 }
 BENCHMARK(BM_LoadAndInstantiatePackage)->Unit(benchmark::kMillisecond);
 
 // Each iteration times one bare parse and one load, their order swapped every iteration; the time reported is
-// the load's, and "ratio" is the load's total over the parse's.
+// the load's, and "ratio" is the load's total over the parse's. "parse_faults" and "load_faults" are the page
+// faults of each (a side that takes its memory fresh from the system pays for it in the kernel).
 void BM_LoadOverParse(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const std::string& text = fixture().text;
     Clock::duration parse{}, load{};
+    double parseFaults = 0, loadFaults = 0;
     bool parseFirst = true;
     for (auto _ : state) {
         const auto timeParse = [&] {
+            const double faults = pageFaults();
             const auto t = Clock::now();
             pugixmlParse(text);
             parse += Clock::now() - t;
+            parseFaults += pageFaults() - faults;
         };
         const auto timeLoad = [&] {
+            const double faults = pageFaults();
             const auto t = Clock::now();
             loadAndInstantiate();
             const auto took = Clock::now() - t;
             load += took;
+            loadFaults += pageFaults() - faults;
             return took;
         };
         if (parseFirst) timeParse();
@@ -124,6 +147,8 @@ void BM_LoadOverParse(benchmark::State& state) {
     state.counters["parse_ms"] = ms(parse);
     state.counters["load_ms"] = ms(load);
     state.counters["ratio"] = ms(load) / ms(parse);
+    state.counters["parse_faults"] = parseFaults / static_cast<double>(state.iterations());
+    state.counters["load_faults"] = loadFaults / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LoadOverParse)->UseManualTime()->Unit(benchmark::kMillisecond);
 

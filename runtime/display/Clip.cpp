@@ -277,8 +277,8 @@ int Clip::totalFrames() const {
     return _timeline ? std::max(1, _timeline->totalFrames) : 1;
 }
 
-const std::vector<FrameLabel>& Clip::currentLabels() const {
-    static const std::vector<FrameLabel> none;
+const std::pmr::vector<FrameLabel>& Clip::currentLabels() const {
+    static const std::pmr::vector<FrameLabel> none;
     return _timeline ? _timeline->labels : none;
 }
 

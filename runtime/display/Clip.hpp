@@ -67,7 +67,7 @@ public:
     /// The label on the current frame itself; "" when it has none.
     [[nodiscard]] std::string currentFrameLabel() const;
     /// Every label with its frame, in label order.
-    [[nodiscard]] const std::vector<FrameLabel>& currentLabels() const;
+    [[nodiscard]] const std::pmr::vector<FrameLabel>& currentLabels() const;
     /// The frame of the first label of that name, or 0.
     [[nodiscard]] int frameOfLabel(std::string_view label) const;
 

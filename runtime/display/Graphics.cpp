@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "runtime/display/DisplayObject.hpp"
 #include "runtime/display/DrawContext.hpp"
@@ -248,12 +249,12 @@ const std::shared_ptr<Graphics::Drawing>& Graphics::emptyDrawing() {
 
 Graphics::Graphics(DisplayObject* owner) : _owner(owner), _d(emptyDrawing()) {}
 
-Graphics::Drawing& Graphics::edit() {
+inline Graphics::Drawing& Graphics::edit() {
     if (_d.use_count() > 1) _d = std::make_shared<Drawing>(*_d);
     return *_d;
 }
 
-void Graphics::changed() {
+inline void Graphics::changed() {
     if (_owner) _owner->invalidate();
 }
 
@@ -270,44 +271,41 @@ void Graphics::clear() {
     changed();
 }
 
-namespace {
-
-// Takes memory from a memory resource that `keeper` keeps alive for as long as any copy of it lives: the
-// drawing's control block holds one, so the resource outlives the drawing.
-template <class T>
-struct KeptAllocator {
-    using value_type = T;
-    std::pmr::memory_resource* memory;
-    std::shared_ptr<const void> keeper;
-
-    KeptAllocator(std::pmr::memory_resource* m, std::shared_ptr<const void> k) : memory(m), keeper(std::move(k)) {}
-    template <class U>
-    KeptAllocator(const KeptAllocator<U>& other) : memory(other.memory), keeper(other.keeper) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(memory->allocate(n * sizeof(T), alignof(T))); }
-    void deallocate(T* p, std::size_t n) { memory->deallocate(p, n * sizeof(T), alignof(T)); }
-    template <class U>
-    bool operator==(const KeptAllocator<U>& other) const { return memory == other.memory; }
+// A drawing of a store, linked to the one made before it.
+struct Graphics::Store::Node {
+    Drawing drawing;
+    Node* before;
 };
 
-}  // namespace
-
-std::size_t Graphics::drawingBytes() {
-    // The control block holds the drawing, its allocator and the counts.
-    return sizeof(Drawing) + sizeof(KeptAllocator<Drawing>) + 4 * sizeof(void*);
+Graphics::Store::~Store() {
+    for (Node* n = _last; n;) {
+        Node* before = n->before;
+        n->~Node();
+        _memory->deallocate(n, sizeof(Node), alignof(Node));
+        n = before;
+    }
 }
 
-void Graphics::reserve(std::size_t commands, std::pmr::memory_resource* memory, std::shared_ptr<const void> keeper) {
-    _d = std::allocate_shared<Drawing>(KeptAllocator<Drawing>(memory, std::move(keeper)), memory);
-    _d->commands.reserve(commands);
+std::size_t Graphics::drawingBytes() { return sizeof(Store::Node); }
+
+void Graphics::reserve(std::size_t commands, Store& store) {
+    auto* node = new (store._memory->allocate(sizeof(Store::Node), alignof(Store::Node))) Store::Node{Drawing(store._memory), store._last};
+    store._last = node;
+    node->drawing.commands.reserve(commands);
+    // Owned by no one until `keep`: drawn into in place (edit copies only a drawing others share).
+    _d = std::shared_ptr<Drawing>(std::shared_ptr<Drawing>(), &node->drawing);
     changed();
 }
+
+void Graphics::keep(const std::shared_ptr<const void>& keeper) { _d = std::shared_ptr<Drawing>(keeper, _d.get()); }
 
 void Graphics::reserve(std::size_t commands) {
     Drawing& d = edit();
     d.commands.reserve(d.commands.size() + commands);
 }
 
-void Graphics::push(Drawing& d, Op op, std::initializer_list<double> v, int style) {
+// Inline: every drawing call pushes, most of them several times.
+inline void Graphics::push(Drawing& d, Op op, std::initializer_list<double> v, int style) {
     Command& c = d.commands.emplace_back(Command{op, style, {}});
     std::copy(v.begin(), v.end(), c.v);
 }
@@ -372,7 +370,7 @@ void Graphics::lineGradientStyle(bool radial, std::vector<GradientStop> stops, c
     changed();
 }
 
-void Graphics::include(Drawing& d, const Point& p) {
+inline void Graphics::include(Drawing& d, const Point& p) {
     if (!d.hasBounds) {
         d.bounds = {p.x, p.y, 0, 0};
         d.hasBounds = true;
@@ -383,23 +381,23 @@ void Graphics::include(Drawing& d, const Point& p) {
     d.bounds = {l, t, r - l, b - t};
 }
 
-void Graphics::segment(Drawing& d, const Point& to) {
+inline void Graphics::segment(Drawing& d, const Point& to) {
     include(d, d.pen);
     include(d, to);
     d.pen = to;
 }
 
-void Graphics::moveTo(Drawing& d, double x, double y) {
+inline void Graphics::moveTo(Drawing& d, double x, double y) {
     push(d, Op::MoveTo, {x, y});
     d.pen = d.subpathStart = {x, y};
 }
 
-void Graphics::lineTo(Drawing& d, double x, double y) {
+inline void Graphics::lineTo(Drawing& d, double x, double y) {
     push(d, Op::LineTo, {x, y});
     segment(d, {x, y});
 }
 
-void Graphics::cubicCurveTo(Drawing& d, double c1x, double c1y, double c2x, double c2y, double x, double y) {
+inline void Graphics::cubicCurveTo(Drawing& d, double c1x, double c1y, double c2x, double c2y, double x, double y) {
     push(d, Op::CubicTo, {c1x, c1y, c2x, c2y, x, y});
     const Point p0 = d.pen, c1{c1x, c1y}, c2{c2x, c2y}, to{x, y};
     auto at = [&](double t) { include(d, cubicAt(p0, c1, c2, to, t)); };

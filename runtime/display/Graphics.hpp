@@ -103,11 +103,30 @@ public:
     void drawEllipse(double x, double y, double w, double h);
     /// Room for `commands` more drawing commands (a drawing built in one go grows once).
     void reserve(std::size_t commands);
-    /// Starts this drawing anew, empty, with room for `commands` commands, its memory taken from `memory`,
-    /// which `keeper` keeps alive while the drawing lives (copies share it until one of them draws):
-    /// many drawings made at once can take one block. Main thread only.
-    void reserve(std::size_t commands, std::pmr::memory_resource* memory, std::shared_ptr<const void> keeper);
-    /// The bytes a drawing started by that `reserve` takes of its memory before its commands.
+    /// Where many drawings made at once (a package's) live: in the memory of `memory`, until the store goes,
+    /// which destroys them. Main thread only.
+    class Store {
+    public:
+        explicit Store(std::pmr::memory_resource* memory) : _memory(memory) {}
+        Store(const Store&) = delete;
+        Store& operator=(const Store&) = delete;
+        ~Store();
+
+    private:
+        friend class Graphics;
+        struct Node;
+        std::pmr::memory_resource* _memory;
+        /// The drawing made last, which links to the one before.
+        Node* _last = nullptr;
+    };
+    /// Starts this drawing anew, empty, with room for `commands` commands, in `store`: many drawings made
+    /// at once take one block, and no memory of their own. It is drawn as any other, then handed to the
+    /// store's keeper by `keep`; copy it only after that. Main thread only.
+    void reserve(std::size_t commands, Store& store);
+    /// The drawing started in a store lives as long as `keeper` (not null), which keeps the store alive;
+    /// copies share it from now on until one of them draws.
+    void keep(const std::shared_ptr<const void>& keeper);
+    /// The bytes a drawing started by that `reserve` takes of its store's memory before its commands.
     [[nodiscard]] static std::size_t drawingBytes();
 
     /// The box of everything drawn, in the owner's space, lines' width excluded; empty when nothing.

@@ -120,17 +120,17 @@ private:
 ///     auto clip = rt::Clip::fromTimeline(tl);
 struct Timeline {
     Timeline() = default;
-    /// Its children, keys, actions and sounds take their memory from `memory` (a package's timelines take
-    /// theirs from one block).
+    /// Its labels, children, keys, actions and sounds take their memory from `memory` (a package's
+    /// timelines take theirs from one block).
     explicit Timeline(std::pmr::memory_resource* memory)
-        : children(memory), actions(memory), sounds(memory) {}
+        : labels(memory), children(memory), actions(memory), sounds(memory) {}
     Timeline(const Timeline&) = default;
     Timeline& operator=(const Timeline&) = default;
     virtual ~Timeline() = default;
 
     int totalFrames = 1;
     /// In label order (the order of the package, which is normally frame order).
-    std::vector<FrameLabel> labels;
+    std::pmr::vector<FrameLabel> labels;
     std::pmr::vector<TimelineChild> children;
     /// One action per frame, run each time the playhead enters that frame.
     FrameActions actions;

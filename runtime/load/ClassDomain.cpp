@@ -21,11 +21,10 @@ const Ptr<ClassDomain>& ClassDomain::main() { return mainDomain(); }
 void ClassDomain::resetMain() { mainDomain() = make<ClassDomain>(); }
 
 bool ClassDomain::define(Definition definition) {
-    auto [it, added] = _definitions.try_emplace(definition.name);
-    if (!added) return false;
-    _order.push_back(it->first);
-    it->second = std::move(definition);
-    return true;
+    // The definition is moved in only when its name is new.
+    auto [it, added] = _definitions.try_emplace(definition.name, std::move(definition));
+    if (added) _order.push_back(it->first);
+    return added;
 }
 
 void ClassDomain::reserve(std::size_t count) {

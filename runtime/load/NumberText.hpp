@@ -14,23 +14,37 @@ namespace rt {
     static constexpr double POWERS[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* p = begin;
-    const bool negative = p < end && *p == '-';
+    const bool negative = p != end && *p == '-';
     p += negative;
-    std::uint64_t digits = 0;
     const char* const first = p;
-    while (p < end && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+    std::uint64_t digits = 0;
+    unsigned digit = 0;
+    while (p != end && (digit = static_cast<unsigned char>(*p) - unsigned('0')) < 10) {
+        digits = digits * 10 + digit;
+        ++p;
+    }
     long count = p - first, fraction = 0;
-    if (p < end && *p == '.') {
+    if (p != end && *p == '.') {
         const char* const point = ++p;
-        while (p < end && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+        while (p != end && (digit = static_cast<unsigned char>(*p) - unsigned('0')) < 10) {
+            digits = digits * 10 + digit;
+            ++p;
+        }
         fraction = p - point;
         count += fraction;
         // "5." and "." are from_chars's to judge.
         if (fraction == 0) count = 0;
     }
-    if (count == 0 || count > 15 || (p < end && (*p == 'e' || *p == 'E'))) return std::from_chars(begin, end, v);
-    v = static_cast<double>(digits) / POWERS[fraction];
-    if (negative) v = -v;
+    // An exponent ('e' or 'E') is from_chars's too, but a text that starts with none of what it reads (a digit, a
+    // point, "inf", "nan") is no number.
+    if (static_cast<unsigned long>(count - 1) >= 15 || (p != end && (*p | 0x20) == 'e')) {
+        if (p == first && (p == end || (*p != '.' && (*p | 0x20) != 'i' && (*p | 0x20) != 'n'))) return {begin, std::errc::invalid_argument};
+        return std::from_chars(begin, end, v);
+    }
+    // Below 10^15: a signed whole number, which turns into a double in one step.
+    double value = static_cast<double>(static_cast<std::int64_t>(digits));
+    if (fraction) value /= POWERS[fraction];
+    v = negative ? -value : value;
     return {p, std::errc()};
 }
 

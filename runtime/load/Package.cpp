@@ -13,6 +13,7 @@
 #include <span>
 #include <type_traits>
 
+#include "runtime/core/BlockCache.hpp"
 #include "runtime/load/NumberText.hpp"
 
 namespace rt {
@@ -20,6 +21,18 @@ namespace rt {
 namespace {
 
 // ---- The file as a tree of elements and texts
+
+// Whether `text` is `word`: the word's length is known, so the bytes are compared in place, without a call.
+template <std::size_t N>
+bool is(std::string_view text, const char (&word)[N]) {
+    if constexpr (N == 1) return text.empty();
+    else return text.size() == N - 1 && __builtin_memcmp(text.data(), word, N - 1) == 0;
+}
+
+// Whether two texts are the same, their bytes compared only when their lengths are.
+bool same(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
 
 // An attribute: its name and value as views into the text read.
 struct XmlAttribute {
@@ -39,10 +52,43 @@ struct XmlNode {
     pugi::xml_node_struct* source = nullptr;
 };
 
+// The attributes of all elements of a file, one after another. Its room is not made up front (the quick reader
+// asks for room for the most attributes a text can hold, of which it uses a part), and it grows by copying: an
+// attribute is two views.
+class AttributeList {
+public:
+    void clear() { _size = 0; }
+    // Room for `n` more attributes.
+    void roomFor(std::size_t n) {
+        if (_size + n > _capacity) grow(_size + n);
+    }
+    void push_back(const XmlAttribute& a) {
+        if (_size == _capacity) grow(std::max<std::size_t>(64, 2 * _capacity));
+        new (data() + _size++) XmlAttribute(a);
+    }
+    // The room from size() on, which the caller fills (as far as it asked for room) and then counts with added().
+    [[nodiscard]] XmlAttribute* end() { return data() + _size; }
+    void added(const XmlAttribute* end) { _size = static_cast<std::size_t>(end - data()); }
+    [[nodiscard]] XmlAttribute* data() { return reinterpret_cast<XmlAttribute*>(_room.get()); }
+    [[nodiscard]] const XmlAttribute* data() const { return reinterpret_cast<const XmlAttribute*>(_room.get()); }
+    [[nodiscard]] std::size_t size() const { return _size; }
+    [[nodiscard]] std::size_t capacity() const { return _capacity; }
+
+private:
+    void grow(std::size_t n) {
+        auto room = std::make_unique_for_overwrite<std::byte[]>(n * sizeof(XmlAttribute));
+        if (_size) std::memcpy(room.get(), _room.get(), _size * sizeof(XmlAttribute));
+        _room = std::move(room);
+        _capacity = n;
+    }
+    std::unique_ptr<std::byte[]> _room;
+    std::size_t _size = 0, _capacity = 0;
+};
+
 // A whole file read: node 0 is the document, the rest in file order; the attributes of all elements in one list.
 struct XmlTree {
     std::vector<XmlNode> nodes;
-    std::vector<XmlAttribute> attributes;
+    AttributeList attributes;
 
     [[nodiscard]] const XmlNode* first(const XmlNode& n) const { return n.firstChild ? &nodes[n.firstChild] : nullptr; }
     [[nodiscard]] const XmlNode* next(const XmlNode& n) const { return n.nextSibling ? &nodes[n.nextSibling] : nullptr; }
@@ -65,30 +111,39 @@ public:
         _tree.nodes.clear();
         _tree.attributes.clear();
         _tree.nodes.emplace_back();
-        _open.push_back({0, 0});
     }
 
     // A new last child of the innermost open element.
     XmlNode& add() {
-        const auto index = static_cast<std::uint32_t>(_tree.nodes.size());
-        Open& parent = _open.back();
-        if (parent.lastChild) _tree.nodes[parent.lastChild].nextSibling = index;
-        else _tree.nodes[parent.node].firstChild = index;
-        parent.lastChild = index;
+        const std::uint32_t index = _count++;
+        if (_top.lastChild) _tree.nodes[_top.lastChild].nextSibling = index;
+        else _tree.nodes[_top.node].firstChild = index;
+        _top.lastChild = index;
         return _tree.nodes.emplace_back();
     }
     // The node added last is open: what follows goes into it until close().
-    void open() { _open.push_back({static_cast<std::uint32_t>(_tree.nodes.size() - 1), 0}); }
-    void close() { _open.pop_back(); }
+    void open() {
+        _outer.push_back(_top);
+        _top = {_count - 1, 0};
+    }
+    void close() {
+        _top = _outer.back();
+        _outer.pop_back();
+    }
     // The innermost open element (nullptr: none, at the document's level).
-    [[nodiscard]] const XmlNode* innermost() const { return _open.size() > 1 ? &_tree.nodes[_open.back().node] : nullptr; }
+    [[nodiscard]] const XmlNode* innermost() const { return _top.node ? &_tree.nodes[_top.node] : nullptr; }
+    [[nodiscard]] bool inElement() const { return _top.node != 0; }
 
 private:
     struct Open {
         std::uint32_t node, lastChild;
     };
     XmlTree& _tree;
-    std::vector<Open> _open;
+    // The innermost open node (the document at first) and those it is in.
+    Open _top{0, 0};
+    std::vector<Open> _outer;
+    // The nodes made, the document included.
+    std::uint32_t _count = 1;
 };
 
 // What a byte is to the reader: white space as the XML library has it, a character that may start a name or
@@ -111,6 +166,14 @@ constexpr std::array<std::uint8_t, 256> CLASSES = [] {
 
 bool isA(char c, std::uint8_t kind) { return (CLASSES[static_cast<unsigned char>(c)] & kind) != 0; }
 
+// The eight bytes at `s`, the first in the lowest byte.
+std::uint64_t eightAt(const char* s) {
+    std::uint64_t w;
+    std::memcpy(&w, s, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+}
+
 // Reads a file straight into a tree, for the files the app ships: elements, attributes, text, comments and an
 // XML declaration at the start. What the XML library would read otherwise than as it stands (references,
 // CDATA, carriage returns and tabs or line breaks in attribute values, other markup) and every fault it
@@ -118,138 +181,151 @@ bool isA(char c, std::uint8_t kind) { return (CLASSES[static_cast<unsigned char>
 class QuickReader {
 public:
     // `text` ends with a NUL at text[size].
-    QuickReader(const char* text, std::size_t size, XmlTree& tree) : _begin(text), _end(text + size), _s(text), _tree(tree), _build(tree) {
+    QuickReader(const char* text, std::size_t size, XmlTree& tree) : _begin(text), _end(text + size), _tree(tree), _build(tree) {
         _tree.nodes.reserve(size / 24 + 8);
-        _tree.attributes.reserve(size / 8 + 8);
+        // An attribute takes five bytes at the least (" a=''"): room for all there can be, so that it need not
+        // be looked at as they are added.
+        _tree.attributes.roomFor(size / 5 + 1);
     }
 
     bool read() {
-        if (std::string_view(_s, static_cast<std::size_t>(_end - _s)).starts_with("<?xml") && isA(_s[5], SPACE)) {
-            const char* close = std::strstr(_s + 5, "?>");
+        const char* s = _begin;
+        if (std::string_view(s, static_cast<std::size_t>(_end - s)).starts_with("<?xml") && isA(s[5], SPACE)) {
+            const char* close = std::strstr(s + 5, "?>");
             if (!close) return false;
-            _s = close + 2;
+            s = close + 2;
         }
         bool rootSeen = false;
         while (true) {
-            if (_build.innermost()) {
-                if (!text()) return false;
+            if (_build.inElement()) {
+                if (!text(s)) return false;
             } else {
-                while (isA(*_s, SPACE)) ++_s;
-                if (_s == _end) return rootSeen;
-                if (*_s != '<') return false;
+                while (isA(*s, SPACE)) ++s;
+                if (s == _end) return rootSeen;
+                if (*s != '<') return false;
             }
             // At a '<'.
-            ++_s;
-            if (*_s == '!') {
-                if (!comment()) return false;
-            } else if (*_s == '/') {
-                if (!endTag()) return false;
+            ++s;
+            if (*s == '!') {
+                if (!comment(s)) return false;
+            } else if (*s == '/') {
+                if (!endTag(s)) return false;
             } else {
-                if (rootSeen && !_build.innermost()) return false;
+                if (rootSeen && !_build.inElement()) return false;
                 rootSeen = true;
-                if (!element()) return false;
+                if (!element(s)) return false;
             }
         }
     }
 
 private:
     // Text up to the next '<'; a run of white space only is no text.
-    bool text() {
-        const char* mark = _s;
-        while (isA(*_s, SPACE)) ++_s;
-        if (*_s == '<') return true;
-        while (!isA(*_s, TEXT_END)) ++_s;
-        if (*_s != '<') return false;
+    bool text(const char*& s) {
+        const char* mark = s;
+        while (isA(*s, SPACE)) ++s;
+        if (*s == '<') return true;
+        while (!isA(*s, TEXT_END)) ++s;
+        if (*s != '<') return false;
         XmlNode& n = _build.add();
-        n.value = {mark, static_cast<std::size_t>(_s - mark)};
+        n.value = {mark, static_cast<std::size_t>(s - mark)};
         n.offset = static_cast<std::size_t>(mark - _begin);
         return true;
     }
 
     // After "<!": a comment, skipped.
-    bool comment() {
-        if (_s[1] != '-' || _s[2] != '-') return false;
-        const char* close = std::strstr(_s + 3, "-->");
+    bool comment(const char*& s) {
+        if (s[1] != '-' || s[2] != '-') return false;
+        const char* close = std::strstr(s + 3, "-->");
         if (!close) return false;
-        _s = close + 3;
+        s = close + 3;
         return true;
     }
 
-    std::string_view name() {
-        const char* start = _s;
-        if (!isA(*_s, NAME_START)) return {};
-        while (isA(*_s, NAME)) ++_s;
-        return {start, static_cast<std::size_t>(_s - start)};
+    std::string_view name(const char*& s) {
+        const char* start = s;
+        if (!isA(*s, NAME_START)) return {};
+        while (isA(*s, NAME)) ++s;
+        return {start, static_cast<std::size_t>(s - start)};
     }
 
     // After "<": a start tag, with its attributes, each after white space.
-    bool element() {
-        const std::string_view tag = name();
+    bool element(const char*& s) {
+        const std::string_view tag = name(s);
         if (tag.empty()) return false;
         XmlNode& n = _build.add();
         n.name = tag;
         n.offset = static_cast<std::size_t>(tag.data() - _begin);
         n.firstAttribute = static_cast<std::uint32_t>(_tree.attributes.size());
-        while (isA(*_s, SPACE)) {
-            do ++_s;
-            while (isA(*_s, SPACE));
-            if (!isA(*_s, NAME_START)) break;
-            if (!attribute()) return false;
+        XmlAttribute* const first = _tree.attributes.end();
+        XmlAttribute* at = first;
+        while (isA(*s, SPACE)) {
+            do ++s;
+            while (isA(*s, SPACE));
+            if (!isA(*s, NAME_START)) break;
+            if (!attribute(s, at)) return false;
         }
+        _tree.attributes.added(at);
         // Only attributes were added since: `n` has not moved.
-        n.attributeCount = static_cast<std::uint32_t>(_tree.attributes.size()) - n.firstAttribute;
-        if (*_s == '>') {
-            ++_s;
+        n.attributeCount = static_cast<std::uint32_t>(at - first);
+        if (*s == '>') {
+            ++s;
             _build.open();
             return true;
         }
-        if (*_s != '/' || _s[1] != '>') return false;
-        _s += 2;
+        if (*s != '/' || s[1] != '>') return false;
+        s += 2;
         return true;
     }
 
     // An attribute; what follows it is the start tag's to judge.
-    bool attribute() {
-        const std::string_view key = name();
-        if (*_s != '=') {
-            while (isA(*_s, SPACE)) ++_s;
-            if (*_s != '=') return false;
+    bool attribute(const char*& s, XmlAttribute*& at) {
+        const std::string_view key = name(s);
+        if (*s != '=') {
+            while (isA(*s, SPACE)) ++s;
+            if (*s != '=') return false;
         }
-        ++_s;
-        while (isA(*_s, SPACE)) ++_s;
-        const char quote = *_s;
+        ++s;
+        while (isA(*s, SPACE)) ++s;
+        const char quote = *s;
         if (quote != '"' && quote != '\'') return false;
-        const char* start = ++_s;
+        const char* start = ++s;
         while (true) {
-            while (!isA(*_s, VALUE_END)) ++_s;
-            if (*_s == quote) break;
-            if (*_s != '"' && *_s != '\'') return false;
-            ++_s;
+            while (!isA(*s, VALUE_END)) ++s;
+            if (*s == quote) break;
+            if (*s != '"' && *s != '\'') return false;
+            ++s;
         }
-        _tree.attributes.push_back({key, {start, static_cast<std::size_t>(_s - start)}});
-        ++_s;
+        new (at++) XmlAttribute{key, {start, static_cast<std::size_t>(s - start)}};
+        ++s;
         return true;
     }
 
     // After "</": the end tag of the innermost open element.
-    bool endTag() {
-        ++_s;
+    bool endTag(const char*& s) {
+        ++s;
         const XmlNode* open = _build.innermost();
         if (!open) return false;
-        // Compared as it stands, up to the first difference (the text's NUL is one).
-        for (const char c : open->name)
-            if (*_s++ != c) return false;
-        if (isA(*_s, NAME)) return false;
-        while (isA(*_s, SPACE)) ++_s;
-        if (*_s != '>') return false;
-        ++_s;
+        // Compared as it stands; the name is earlier in the text, so eight bytes can be read at it where they can
+        // be read here.
+        const std::size_t length = open->name.size();
+        if (static_cast<std::size_t>(_end - s) < length) return false;
+        if (length <= 8 && _end - s >= 8) {
+            const std::uint64_t mask = length == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * length)) - 1;
+            if ((eightAt(s) ^ eightAt(open->name.data())) & mask) return false;
+        } else if (std::memcmp(s, open->name.data(), length) != 0) {
+            return false;
+        }
+        s += length;
+        if (isA(*s, NAME)) return false;
+        while (isA(*s, SPACE)) ++s;
+        if (*s != '>') return false;
+        ++s;
         _build.close();
         return true;
     }
 
     const char* const _begin;
     const char* const _end;
-    const char* _s;
     XmlTree& _tree;
     TreeBuilder _build;
 };
@@ -306,8 +382,8 @@ struct Package::Storage {
     std::vector<std::uint8_t> text;
     /// Where the XML library read the file: the records view the document it made.
     std::unique_ptr<pugi::xml_document> document;
-    /// The memory of the records' lists, in a few blocks that grow.
-    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    /// The memory of the records' lists, in a few blocks that grow, kept for the next package when it goes.
+    std::vector<BlockCache::Block> blocks;
     std::byte* next = nullptr;
     std::size_t left = 0;
     /// The symbols by class name: their index + 1 (0: an empty slot), open addressing.
@@ -319,8 +395,8 @@ struct Package::Storage {
         static_assert(std::is_trivially_destructible_v<T> && alignof(T) <= alignof(std::max_align_t));
         const std::size_t bytes = (n * sizeof(T) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
         if (bytes > left) {
-            const std::size_t size = std::max({bytes, std::size_t(16384), blocks.empty() ? text.size() : 2 * blockSize});
-            blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+            const std::size_t size = BlockCache::blockSize(std::max({bytes, std::size_t(16384), blocks.empty() ? text.size() : 2 * blockSize}));
+            blocks.push_back(BlockCache::main().block(size));
             blockSize = size;
             next = blocks.back().get();
             left = size;
@@ -357,7 +433,8 @@ public:
 
     T& emplace_back() {
         assert(_size < _capacity);
-        return *new (_items + _size++) T();
+        // Made by its default initialisers alone: what has none (an absent optional's value) is never read.
+        return *new (_items + _size++) T;
     }
     void pop_back() { --_size; }
     [[nodiscard]] std::size_t size() const { return _size; }
@@ -393,7 +470,7 @@ public:
     Attributes(std::span<const XmlAttribute> attributes, const std::array<std::string_view, N>& names) {
         for (const XmlAttribute& a : attributes)
             for (std::size_t i = 0; i < N; ++i)
-                if (!has(_values[i]) && a.name == names[i]) {
+                if (!has(_values[i]) && same(a.name, names[i])) {
                     _values[i] = a.value;
                     break;
                 }
@@ -426,21 +503,21 @@ public:
     // The value of the element's first attribute of that name; absent when it has none.
     std::string_view valueOf(const XmlNode& n, std::string_view name) const {
         for (const XmlAttribute& a : attributes(n))
-            if (a.name == name) return a.value;
+            if (same(a.name, name)) return a.value;
         return {};
     }
 
     // How many child elements of that name the element has (of any name for ""): a list is given its room once.
     std::size_t countChildren(const XmlNode& n, std::string_view name = {}) const {
         std::size_t count = 0;
-        for (const XmlNode* c = first(n); c; c = next(*c)) count += name.empty() ? !c->name.empty() : c->name == name;
+        for (const XmlNode* c = first(n); c; c = next(*c)) count += name.empty() ? !c->name.empty() : same(c->name, name);
         return count;
     }
 
     // The element's first child element of that name.
     const XmlNode* childNamed(const XmlNode& n, std::string_view name) const {
         for (const XmlNode* c = first(n); c; c = next(*c))
-            if (c->name == name) return c;
+            if (same(c->name, name)) return c;
         return nullptr;
     }
 
@@ -464,10 +541,14 @@ public:
     static bool readsAsNumber(std::string_view text, double& v) {
         const char* begin = text.data();
         const char* end = begin + text.size();
-        while (begin < end && *begin == ' ') ++begin;
-        if (begin < end && *begin == '+') ++begin;
+        if (begin == end) return false;
+        if (*begin == ' ' || *begin == '+') [[unlikely]] {
+            while (begin < end && *begin == ' ') ++begin;
+            if (begin < end && *begin == '+') ++begin;
+            if (begin == end) return false;
+        }
         auto [ptr, ec] = readNumber(begin, end, v);
-        return ec == std::errc() && ptr == end && begin != end;
+        return ec == std::errc() && ptr == end;
     }
 
     double parseNumber(const XmlNode& node, std::string_view text, std::string_view what) const {
@@ -482,6 +563,14 @@ public:
 
     // A number an int holds, its fraction cut; NaN, infinities and numbers beyond the range fail.
     int parseInteger(const XmlNode& node, std::string_view text, std::string_view what) const {
+        // Up to nine plain digits, the most frames are written as, make the int itself.
+        if (!text.empty() && text.size() <= 9) {
+            int whole = 0;
+            std::size_t i = 0;
+            for (unsigned digit; i < text.size() && (digit = static_cast<unsigned char>(text[i]) - unsigned('0')) < 10; ++i)
+                whole = whole * 10 + static_cast<int>(digit);
+            if (i == text.size()) return whole;
+        }
         const double v = parseNumber(node, text, what);
         if (!(v > double(INT_MIN) - 1 && v < double(INT_MAX) + 1))
             failOn(node, text, "is out of range", what);
@@ -493,8 +582,8 @@ public:
     }
 
     bool parseYes(const XmlNode& node, std::string_view text) const {
-        if (text == "true" || text == "yes" || text == "1") return true;
-        if (text == "false" || text == "no" || text == "0") return false;
+        if (is(text, "true") || is(text, "yes") || is(text, "1")) return true;
+        if (is(text, "false") || is(text, "no") || is(text, "0")) return false;
         failOn(node, text, "is neither true nor false");
     }
 
@@ -525,32 +614,32 @@ public:
     }
 
     void package(const XmlNode& root) {
-        if (root.name != "package") fail(root, "the root element must be <package>");
+        if (!is(root.name, "package")) fail(root, "the root element must be <package>");
         _p.mainClass = valueOf(root, "main");
         _p.frameRate = number(root, "frameRate", 30);
         if (_p.frameRate <= 0) fail(root, "frameRate must be above 0");
         // Symbols counted first, so that their list is allocated once and no symbol is moved as it grows.
         std::size_t symbols = 0;
-        for (const XmlNode* n = first(root); n; n = next(*n)) symbols += n->name == "symbol";
+        for (const XmlNode* n = first(root); n; n = next(*n)) symbols += is(n->name, "symbol");
         _p.symbols.reserve(symbols);
         _store.index.assign(std::bit_ceil(2 * symbols + 1), 0);
         for (const XmlNode* n = first(root); n; n = next(*n)) {
             const std::string_view kind = n->name;
             if (kind.empty()) continue;
-            if (kind == "symbol") {
+            if (is(kind, "symbol")) {
                 symbol(*n);
-            } else if (kind == "font") {
+            } else if (is(kind, "font")) {
                 FontDef f{std::string(required(*n, "name")), std::string(required(*n, "file")), yes(*n, valueOf(*n, "bold"), false),
                           yes(*n, valueOf(*n, "italic"), false), n->offset};
                 _p.fonts.push_back(std::move(f));
-            } else if (kind == "image") {
+            } else if (is(kind, "image")) {
                 ImageDef img;
                 img.id = required(*n, "id");
                 img.file = required(*n, "file");
                 img.className = valueOf(*n, "class");
                 img.offset = n->offset;
                 _p.images.push_back(std::move(img));
-            } else if (kind == "sound") {
+            } else if (is(kind, "sound")) {
                 SoundDef s;
                 s.className = required(*n, "class");
                 s.file = required(*n, "file");
@@ -567,7 +656,10 @@ public:
         first = 1;
         last = frames;
         if (text.empty()) return;
-        const auto dash = text.find('-');
+        // Looked for in place: the texts are short, and a call to find one costs more than the looking.
+        std::size_t dash = 0;
+        while (dash < text.size() && text[dash] != '-') ++dash;
+        if (dash == text.size()) dash = std::string_view::npos;
         first = parseInteger(n, text.substr(0, dash), "frames");
         last = dash == std::string_view::npos ? first : parseInteger(n, text.substr(dash + 1), "frames");
         if (first < 1 || last < first || last > frames)
@@ -590,11 +682,11 @@ public:
         std::size_t labelCount = 0, childCount = 0, actionCount = 0, soundCount = 0, fieldCount = 0;
         for (const XmlNode* c = first(n); c; c = next(*c)) {
             const std::string_view kind = c->name;
-            labelCount += kind == "label";
-            childCount += kind == "child";
-            actionCount += kind == "action";
-            soundCount += kind == "sound";
-            fieldCount += kind == "field";
+            labelCount += is(kind, "label");
+            childCount += is(kind, "child");
+            actionCount += is(kind, "action");
+            soundCount += is(kind, "sound");
+            fieldCount += is(kind, "field");
         }
         List<std::pair<PackageText, int>> labels(_store, labelCount);
         List<ChildDef> children(_store, childCount);
@@ -604,21 +696,21 @@ public:
         for (const XmlNode* c = first(n); c; c = next(*c)) {
             const std::string_view kind = c->name;
             if (kind.empty()) continue;
-            if (kind == "child") {
+            if (is(kind, "child")) {
                 child(*c, s.frames, children.emplace_back());
-            } else if (kind == "label") {
+            } else if (is(kind, "label")) {
                 enum { FRAME, NAME };
                 const Attributes<2> label(attributes(*c), {"frame", "name"});
                 const int frame = integer(*c, label[FRAME], "frame", 1);
                 if (frame < 1 || frame > s.frames) fail(*c, "label frame out of range");
                 labels.emplace_back() = {required(*c, label[NAME], "name"), frame};
-            } else if (kind == "action") {
+            } else if (is(kind, "action")) {
                 action(*c, s.frames, actions.emplace_back());
-            } else if (kind == "sound") {
+            } else if (is(kind, "sound")) {
                 FrameSoundDef& snd = sounds.emplace_back();
                 snd = {integer(*c, valueOf(*c, "frame"), "frame", 1), required(*c, "ref"), integer(*c, valueOf(*c, "loops"), "loops", 0)};
                 if (snd.frame < 1 || snd.frame > s.frames) fail(*c, "sound frame out of range");
-            } else if (kind == "field") {
+            } else if (is(kind, "field")) {
                 FieldDef& f = fields.emplace_back();
                 item(*c, true, f.name, f.value);
             } else {
@@ -651,8 +743,8 @@ public:
         std::size_t keyCount = 1;
         const XmlNode* color = nullptr;
         for (const XmlNode* e = first(n); e; e = next(*e)) {
-            keyCount += e->name == "key";
-            if (!color && e->name == "color") color = e;
+            keyCount += is(e->name, "key");
+            if (!color && is(e->name, "color")) color = e;
         }
         List<KeyDef> keys(_store, keyCount);
         KeyDef& firstKey = keys.emplace_back();
@@ -662,18 +754,18 @@ public:
         const XmlAttribute* unread = nullptr;
         for (const XmlAttribute& a : attributes(n)) {
             const std::string_view name = a.name;
-            if (name == "name") c.name = a.value;
-            else if (name == "frames") span = a.value;
-            else if (name == "visible") c.visible = parseYes(n, a.value);
-            else if (name == "blend") blend = a.value;
-            else if (name == "mask") c.mask = a.value;
-            else if (name == "symbol") c.ref = a.value;
+            if (is(name, "name")) c.name = a.value;
+            else if (is(name, "frames")) span = a.value;
+            else if (is(name, "visible")) c.visible = parseYes(n, a.value);
+            else if (is(name, "blend")) blend = a.value;
+            else if (is(name, "mask")) c.mask = a.value;
+            else if (is(name, "symbol")) c.ref = a.value;
             else if (!placement(a, firstKey, frame) && !unread) unread = &a;
         }
         spanOf(n, span, frames, c.firstFrame, c.lastFrame);
         if (!blend.empty()) {
             c.blendMode = blendModeFromName(blend);
-            if (c.blendMode == BlendMode::Normal && blend != "normal") fail(n, "unknown blend mode \"" + std::string(blend) + "\"");
+            if (c.blendMode == BlendMode::Normal && !is(blend, "normal")) fail(n, "unknown blend mode \"" + std::string(blend) + "\"");
         }
         if (unread) failOn(n, unread->value, "is not a number", unread->name);
         placed(n, color, firstKey);
@@ -684,7 +776,7 @@ public:
         for (const XmlNode* e = first(n); e; e = next(*e)) {
             const std::string_view kind = e->name;
             if (kind.empty()) continue;
-            if (kind == "key") {
+            if (is(kind, "key")) {
                 KeyDef& k = keys.emplace_back();
                 k.frame = integer(*e, key(*e, k), "frame", 0);
                 if (k.frame < c.firstFrame || k.frame > c.lastFrame) fail(*e, "key frame outside the child's frames");
@@ -694,23 +786,23 @@ public:
                 } else if (k.frame <= keys[keys.size() - 2].frame) {
                     fail(*e, "key frames must ascend");
                 }
-            } else if (kind == "shape" || kind == "text" || kind == "image") {
+            } else if (is(kind, "shape") || is(kind, "text") || is(kind, "image")) {
                 if (hasContent) fail(*e, "a child holds one symbol, shape, text or image");
                 hasContent = true;
-                if (kind == "shape") {
+                if (is(kind, "shape")) {
                     c.kind = ChildDef::Kind::Shape;
                     c.shape = shape(*e);
-                } else if (kind == "text") {
+                } else if (is(kind, "text")) {
                     c.kind = ChildDef::Kind::Text;
                     text(*e, c.text);
                 } else {
                     c.kind = ChildDef::Kind::Image;
                     c.ref = required(*e, "ref");
                 }
-            } else if (kind == "filters") {
+            } else if (is(kind, "filters")) {
                 // A later <filters> takes the place of an earlier one.
                 c.filters = filters(*e);
-            } else if (kind == "color") {
+            } else if (is(kind, "color")) {
                 // Read with the first placement.
             } else {
                 fail(*e, "unknown element <" + std::string(kind) + "> in <child>");
@@ -745,27 +837,27 @@ public:
         bool scale = false;
         switch (name[0]) {
             case 'x':
-                if (name == "x") into = &k.x;
+                if (is(name, "x")) into = &k.x;
                 break;
             case 'y':
-                if (name == "y") into = &k.y;
+                if (is(name, "y")) into = &k.y;
                 break;
             case 's':
-                if (name == "scaleX") into = &k.scaleX;
-                else if (name == "scaleY") into = &k.scaleY;
-                else if (name == "scale") into = &k.scaleX, scale = true;
+                if (is(name, "scaleX")) into = &k.scaleX;
+                else if (is(name, "scaleY")) into = &k.scaleY;
+                else if (is(name, "scale")) into = &k.scaleX, scale = true;
                 break;
             case 'r':
-                if (name == "rotation") into = &k.rotation;
+                if (is(name, "rotation")) into = &k.rotation;
                 break;
             case 'a':
-                if (name == "alpha") into = &k.alpha;
+                if (is(name, "alpha")) into = &k.alpha;
                 break;
             case 't':
-                if (name == "tween") k.tween = a.value;
+                if (is(name, "tween")) k.tween = a.value;
                 break;
             case 'f':
-                if (!has(frame) && name == "frame") frame = a.value;
+                if (!has(frame) && is(name, "frame")) frame = a.value;
                 break;
         }
         if (!into) return true;
@@ -778,7 +870,7 @@ public:
 
     // What a placement checks once its attributes are read: the tween, and the colour `ct` (its <color>, if any).
     void placed(const XmlNode& n, const XmlNode* ct, KeyDef& k) const {
-        if (!k.tween.empty() && k.tween != "linear" && k.tween != "easeIn" && k.tween != "easeOut" && k.tween != "easeInOut")
+        if (!k.tween.empty() && !is(k.tween, "linear") && !is(k.tween, "easeIn") && !is(k.tween, "easeOut") && !is(k.tween, "easeInOut"))
             fail(n, "unknown tween \"" + std::string(k.tween) + "\"");
         if (ct) {
             enum { TINT, RED, GREEN, BLUE, RED_OFFSET, GREEN_OFFSET, BLUE_OFFSET, ALPHA_OFFSET, ALPHA };
@@ -803,7 +895,7 @@ public:
 
     Paint gradient(const XmlNode& g) const {
         Paint p;
-        p.kind = g.name == "linear" ? Paint::Kind::Linear : Paint::Kind::Radial;
+        p.kind = is(g.name, "linear") ? Paint::Kind::Linear : Paint::Kind::Radial;
         const bool linear = p.kind == Paint::Kind::Linear;
         enum { X1, Y1, X2, Y2, R };
         const Attributes<5> at(attributes(g), {linear ? "x1" : "cx", linear ? "y1" : "cy", "x2", "y2", "r"});
@@ -814,7 +906,7 @@ public:
         p.r = number(g, at[R], "r", 0);
         List<Paint::Stop> stops(_store, countChildren(g, "stop"));
         for (const XmlNode* s = first(g); s; s = next(*s)) {
-            if (s->name != "stop") continue;
+            if (!is(s->name, "stop")) continue;
             enum { OFFSET, COLOR, ALPHA };
             const Attributes<3> stop(attributes(*s), {"offset", "color", "alpha"});
             const double offset = number(*s, stop[OFFSET], "offset", 0);
@@ -832,11 +924,11 @@ public:
             const std::string_view kind = e->name;
             if (kind.empty()) continue;
             ShapeItem& s = items.emplace_back();
-            if (kind == "rect") {
+            if (is(kind, "rect")) {
                 s.kind = ShapeItem::Kind::Rect;
-            } else if (kind == "ellipse") {
+            } else if (is(kind, "ellipse")) {
                 s.kind = ShapeItem::Kind::Ellipse;
-            } else if (kind == "path") {
+            } else if (is(kind, "path")) {
                 s.kind = ShapeItem::Kind::Path;
                 _path.clear();
                 if (auto error = parseSvgPath(required(*e, "d"), _path); !error.empty()) fail(*e, error);
@@ -848,8 +940,8 @@ public:
             for (const XmlNode* g = first(*e); g; g = next(*g)) {
                 const std::string_view gk = g->name;
                 if (gk.empty()) continue;
-                if (gk != "linear" && gk != "radial") fail(*g, "unknown element <" + std::string(gk) + "> in a figure");
-                (valueOf(*g, "for") == "stroke" ? s.stroke : s.fill) = gradient(*g);
+                if (!is(gk, "linear") && !is(gk, "radial")) fail(*g, "unknown element <" + std::string(gk) + "> in a figure");
+                (is(valueOf(*g, "for"), "stroke") ? s.stroke : s.fill) = gradient(*g);
             }
         }
         return items.items();
@@ -866,34 +958,34 @@ public:
             double* into = nullptr;
             switch (name[0]) {
                 case 'x':
-                    if (name == "x") into = &s.x;
+                    if (is(name, "x")) into = &s.x;
                     break;
                 case 'y':
-                    if (name == "y") into = &s.y;
+                    if (is(name, "y")) into = &s.y;
                     break;
                 case 'w':
-                    if (name == "w") into = &s.w;
+                    if (is(name, "w")) into = &s.w;
                     break;
                 case 'h':
-                    if (name == "h") into = &s.h;
+                    if (is(name, "h")) into = &s.h;
                     break;
                 case 'r':
-                    if (name == "r") into = &s.radius, radius = true;
-                    else if (name == "rx") into = &rx;
-                    else if (name == "ry") into = &ry;
+                    if (is(name, "r")) into = &s.radius, radius = true;
+                    else if (is(name, "rx")) into = &rx;
+                    else if (is(name, "ry")) into = &ry;
                     break;
                 case 'c':
-                    if (name == "cx") into = &cx, centred = true;
-                    else if (name == "cy") into = &cy, centred = true;
+                    if (is(name, "cx")) into = &cx, centred = true;
+                    else if (is(name, "cy")) into = &cy, centred = true;
                     break;
                 case 'f':
-                    if (name == "fill") s.fill.kind = Paint::Kind::Solid, s.fill.color = parseColor(e, a.value);
-                    else if (name == "fillAlpha") into = &s.fill.alpha;
+                    if (is(name, "fill")) s.fill.kind = Paint::Kind::Solid, s.fill.color = parseColor(e, a.value);
+                    else if (is(name, "fillAlpha")) into = &s.fill.alpha;
                     break;
                 case 's':
-                    if (name == "stroke") s.stroke.kind = Paint::Kind::Solid, s.stroke.color = parseColor(e, a.value);
-                    else if (name == "strokeAlpha") into = &s.stroke.alpha;
-                    else if (name == "strokeWidth") into = &s.strokeWidth;
+                    if (is(name, "stroke")) s.stroke.kind = Paint::Kind::Solid, s.stroke.color = parseColor(e, a.value);
+                    else if (is(name, "strokeAlpha")) into = &s.stroke.alpha;
+                    else if (is(name, "strokeWidth")) into = &s.strokeWidth;
                     break;
             }
             if (into) *into = parseNumber(e, a.value, name);
@@ -957,14 +1049,14 @@ public:
             if (kind.empty()) continue;
             FilterDef& d = list.emplace_back();
             d.kind = kind;
-            if (d.kind != "dropShadow" && d.kind != "glow" && d.kind != "colorMatrix" && d.kind != "blur")
+            if (!is(d.kind, "dropShadow") && !is(d.kind, "glow") && !is(d.kind, "colorMatrix") && !is(d.kind, "blur"))
                 fail(*f, "unknown filter <" + std::string(d.kind) + ">");
             const std::span<const XmlAttribute> all = attributes(*f);
             List<std::pair<PackageText, PackageText>> settings(_store, all.size());
             // The numbers of every matrix attribute of the filter, in one list.
             _numbers.clear();
             for (const XmlAttribute& a : all) {
-                if (a.name == "matrix") {
+                if (is(a.name, "matrix")) {
                     std::string_view m = a.value;
                     while (!m.empty()) {
                         const auto sep = m.find_first_of(", ");
@@ -992,14 +1084,14 @@ public:
         std::string_view what = textOf(n);
         while (!what.empty() && isSpace(what.front())) what.remove_prefix(1);
         while (!what.empty() && isSpace(what.back())) what.remove_suffix(1);
-        if (what == "stop") {
+        if (is(what, "stop")) {
             a.kind = ActionDef::Kind::Stop;
-        } else if (what == "play") {
+        } else if (is(what, "play")) {
             a.kind = ActionDef::Kind::Play;
-        } else if (what == "gotoAndPlay" || what == "gotoAndStop") {
-            a.kind = what == "gotoAndPlay" ? ActionDef::Kind::GotoAndPlay : ActionDef::Kind::GotoAndStop;
+        } else if (is(what, "gotoAndPlay") || is(what, "gotoAndStop")) {
+            a.kind = is(what, "gotoAndPlay") ? ActionDef::Kind::GotoAndPlay : ActionDef::Kind::GotoAndStop;
             a.target = required(n, at[TO], "to");
-        } else if (what == "dispatch") {
+        } else if (is(what, "dispatch")) {
             a.kind = ActionDef::Kind::Dispatch;
             a.target = required(n, at[EVENT], "event");
         } else {
@@ -1022,7 +1114,7 @@ public:
             {"object", T::Object}, {"point", T::Point},   {"color", T::Color},   {"child", T::Child},
             {"format", T::Format}, {"filters", T::Filters}, {"class", T::Class}, {"op", T::Op}};
         if (!has(type)) return inferred(textOf(n), v);
-        const auto it = std::find_if(std::begin(types), std::end(types), [&](auto& t) { return type == t.first; });
+        const auto it = std::find_if(std::begin(types), std::end(types), [&](auto& t) { return same(type, t.first); });
         if (it == std::end(types)) fail(n, "unknown field type \"" + std::string(type) + "\"");
         v.type = it->second;
         const std::string_view content = textOf(n);
@@ -1038,7 +1130,7 @@ public:
             case T::Object: {
                 List<FieldItem> items(_store, countChildren(n, "item"));
                 for (const XmlNode* e = first(n); e; e = next(*e)) {
-                    if (e->name != "item") continue;
+                    if (!is(e->name, "item")) continue;
                     FieldItem& i = items.emplace_back();
                     item(*e, v.type == T::Object, i.name, i.value);
                 }
@@ -1048,7 +1140,7 @@ public:
             case T::Format: {
                 List<FieldItem> items(_store, attributes(n).size());
                 for (const XmlAttribute& a : attributes(n)) {
-                    if (a.name == "name" || a.name == "type") continue;
+                    if (is(a.name, "name") || is(a.name, "type")) continue;
                     FieldItem& i = items.emplace_back();
                     i.name = a.name;
                     i.value.text = a.value;
@@ -1066,9 +1158,9 @@ public:
 
     // A field without a type: "true" and "false" are yes-no, a number is a number, the rest is text.
     static void inferred(std::string_view text, FieldValue& v) {
-        if (text == "true" || text == "false") {
+        if (is(text, "true") || is(text, "false")) {
             v.type = FieldValue::Type::Bool;
-            v.yes = text == "true";
+            v.yes = is(text, "true");
             return;
         }
         double n = 0;

@@ -27,35 +27,34 @@ bool isCommand(char c) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view d) : _d(d) {}
+    explicit Reader(std::string_view d) : _begin(d.data()), _p(d.data()), _end(d.data() + d.size()) {}
 
     void skipSeparators() {
-        while (_i < _d.size() && isSeparator(_d[_i])) ++_i;
+        while (_p < _end && isSeparator(*_p)) ++_p;
     }
     [[nodiscard]] bool done() {
         skipSeparators();
-        return _i >= _d.size();
+        return _p >= _end;
     }
-    [[nodiscard]] bool atNumber() {
-        skipSeparators();
-        if (_i >= _d.size()) return false;
-        const char c = _d[_i];
-        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+    // After done(): whether a number comes next.
+    [[nodiscard]] bool atNumber() const {
+        const char c = *_p;
+        return static_cast<unsigned>(c - '0') < 10 || c == '-' || c == '+' || c == '.';
     }
-    [[nodiscard]] char command() { return _d[_i++]; }
+    [[nodiscard]] char command() { return *_p++; }
     bool number(double& v) {
         skipSeparators();
-        std::size_t start = _i;
-        if (_i < _d.size() && _d[_i] == '+') start = ++_i;
-        auto [ptr, ec] = readNumber(_d.data() + start, _d.data() + _d.size(), v);
+        const char* start = _p;
+        if (start < _end && *start == '+') _p = ++start;
+        auto [ptr, ec] = readNumber(start, _end, v);
         if (ec != std::errc()) return false;
         // from_chars also reads "nan" and "inf", which path data has no place for.
         if (!std::isfinite(v)) return refuse(start, ptr);
-        _i = static_cast<std::size_t>(ptr - _d.data());
+        _p = ptr;
         return true;
     }
-    [[gnu::cold, gnu::noinline]] bool refuse(std::size_t start, const char* end) {
-        _notFinite = std::string(_d.substr(start, static_cast<std::size_t>(end - (_d.data() + start))));
+    [[gnu::cold, gnu::noinline]] bool refuse(const char* start, const char* end) {
+        _notFinite.assign(start, end);
         return false;
     }
     /// The text of a number that was refused for not being finite, or "".
@@ -63,15 +62,16 @@ public:
     // Arc flags may be written without separators ("a1 1 0 00 1 1").
     bool flag(double& v) {
         skipSeparators();
-        if (_i >= _d.size() || (_d[_i] != '0' && _d[_i] != '1')) return false;
-        v = _d[_i++] - '0';
+        if (_p >= _end || (*_p != '0' && *_p != '1')) return false;
+        v = *_p++ - '0';
         return true;
     }
-    [[nodiscard]] std::size_t at() const { return _i; }
+    [[nodiscard]] std::size_t at() const { return static_cast<std::size_t>(_p - _begin); }
 
 private:
-    std::string_view _d;
-    std::size_t _i = 0;
+    const char* _begin;
+    const char* _p;
+    const char* _end;
     std::string _notFinite;
 };
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory_resource>
+#include <span>
 
 #include "runtime/audio/Sound.hpp"
+#include "runtime/core/BlockCache.hpp"
 #include "runtime/core/PoolAllocator.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/BlurFilter.hpp"
@@ -28,7 +30,8 @@ namespace {
 // package's timelines.
 struct Home {
     Home(std::weak_ptr<ClassDomain> domain, std::shared_ptr<const Package> package, std::weak_ptr<LoadInfo> info, std::size_t bytes)
-        : domain(std::move(domain)), package(std::move(package)), info(std::move(info)), memory(std::max<std::size_t>(bytes, 1)) {}
+        : domain(std::move(domain)), package(std::move(package)), info(std::move(info)),
+          memory(std::max<std::size_t>(bytes, 1), BlockCache::main().resource()) {}
 
     std::weak_ptr<ClassDomain> domain;
     std::shared_ptr<const Package> package;
@@ -48,8 +51,10 @@ struct Home {
     }
 
     /// The one block (grown when short) that the lists of the package's timelines take their memory from,
-    /// freed with the last of them. Main thread only.
+    /// given back to the block cache with the last of them. Main thread only.
     mutable std::pmr::monotonic_buffer_resource memory;
+    /// The drawings of the package's shapes, in that block, destroyed with the home.
+    mutable Graphics::Store drawings{&memory};
 };
 
 GraphicsFill gradientFill(const Paint& p) {
@@ -83,10 +88,9 @@ std::size_t commandCount(std::span<const ShapeItem> items) {
     return n;
 }
 
-// `memory`: the block the drawing takes its memory from, which `keeper` keeps alive.
-void drawShape(Graphics& g, std::span<const ShapeItem> items, std::pmr::memory_resource* memory,
-               std::shared_ptr<const void> keeper) {
-    g.reserve(commandCount(items), memory, std::move(keeper));
+// `store`: where the drawing lives, which `keeper` keeps alive.
+void drawShape(Graphics& g, std::span<const ShapeItem> items, Graphics::Store& store, const std::shared_ptr<const void>& keeper) {
+    g.reserve(commandCount(items), store);
     for (const ShapeItem& s : items) {
         if (s.stroke.kind == Paint::Kind::Solid) {
             g.lineStyle(s.strokeWidth, s.stroke.color, s.stroke.alpha);
@@ -127,6 +131,7 @@ void drawShape(Graphics& g, std::span<const ShapeItem> items, std::pmr::memory_r
         }
         if (filled) g.endFill();
     }
+    g.keep(keeper);
 }
 
 // The keys of a child with what each leaves out carried over from the key before, into `out`.
@@ -225,7 +230,7 @@ std::string unknownSetting(std::span<const FilterDef> defs) {
 }
 
 void checkFieldFilters(const Package& package, const SymbolDef& symbol, const FieldValue& v) {
-    if (v.type == FieldValue::Type::Filters)
+    if (v.type == FieldValue::Type::Filters && !v.filters.empty())
         if (auto bad = unknownSetting(v.filters); !bad.empty()) throw PackageError(package.where(symbol.offset, bad));
     for (const auto& [name, item] : v.items) checkFieldFilters(package, symbol, item);
 }
@@ -284,15 +289,37 @@ std::size_t timelineBytes(const SymbolDef& symbol) {
         if (c.kind == ChildDef::Kind::Shape)
             drawings += Graphics::drawingBytes() + commandCount(c.shape) * sizeof(Graphics::Command) + 2 * ALIGNMENT;
     }
-    return drawings + nested + symbol.actions.size() * sizeof(FrameAction) +
+    return drawings + nested + symbol.labels.size() * sizeof(FrameLabel) + symbol.actions.size() * sizeof(FrameAction) +
            symbol.sounds.size() * sizeof(TimelineSound) + keys * sizeof(TimelineKey) +
-           symbol.children.size() * (sizeof(TimelineChild) + (drawings ? sizeof(Graphics) : 0) + ALIGNMENT) + 6 * ALIGNMENT;
+           symbol.children.size() * (sizeof(TimelineChild) + (drawings ? sizeof(Graphics) : 0) + ALIGNMENT) + 7 * ALIGNMENT;
 }
 
 // A timeline's hold on its package's home: a base, so that the home, whose memory the timeline's lists
 // take, outlives them.
 struct HomeHold {
     std::shared_ptr<const Home> home;
+};
+
+std::size_t childCount(const Package& package) {
+    std::size_t n = 0;
+    for (const SymbolDef& symbol : package.symbols) n += symbol.children.size();
+    return n;
+}
+
+// Takes memory from a package's home block and holds the home while what it gave is out: the timelines,
+// their control blocks included, live in the block, which outlives them.
+template <class T>
+struct HomeAllocator {
+    using value_type = T;
+    std::shared_ptr<const Home> home;
+
+    explicit HomeAllocator(std::shared_ptr<const Home> h) : home(std::move(h)) {}
+    template <class U>
+    HomeAllocator(const HomeAllocator<U>& other) : home(other.home) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(home->memory.allocate(n * sizeof(T), alignof(T))); }
+    void deallocate(T* p, std::size_t n) { home->memory.deallocate(p, n * sizeof(T), alignof(T)); }
+    template <class U>
+    bool operator==(const HomeAllocator<U>& other) const { return home == other.home; }
 };
 
 bool hasShapes(const SymbolDef& symbol) {
@@ -320,7 +347,7 @@ public:
         if (hasShapes(symbol)) {
             _drawings.resize(defs.size());
             for (std::size_t i = 0; i < defs.size(); ++i)
-                if (defs[i].kind == ChildDef::Kind::Shape) drawShape(_drawings[i], defs[i].shape, &home->memory, home);
+                if (defs[i].kind == ChildDef::Kind::Shape) drawShape(_drawings[i], defs[i].shape, home->drawings, home);
         }
         if (std::any_of(defs.begin(), defs.end(), [](const ChildDef& c) { return !c.mask.empty(); })) {
             _masks.resize(defs.size());
@@ -405,8 +432,13 @@ std::string chainText(const std::vector<std::string>& names) {
 // package's own symbol unless the domain itself defines it already (the first definition wins), else
 // the definition the domain or its parents have. A symbol that reaches itself again, or a chain of more
 // than MAX_NESTING levels, is refused here: building it would never end or would run out of stack.
-std::vector<std::size_t> nestingDepths(const Package& package, const ClassDomain& domain) {
+// `own`: the package's symbol each child names (null when it names none or the domain's), the children of
+// all symbols in order, as ownSymbols gives.
+std::vector<std::size_t> nestingDepths(const Package& package, const ClassDomain& domain, std::span<const SymbolDef* const> own) {
     const std::size_t count = package.symbols.size();
+    // Where each symbol's children start in `own`.
+    std::vector<std::size_t> first(count, 0);
+    for (std::size_t i = 1; i < count; ++i) first[i] = first[i - 1] + package.symbols[i - 1].children.size();
     std::vector<std::size_t> depth(count, 0);
     std::vector<bool> onPath(count, false);
     std::vector<std::size_t> path;
@@ -436,19 +468,19 @@ std::vector<std::size_t> nestingDepths(const Package& package, const ClassDomain
         onPath[i] = true;
         path.push_back(i);
         std::size_t deepest = 0;
-        for (const ChildDef& child : symbol.children) {
+        for (std::size_t c = 0; c < symbol.children.size(); ++c) {
+            const ChildDef& child = symbol.children[c];
             if (child.kind != ChildDef::Kind::Symbol) continue;
             std::size_t nested = 0;
-            std::string reached = child.ref;
-            const SymbolDef* own = domain.definesItself(child.ref) ? nullptr : package.symbol(child.ref);
-            if (own) {
-                nested = self(self, static_cast<std::size_t>(own - package.symbols.data()));
-            } else if (const Definition* def = domain.getDefinition(child.ref)) {
+            const Definition* def = nullptr;
+            if (const SymbolDef* mine = own[first[i] + c]) {
+                nested = self(self, static_cast<std::size_t>(mine - package.symbols.data()));
+            } else if ((def = domain.getDefinition(child.ref))) {
                 nested = def->nesting;
-                reached += " (" + def->url + ")";
             }
             // Levels known already (another package's, or a symbol of this one seen before).
-            if (path.size() + nested > SymbolFactory::MAX_NESTING) throw tooDeep(reached);
+            if (path.size() + nested > SymbolFactory::MAX_NESTING)
+                throw tooDeep(def ? child.ref + " (" + def->url + ")" : std::string(child.ref));
             deepest = std::max(deepest, nested);
         }
         path.pop_back();
@@ -589,25 +621,35 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
     for (const SymbolDef& symbol : package->symbols)
         if (!symbol.code.empty() && !ClassRegistry::main().has(symbol.code))
             throw PackageError(package->where(symbol.offset, "unknown code class " + symbol.code));
-    // Every nested symbol and image must exist: in the package itself or in the domain.
+    // Every nested symbol and image must exist: in the package itself or in the domain. A nested name is the
+    // package's own symbol unless the domain itself defines it already (the first definition wins).
+    std::vector<const SymbolDef*> own;
+    own.reserve(childCount(*package));
     for (const SymbolDef& symbol : package->symbols)
         for (const ChildDef& child : symbol.children) {
-            if (child.kind == ChildDef::Kind::Symbol && !package->symbol(child.ref) && !domain->hasDefinition(child.ref))
-                throw PackageError(package->where(child.offset, "no symbol " + child.ref));
+            const SymbolDef*& mine = own.emplace_back();
+            if (child.kind == ChildDef::Kind::Symbol) {
+                if (!domain->definesItself(child.ref)) mine = package->symbol(child.ref);
+                if (!mine && !domain->hasDefinition(child.ref)) throw PackageError(package->where(child.offset, "no symbol " + child.ref));
+            }
             if (child.kind == ChildDef::Kind::Image && !package->image(child.ref))
                 throw PackageError(package->where(child.offset, "no image " + child.ref));
+            if (child.filters.empty()) continue;
             if (auto bad = unknownSetting(child.filters); !bad.empty()) throw PackageError(package->where(child.offset, bad));
         }
     for (const SymbolDef& symbol : package->symbols)
         for (const FieldDef& field : symbol.fields) checkFieldFilters(*package, symbol, field.value);
-    const std::vector<std::size_t> nesting = nestingDepths(*package, *domain);
+    const std::vector<std::size_t> nesting = nestingDepths(*package, *domain, own);
 
     std::size_t bytes = 0;
-    for (const SymbolDef& symbol : package->symbols) bytes += timelineBytes(symbol);
+    // Each timeline with its control block, then its lists.
+    for (const SymbolDef& symbol : package->symbols)
+        bytes += sizeof(SymbolTimeline) + sizeof(HomeAllocator<SymbolTimeline>) + 4 * sizeof(void*) + timelineBytes(symbol);
     const auto home = std::make_shared<const Home>(domain, package, info, bytes);
     auto timelines = std::make_shared<std::vector<std::shared_ptr<const Timeline>>>();
     timelines->reserve(package->symbols.size());
-    for (const SymbolDef& symbol : package->symbols) timelines->push_back(std::make_shared<const SymbolTimeline>(home, symbol));
+    for (const SymbolDef& symbol : package->symbols)
+        timelines->push_back(std::allocate_shared<const SymbolTimeline>(HomeAllocator<SymbolTimeline>(home), home, symbol));
 
     domain->reserve(package->symbols.size() + package->sounds.size() + package->images.size() + package->fonts.size());
     const auto defineAs = [&](Definition::Kind kind, const std::string& name, decltype(Definition::make) make,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <memory_resource>
+
 #include "runtime/display/Container.hpp"
 #include "runtime/display/Shape.hpp"
 
@@ -67,6 +70,39 @@ TEST(Graphics, ACopiedDrawingStaysTheCopysOwnersAndIndependent) {
     s->graphics().lineStyle(2, 0);
     s->graphics().lineTo(50, 0);
     EXPECT_TRUE(made.empty()) << "drawing on the copy leaves the original alone";
+}
+
+// A drawing made in a store (the way a package's shapes are drawn) lives in the store's memory as long as
+// its keeper is held: its copies share it and hold the keeper, and one that draws goes its own way.
+TEST(Graphics, ADrawingOfAStoreLivesWithItsKeeperAndACopyThatDrawsLeavesTheOthers) {
+    struct Keeper {
+        std::pmr::monotonic_buffer_resource memory;
+        rt::Graphics::Store store{&memory};
+    };
+    auto keeper = std::make_shared<Keeper>();
+    const std::weak_ptr<Keeper> kept = keeper;
+    rt::Graphics made;
+    made.reserve(3, keeper->store);
+    made.beginGradientFill(false, {{0xff0000, 1, 0}, {0x0000ff, 1, 255}});
+    made.drawRect(0, 0, 10, 10);
+    made.endFill();
+    made.keep(keeper);
+    rt::Graphics a, b;
+    a.copyFrom(made);
+    b.copyFrom(made);
+    made.clear();
+    keeper.reset();
+    ASSERT_FALSE(kept.expired()) << "the copies hold the store";
+    EXPECT_EQ(a.commands().data(), b.commands().data()) << "one drawing for both";
+    a.lineTo(20, 30);
+    EXPECT_EQ(a.bounds(), (rt::Rectangle{0, 0, 20, 30}));
+    EXPECT_EQ(b.bounds(), (rt::Rectangle{0, 0, 10, 10})) << "drawing on one copy leaves the other alone";
+    EXPECT_EQ(b.commands().size(), 8u);
+    ASSERT_EQ(b.fills().size(), 1u);
+    EXPECT_EQ(b.fills()[0].stops.size(), 2u);
+    b.clear();
+    EXPECT_TRUE(kept.expired()) << "the store goes with the last drawing that shares it";
+    EXPECT_EQ(a.fills()[0].stops[1].color, 0x0000ffu) << "the copy that drew has a drawing of its own";
 }
 
 TEST(Graphics, ContainerDrawingIsMadeOnFirstUseAndCountsInItsBounds) {

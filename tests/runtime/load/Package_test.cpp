@@ -104,7 +104,8 @@ TEST(Package, NumbersReadToTheLastBitAsTheLibraryReadsThem) {
     std::vector<std::string> texts = {"0",    "-0",    "12",   "-12", "0.1",  "0.3",     ".5",    "-.5",   "5.",
                                       ".",    "-",     "",     "1e3", "1.5e", "0x10",    "00012", "nan",   "inf",
                                       "1-2",  "2.5.5", "9.99999999999999", "123456789012345", "1234567890123456",
-                                      "0.000000000000001", "-999999999999.999"};
+                                      "0.000000000000001", "-999999999999.999", "Symbol 3", "x", "-x", "+1", " 1",
+                                      "Infinity", "-INF", "NaN", "nan(1)", "i", "-n", "\xc3\xa9t\xc3\xa9"};
     std::mt19937 random(35);
     for (int i = 0; i < 20000; ++i) {
         std::string t = random() % 2 ? "-" : "";
@@ -156,6 +157,37 @@ TEST(Package, AttributeValuesAndRepeatsReadAsBefore) {
         EXPECT_EQ(errorOf([&] { return Package::parse(xml, "Odd.pkg"); }, &p), c.error) << c.child;
         if (c.error.empty()) {
             EXPECT_EQ(p.symbols[0].children[0].keys[0].x.value_or(0), c.x) << c.child;
+        }
+    }
+}
+
+TEST(Package, WholeNumbersReadInEveryFormANumberTakes) {
+    // A symbol's frame count: plain digits, and every other form a number may be written in, its fraction cut.
+    struct Case {
+        std::string frames, error;
+        int count = 0;
+    } cases[] = {
+        {"7", "", 7},
+        {"007", "", 7},
+        {"+3", "", 3},
+        {" 3", "", 3},
+        {"3.9", "", 3},
+        {"1e1", "", 10},
+        {"999999999", "", 999999999},
+        {"2147483647", "", 2147483647},
+        {"2147483648", "Whole.pkg:1: \"2147483648\" is out of range (frames)"},
+        {"0", "Whole.pkg:1: a symbol has at least one frame"},
+        {"-1", "Whole.pkg:1: a symbol has at least one frame"},
+        {"3a", "Whole.pkg:1: \"3a\" is not a number (frames)"},
+        {"٣", "Whole.pkg:1: \"٣\" is not a number (frames)"},
+        {"", "Whole.pkg:1: \"\" is not a number (frames)"},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = "<package><symbol class='a' frames='" + c.frames + "'/></package>";
+        Package p;
+        EXPECT_EQ(errorOf([&] { return Package::parse(xml, "Whole.pkg"); }, &p), c.error) << c.frames;
+        if (c.error.empty()) {
+            EXPECT_EQ(p.symbols[0].frames, c.count) << c.frames;
         }
     }
 }

@@ -15,7 +15,7 @@ template <class T>
 rt::Ptr<T> symbol(int frames, std::vector<rt::FrameLabel> labels) {
     auto timeline = std::make_shared<rt::Timeline>();
     timeline->totalFrames = frames;
-    timeline->labels = std::move(labels);
+    timeline->labels.assign(labels.begin(), labels.end());
     auto made = std::make_shared<T>();
     made->setTimeline(timeline);
     made->onCreate();
