@@ -90,7 +90,7 @@ Ptr<DisplayObject> Container::addChildAt(const Ptr<DisplayObject>& child, int in
     }
     index = std::clamp(index, 0, numChildren());
     _children.insert(_children.begin() + index, child);
-    child->_parent = weak_from_this();
+    child->_parent = std::static_pointer_cast<Container>(shared_from_this());
     child->_parentPointer = this;
     invalidate();
     childAdded(child);

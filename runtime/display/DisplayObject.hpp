@@ -74,11 +74,8 @@ public:
         _visible = v;
         markDisplayChanged();
     }
-    [[nodiscard]] const ColorTransform& colorTransform() const { return _looks ? _looks->colorTransform : NO_COLOR_TRANSFORM; }
-    void setColorTransform(const ColorTransform& ct) {
-        looks().colorTransform = ct;
-        markDisplayChanged();
-    }
+    [[nodiscard]] const ColorTransform& colorTransform() const { return _colorTransform; }
+    void setColorTransform(const ColorTransform& ct) { _colorTransform = ct; markDisplayChanged(); }
     [[nodiscard]] BlendMode blendMode() const { return _blendMode; }
     void setBlendMode(BlendMode m) { _blendMode = m; invalidate(); }
     /// Copies of the filters; change them and set them back to take effect.
@@ -91,6 +88,8 @@ public:
     /// of the list keeps masking from where its transform puts it in this object's own space.
     [[nodiscard]] Ptr<DisplayObject> mask() const { return _looks ? _looks->mask.lock() : nullptr; }
     void setMask(const Ptr<DisplayObject>& m);
+    /// False for an object that never had filters or a mask link: the walks need not ask for them.
+    [[nodiscard]] bool mayHaveFiltersOrMask() const { return _looks != nullptr; }
     /// True while this object masks another: it is then not drawn itself.
     [[nodiscard]] bool isMask() const { return _looks && !_looks->maskedObject.expired(); }
     [[nodiscard]] bool cacheAsBitmap() const { return _cacheAsBitmap; }
@@ -99,14 +98,16 @@ public:
     // ---- identity and place in the tree
     /// The name; unnamed objects get "instanceN".
     [[nodiscard]] const std::string& name() const;
-    void setName(std::string n) {
+    void setName(std::string&& n) {
         _name = std::move(n);
         _unnamedSerial = 0;
     }
-    [[nodiscard]] Ptr<Container> parent() const {
-        auto owner = _parent.lock();
-        return owner ? Ptr<Container>(std::move(owner), _parentPointer) : nullptr;
+    /// The same, copying `n` (a timeline names each child it makes from its own list).
+    void setName(const std::string& n) {
+        _name = n;
+        _unnamedSerial = 0;
     }
+    [[nodiscard]] Ptr<Container> parent() const { return _parent.lock(); }
     /// True when `container` is this object's parent (asked without taking the parent link).
     [[nodiscard]] bool isChildOf(const Container* container) const { return container && _parentPointer == container; }
     /// The stage when this object is on it, else null.
@@ -208,15 +209,14 @@ private:
     bool _transformSetByCode = false;
     bool _isRoot = false;
     bool _inFrameBroadcast = false;
+    ColorTransform _colorTransform;
     BlendMode _blendMode = BlendMode::Normal;
     /// The looks few objects have, made the first time one is set: most objects keep none.
     struct RareLooks {
-        ColorTransform colorTransform;
         FilterList filters;
         std::weak_ptr<DisplayObject> mask;
         std::weak_ptr<DisplayObject> maskedObject;
     };
-    static inline const ColorTransform NO_COLOR_TRANSFORM{};
     static inline const FilterList NO_FILTERS{};
     RareLooks& looks();
     std::unique_ptr<RareLooks> _looks;
@@ -224,9 +224,7 @@ private:
     mutable std::string _name;
     mutable std::uint64_t _unnamedSerial = 0;
     std::uint64_t _looksRevision;
-    /// The parent, by its own weak link to itself (a copy is all linking a child costs); `_parentPointer`
-    /// is the same object as a container.
-    std::weak_ptr<Object> _parent;
+    std::weak_ptr<Container> _parent;
     /// The parent itself, kept with `_parent` by the parent, which clears it as it goes: never dangling.
     Container* _parentPointer = nullptr;
 };
