@@ -3,6 +3,7 @@
 // sides warm (page faults and allocator growth paid before timing), timed in the same iterations, and
 // taken in turn, parse first and load first alternately.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <pugixml.hpp>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -64,6 +65,12 @@ struct Fixture {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / ("lorvane-bench-load-" + std::to_string(getpid()));
     std::string text = packageText();
     Fixture() {
+        // The heap keeps what is freed at its top, as it does once the process has unmapped a block as big as
+        // the parse's document: otherwise it hands the bare parse's memory back to the system after every
+        // parse, and the parse pays a page fault a page each time while the loader, which keeps its blocks,
+        // does not. Big blocks are still mapped and unmapped as they come, so a load that takes its big
+        // blocks fresh still pays for it.
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "Bench.pkg", std::ios::binary) << text;
         rt::Files::main().setAppFolder(folder);
