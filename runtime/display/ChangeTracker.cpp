@@ -86,7 +86,6 @@ void ChangeTracker::add(const DisplayObject& o, Kind kind, const Matrix& m, cons
 // Follows the renderer's walk (Renderer.cpp): what it skips paints nothing, what it draws is listed.
 Rectangle ChangeTracker::visitObject(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, double alpha,
                                      bool isMask) {
-    if (!o.mayHaveFiltersOrMask() && o.blendMode() == BlendMode::Normal) return visitTree(o, m, withAlpha(ct, alpha), isMask);
     const auto mask = o.mask();
     const FilterList& filters = o.filterList();
     if (filters.empty() && !mask && o.blendMode() == BlendMode::Normal)

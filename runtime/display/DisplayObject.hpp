@@ -88,8 +88,6 @@ public:
     /// of the list keeps masking from where its transform puts it in this object's own space.
     [[nodiscard]] Ptr<DisplayObject> mask() const { return _looks ? _looks->mask.lock() : nullptr; }
     void setMask(const Ptr<DisplayObject>& m);
-    /// False for an object that never had filters or a mask link: the walks need not ask for them.
-    [[nodiscard]] bool mayHaveFiltersOrMask() const { return _looks != nullptr; }
     /// True while this object masks another: it is then not drawn itself.
     [[nodiscard]] bool isMask() const { return _looks && !_looks->maskedObject.expired(); }
     [[nodiscard]] bool cacheAsBitmap() const { return _cacheAsBitmap; }

@@ -329,10 +329,6 @@ public:
     void drawObject(Layer& layer, const DisplayObject& o, const Matrix& m, const ColorTransform& ct, double alpha,
                     BlendMode mode) {
         if (_under && _under->failed()) return;
-        if (!o.mayHaveFiltersOrMask() && mode == BlendMode::Normal) {
-            drawTree(layer, o, m, withAlpha(ct, alpha));
-            return;
-        }
         const auto mask = o.mask();
         const FilterList& filters = o.filterList();
         if (filters.empty() && !mask && mode == BlendMode::Normal) {

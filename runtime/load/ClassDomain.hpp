@@ -81,8 +81,6 @@ public:
 
     /// Room for `count` more definitions (a package defines all its classes at once).
     void reserve(std::size_t count);
-    /// True when this domain itself (not its parents) defines `name`.
-    [[nodiscard]] bool definesItself(std::string_view name) const { return _definitions.contains(HashedName(name)); }
     /// The definition of `name` in this domain, else in its parent's chain; null when none has it.
     [[nodiscard]] const Definition* getDefinition(std::string_view name) const;
     [[nodiscard]] bool hasDefinition(std::string_view name) const { return getDefinition(name) != nullptr; }

@@ -619,8 +619,7 @@ public:
         _p.frameRate = number(root, "frameRate", 30);
         if (_p.frameRate <= 0) fail(root, "frameRate must be above 0");
         // Symbols counted first, so that their list is allocated once and no symbol is moved as it grows.
-        std::size_t symbols = 0;
-        for (const XmlNode* n = first(root); n; n = next(*n)) symbols += is(n->name, "symbol");
+        const std::size_t symbols = countChildren(root, "symbol");
         _p.symbols.reserve(symbols);
         _store.index.assign(std::bit_ceil(2 * symbols + 1), 0);
         for (const XmlNode* n = first(root); n; n = next(*n)) {

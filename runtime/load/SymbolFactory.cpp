@@ -629,7 +629,7 @@ SymbolFactory::Maker SymbolFactory::define(const std::shared_ptr<const Package>&
         for (const ChildDef& child : symbol.children) {
             const SymbolDef*& mine = own.emplace_back();
             if (child.kind == ChildDef::Kind::Symbol) {
-                if (!domain->definesItself(child.ref)) mine = package->symbol(child.ref);
+                if (!domain->ownDefinition(child.ref)) mine = package->symbol(child.ref);
                 if (!mine && !domain->hasDefinition(child.ref)) throw PackageError(package->where(child.offset, "no symbol " + child.ref));
             }
             if (child.kind == ChildDef::Kind::Image && !package->image(child.ref))
